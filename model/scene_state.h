@@ -1,0 +1,55 @@
+#pragma once
+// The one process-wide record of atoms, species, view parameters and derived geometry.
+
+#include <vector>
+
+inline constexpr int kAtomCapacity = 1'000'000;
+inline constexpr int kSpeciesCapacity = 100;
+inline constexpr int kSpeciesNameSize = 5;  // 4 characters and a NUL
+// Degrees to radians: this decimal value exactly, not the full-precision pi/180.
+inline constexpr double DEG2RAD = 0.01745329252;
+
+struct SceneState {
+  // Atom table. Vectors grow on demand up to kAtomCapacity; slots above lastAtom
+  // keep what an earlier load left in them.
+  std::vector<double> atomX, atomY, atomZ;
+  std::vector<int> atomSpecies;
+  int lastAtom = -1;
+
+  // Species table: all kSpeciesCapacity slots always exist.
+  char speciesName[kSpeciesCapacity][kSpeciesNameSize] = {};
+  double radiusFactor[kSpeciesCapacity] = {};
+  int fillR[kSpeciesCapacity] = {}, fillG[kSpeciesCapacity] = {}, fillB[kSpeciesCapacity] = {};
+  int lineR[kSpeciesCapacity] = {}, lineG[kSpeciesCapacity] = {}, lineB[kSpeciesCapacity] = {};
+  int lastSpecies = -1;
+
+  // View parameters.
+  int topOrientation = 0;
+  int phi = 0;
+  int theta = 0;
+  int zoom = 0;
+  double eyeDistance = 0.0;
+  double atomRadius = 0.0;
+  double centerX = 0.0, centerY = 0.0, centerZ = 0.0;
+  double screenEdge = 0.0;
+  int backR = 0, backG = 0, backB = 0;
+  int showAxes = 0;
+
+  // Derived geometry, written only by updateGeometry and its steps.
+  double rot[3][3] = {};
+  std::vector<double> atomDepth;
+  std::vector<int> drawOrder = std::vector<int>(1, 0);  // drawOrder[0] exists even with no atoms
+
+  // User-interface fields.
+  int viewDlgOpen = 0, atomDlgOpen = 0, backDlgOpen = 0;
+  int lastMouseX = 0, lastMouseY = 0;
+};
+
+/// The process-wide scene.
+SceneState& scene();
+
+/// Puts the scene back to its start-up values (tests and fuzzers).
+void resetScene();
+
+/// Makes sure the per-atom arrays hold at least n slots (n <= kAtomCapacity).
+void ensureAtomSlots(int n);

@@ -1,0 +1,44 @@
+#pragma once
+// The drawing-surface operations the renderer relies on. Every output (window,
+// printer, image, metafile, test recorder) is one class behind this interface.
+
+#include <cstdint>
+
+/// Platform colour value: red in bits 0-7, green 8-15, blue 16-23.
+using Colour = std::uint32_t;
+
+/// Builds a colour from int components, keeping the low 8 bits of each (300 -> 44).
+constexpr Colour rgbColour(int r, int g, int b) {
+  return (static_cast<Colour>(r) & 0xFFu) | ((static_cast<Colour>(g) & 0xFFu) << 8) |
+         ((static_cast<Colour>(b) & 0xFFu) << 16);
+}
+
+/// Pixels: 1 unit = 1 pixel, y down. HiMetric: 1 unit = 0.01 mm, y up, origin top-left.
+enum class MappingMode { Pixels = 1, HiMetric = 3 };
+
+/// Handle of a pen or brush of one surface; 0 means "failed" or "none".
+using SurfaceObject = std::intptr_t;
+
+class DrawingSurface {
+ public:
+  virtual ~DrawingSurface() = default;
+  /// A solid pen of the given width in logical units, or 0 on failure.
+  virtual SurfaceObject createSolidPen(int width, Colour colour) = 0;
+  /// A solid brush, or 0 on failure.
+  virtual SurfaceObject createSolidBrush(Colour colour) = 0;
+  /// Makes the pen current and returns the one it replaces.
+  virtual SurfaceObject selectPen(SurfaceObject pen) = 0;
+  /// Makes the brush current and returns the one it replaces.
+  virtual SurfaceObject selectBrush(SurfaceObject brush) = 0;
+  virtual void deletePen(SurfaceObject pen) = 0;
+  virtual void deleteBrush(SurfaceObject brush) = 0;
+  /// Interior filled with the current brush, border drawn with the current pen.
+  virtual void rectangle(int left, int top, int right, int bottom) = 0;
+  /// Ellipse inscribed in the box, filled with the brush and outlined with the pen.
+  virtual void ellipse(int left, int top, int right, int bottom) = 0;
+  virtual void moveTo(int x, int y) = 0;
+  /// Straight line with the current pen from the current position.
+  virtual void lineTo(int x, int y) = 0;
+  /// Sets the mapping mode and returns the previous one.
+  virtual MappingMode setMappingMode(MappingMode mode) = 0;
+};

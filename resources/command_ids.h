@@ -1,0 +1,43 @@
+#pragma once
+// Command ids of the menu, toolbar, accelerators and the program's own code.
+// The program's own commands are 32784..32800; the standard ones are 57600 and above.
+
+namespace cmd {
+inline constexpr int ID_FILE_READ_PARAM = 32784;
+inline constexpr int ID_FILE_WRITE_PARAM = 32785;
+inline constexpr int ID_EDIT_SAVE_AS = 32786;
+inline constexpr int ID_OPTION_VIEW_PARAMS = 32787;
+inline constexpr int ID_HELP_HOW_TO_USE = 32789;
+inline constexpr int ID_REDRAW = 32791;
+inline constexpr int ID_OPTION_ATOM_PARAMS = 32793;
+inline constexpr int ID_OPTION_BACKGROUND_PARAMS = 32794;
+inline constexpr int ID_OPTION_INIT_ALL = 32795;
+inline constexpr int ID_OPTION_SETUP_ALL = 32797;
+inline constexpr int ID_OPTION_INIT_VIEW = 32798;
+inline constexpr int ID_OPTION_INIT_ATOM = 32799;
+inline constexpr int ID_OPTION_INIT_BACKGROUND = 32800;
+
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_CLOSE = 57602;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_PRINT_SETUP = 57606;
+inline constexpr int ID_FILE_PRINT = 57607;
+inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
+inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
+
+// Ids local to a dialog window; they never go through sendCommand.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDC_INITIALIZE = 1035;
+inline constexpr int IDC_VIEW_REFRESH = 1039;  // hidden "TR" button of the view dialog
+inline constexpr int IDC_BACK_REFRESH = 1046;  // hidden "V->D" button of the background dialog
+}  // namespace cmd
