@@ -1,0 +1,89 @@
+#pragma once
+// The window-toolkit services the program's own code calls: file dialogs, message
+// boxes, shell open, clipboard, settings and window activation. The Qt build
+// installs QtPlatform; tests install ScriptedPlatform.
+
+#include <string>
+#include <vector>
+
+#include "model/shell_hooks.h"
+
+/// File-dialog option bits; callers pass 6148 (open) or 6 (save).
+namespace ofn {
+inline constexpr unsigned OFN_OVERWRITEPROMPT = 2;
+inline constexpr unsigned OFN_HIDEREADONLY = 4;
+inline constexpr unsigned OFN_PATHMUSTEXIST = 2048;
+inline constexpr unsigned OFN_FILEMUSTEXIST = 4096;
+inline constexpr unsigned kOpenFlags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+inline constexpr unsigned kSaveFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+}  // namespace ofn
+
+enum class FileDialogKind { Open, Save };
+
+/// What a modal file dialog is asked to show.
+struct FileDialogRequest {
+  FileDialogKind kind = FileDialogKind::Open;
+  std::string title;
+  std::string filter;            ///< "Name|pattern|Name|pattern||"
+  std::string initialName;       ///< e.g. "*.zlp" or "*.dat;*.xyz;*.xya;*.txt"
+  std::string defaultExtension;  ///< empty for none; a leading "*." is ignored
+  unsigned flags = 0;            ///< ofn:: bits
+};
+
+/// The answer of a file dialog.
+struct FileDialogResult {
+  bool accepted = false;  ///< false when cancelled
+  std::string path;       ///< full path of the chosen file
+  std::string extension;  ///< text after the last "." of the file name, empty if none
+};
+
+/// One format of a clipboard entry (several are set at once).
+struct ClipboardItem {
+  std::string mimeType;  ///< "image/x-emf", "image/svg+xml", "image/png"
+  std::string bytes;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  /// Modal open or save dialog owned by the main window.
+  virtual FileDialogResult fileDialog(const FileDialogRequest& request) = 0;
+  /// Modal message box of the given kind (Ownerless, ViewOwned, App), OK button.
+  virtual void messageBox(const Message& message) = 0;
+  /// Opens a document in the desktop's viewer for its type; the result is only informative.
+  virtual bool shellOpen(const std::string& path) = 0;
+
+  /// Clipboard sequence: open, empty, set, close. Each step may fail like the classic one.
+  virtual bool openClipboard() = 0;
+  /// Empties the opened clipboard; false on failure.
+  virtual bool emptyClipboard() = 0;
+  /// Puts all formats on the clipboard as one entry; false on failure.
+  virtual bool setClipboardData(const std::vector<ClipboardItem>& items) = 0;
+  /// Closes the clipboard opened by openClipboard.
+  virtual void closeClipboard() = 0;
+
+  /// Recent-file list, newest first (at most 10 entries).
+  virtual std::vector<std::string> recentFiles() = 0;
+  /// Puts a path at the head of the recent-file list.
+  virtual void addRecentFile(const std::string& path) = 0;
+  /// Number of print-preview pages remembered ("Settings/PreviewPages"), 1 or 2.
+  virtual int previewPages() = 0;
+  /// Remembers the number of print-preview pages.
+  virtual void setPreviewPages(int pages) = 0;
+
+  /// Makes the main window the active window again.
+  virtual void activateMainWindow() = 0;
+};
+
+/// The installed platform (a quiet fallback that cancels every dialog until one is set).
+Platform& platform();
+
+/// Installs a platform (not owned); nullptr restores the fallback.
+void setPlatform(Platform* p);
+
+/// Splits a "Name|pattern|...||" filter into Qt's "Name (pattern)" entries joined by ";;".
+std::string qtFilterFromClassic(const std::string& filter);
+
+/// Text after the last "." of the file name (not of the folders), empty when none.
+std::string fileExtension(const std::string& path);
