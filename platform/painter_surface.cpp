@@ -1,0 +1,148 @@
+#include "platform/painter_surface.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+QColor qtColour(Colour c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+constexpr double kHundredthsOfMmPerInch = 2540.0;
+// Larger pixel boxes go through the floating-point overload, whose size cannot overflow.
+constexpr std::int64_t kMaxPixelBox = 1 << 24;
+
+}  // namespace
+
+PainterSurface::PainterSurface(QPainter& painter)
+    : painter_(painter),
+      pixelTransform_(painter.worldTransform()),
+      savedPen_(painter.pen()),
+      savedBrush_(painter.brush()),
+      savedAntialiasing_(painter.testRenderHint(QPainter::Antialiasing)) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  // Stock objects as a fresh device context has them: black pen, white brush.
+  currentPen_ = createSolidPen(1, rgbColour(0, 0, 0));
+  currentBrush_ = createSolidBrush(rgbColour(255, 255, 255));
+  painter_.setPen(pens_[std::size_t(currentPen_ - 1)]);
+  painter_.setBrush(brushes_[std::size_t(currentBrush_ - 1)]);
+}
+
+PainterSurface::~PainterSurface() {
+  painter_.setWorldTransform(pixelTransform_);
+  painter_.setPen(savedPen_);
+  painter_.setBrush(savedBrush_);
+  painter_.setRenderHint(QPainter::Antialiasing, savedAntialiasing_);
+}
+
+SurfaceObject PainterSurface::createSolidPen(int width, Colour colour) {
+  const int w = std::max(width, 1);
+  const std::uint64_t key = (std::uint64_t(std::uint32_t(w)) << 32) | colour;
+  if (key == lastPenKey_) return lastPen_;
+  auto it = penCache_.find(key);
+  if (it == penCache_.end()) {
+    // Width 1 means the thinnest line the device shows, as it does on the classic
+    // device context (0.01 mm would vanish on paper); wider pens scale with the mapping.
+    QPen pen(qtColour(colour));
+    pen.setWidth(w);
+    pen.setCosmetic(w == 1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pens_.push_back(pen);
+    it = penCache_.emplace(key, SurfaceObject(pens_.size())).first;
+  }
+  lastPenKey_ = key;
+  lastPen_ = it->second;
+  return lastPen_;
+}
+
+SurfaceObject PainterSurface::createSolidBrush(Colour colour) {
+  colour &= 0xFFFFFFu;
+  if (colour == lastBrushColour_) return lastBrush_;
+  auto it = brushCache_.find(colour);
+  if (it == brushCache_.end()) {
+    brushes_.emplace_back(qtColour(colour));
+    it = brushCache_.emplace(colour, SurfaceObject(brushes_.size())).first;
+  }
+  lastBrushColour_ = colour;
+  lastBrush_ = it->second;
+  return lastBrush_;
+}
+
+SurfaceObject PainterSurface::selectPen(SurfaceObject pen) {
+  const SurfaceObject previous = currentPen_;
+  if (pen <= 0 || std::size_t(pen) > pens_.size()) return previous;
+  if (pen != currentPen_) {
+    painter_.setPen(pens_[std::size_t(pen - 1)]);
+    currentPen_ = pen;
+  }
+  return previous;
+}
+
+SurfaceObject PainterSurface::selectBrush(SurfaceObject brush) {
+  const SurfaceObject previous = currentBrush_;
+  if (brush <= 0 || std::size_t(brush) > brushes_.size()) return previous;
+  if (brush != currentBrush_) {
+    painter_.setBrush(brushes_[std::size_t(brush - 1)]);
+    currentBrush_ = brush;
+  }
+  return previous;
+}
+
+QRectF PainterSurface::box(int left, int top, int right, int bottom) const {
+  double l = std::min(left, right), r = std::max(left, right);
+  double t = std::min(top, bottom), b = std::max(top, bottom);
+  // In pixels the box covers left..right-1; in 0.01 mm the exact span.
+  if (mode_ == MappingMode::Pixels) {
+    r -= 1;
+    b -= 1;
+  }
+  return QRectF(QPointF(l, t), QPointF(std::max(l, r), std::max(t, b)));
+}
+
+void PainterSurface::rectangle(int left, int top, int right, int bottom) {
+  if (left == right || top == bottom) return;
+  painter_.drawRect(box(left, top, right, bottom));
+}
+
+void PainterSurface::ellipse(int left, int top, int right, int bottom) {
+  if (left == right || top == bottom) return;  // an empty box draws nothing
+  if (mode_ == MappingMode::Pixels) {
+    // The integer overload takes the raster engine's fast aliased path. 64-bit sums:
+    // far-off atoms may carry coordinates near the int limits.
+    const std::int64_t l = std::min(left, right), t = std::min(top, bottom);
+    const std::int64_t w = std::int64_t(std::max(left, right)) - l - 1;
+    const std::int64_t h = std::int64_t(std::max(top, bottom)) - t - 1;
+    if (w <= kMaxPixelBox && h <= kMaxPixelBox) {
+      painter_.drawEllipse(QRect(int(l), int(t), int(w), int(h)));
+      return;
+    }
+  }
+  painter_.drawEllipse(box(left, top, right, bottom));
+}
+
+void PainterSurface::moveTo(int x, int y) { position_ = QPointF(x, y); }
+
+void PainterSurface::lineTo(int x, int y) {
+  const QPointF end(x, y);
+  painter_.drawLine(position_, end);
+  position_ = end;
+}
+
+QTransform PainterSurface::hiMetricTransform(double dpiX, double dpiY) {
+  return QTransform::fromScale(dpiX / kHundredthsOfMmPerInch, -dpiY / kHundredthsOfMmPerInch);
+}
+
+MappingMode PainterSurface::setMappingMode(MappingMode mode) {
+  const MappingMode previous = mode_;
+  if (mode == mode_) return previous;
+  mode_ = mode;
+  if (mode == MappingMode::HiMetric) {
+    const QPaintDevice* device = painter_.device();
+    const double dpiX = device ? device->logicalDpiX() : 96.0;
+    const double dpiY = device ? device->logicalDpiY() : 96.0;
+    painter_.setWorldTransform(hiMetricTransform(dpiX, dpiY) * pixelTransform_);
+  } else {
+    painter_.setWorldTransform(pixelTransform_);
+  }
+  return previous;
+}

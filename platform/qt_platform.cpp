@@ -1,0 +1,140 @@
+#include "platform/qt_platform.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+constexpr int kRecentFileCount = 10;
+
+QSettings appSettings() { return QSettings(QStringLiteral("Pemberlane"), QStringLiteral("Zelto")); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+FileDialogResult QtPlatform::fileDialog(const FileDialogRequest& request) {
+  QFileDialog dialog(mainWindow_, qs(request.title));
+  dialog.setNameFilter(qs(qtFilterFromClassic(request.filter)));
+  const bool save = request.kind == FileDialogKind::Save;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode((request.flags & ofn::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
+  if (save && !(request.flags & ofn::OFN_OVERWRITEPROMPT))
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  // A wildcard initial name only restricts the list, which the filter already does.
+  if (!request.initialName.empty() && request.initialName.find_first_of("*?") == std::string::npos)
+    dialog.selectFile(qs(request.initialName));
+  std::string suffix = request.defaultExtension;
+  if (suffix.rfind("*.", 0) == 0) suffix.erase(0, 2);
+  if (!suffix.empty() && suffix.find_first_of("*?;") == std::string::npos)
+    dialog.setDefaultSuffix(qs(suffix));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  FileDialogResult result;
+  result.accepted = true;
+  result.path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
+  result.extension = fileExtension(result.path);
+  return result;
+}
+
+void QtPlatform::messageBox(const Message& message) {
+  QWidget* owner = nullptr;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString caption = qs(message.caption);
+  switch (message.kind) {
+    case MessageKind::Ownerless:
+      break;
+    case MessageKind::ViewOwned:
+      owner = view_;
+      if (caption.isEmpty()) caption = QStringLiteral("Zelto");
+      break;
+    case MessageKind::App:
+      owner = mainWindow_;
+      icon = QMessageBox::Warning;
+      caption = QStringLiteral("Zelto");
+      break;
+  }
+  QMessageBox box(icon, caption, qs(message.text), QMessageBox::Ok, owner);
+  box.exec();
+}
+
+bool QtPlatform::shellOpen(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+}
+
+bool QtPlatform::openClipboard() { return QGuiApplication::clipboard() != nullptr; }
+
+bool QtPlatform::emptyClipboard() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  clipboard->clear();
+  return true;
+}
+
+bool QtPlatform::setClipboardData(const std::vector<ClipboardItem>& items) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard || items.empty()) return false;
+  auto* data = new QMimeData;
+  for (const ClipboardItem& item : items) {
+    const QByteArray bytes(item.bytes.data(), static_cast<qsizetype>(item.bytes.size()));
+    data->setData(qs(item.mimeType), bytes);
+    // Applications that paste "an image" look for Qt's image slot as well.
+    if (item.mimeType == "image/png") {
+      QImage image;
+      if (image.loadFromData(bytes, "PNG")) data->setImageData(image);
+    }
+  }
+  clipboard->setMimeData(data);  // the clipboard owns it from here
+  return true;
+}
+
+std::vector<std::string> QtPlatform::recentFiles() {
+  QSettings settings = appSettings();
+  settings.beginGroup(QStringLiteral("Recent File List"));
+  std::vector<std::string> files;
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    const QString value = settings.value(QStringLiteral("File%1").arg(i)).toString();
+    if (!value.isEmpty()) files.push_back(value.toStdString());
+  }
+  return files;
+}
+
+void QtPlatform::addRecentFile(const std::string& path) {
+  std::vector<std::string> files = recentFiles();
+  std::erase(files, path);
+  files.insert(files.begin(), path);
+  if (files.size() > static_cast<std::size_t>(kRecentFileCount)) files.resize(kRecentFileCount);
+  QSettings settings = appSettings();
+  settings.beginGroup(QStringLiteral("Recent File List"));
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    const QString key = QStringLiteral("File%1").arg(i);
+    if (static_cast<std::size_t>(i) <= files.size())
+      settings.setValue(key, qs(files[static_cast<std::size_t>(i - 1)]));
+    else
+      settings.remove(key);
+  }
+}
+
+int QtPlatform::previewPages() {
+  const int pages = appSettings().value(QStringLiteral("Settings/PreviewPages"), 1).toInt();
+  return pages == 2 ? 2 : 1;
+}
+
+void QtPlatform::setPreviewPages(int pages) {
+  appSettings().setValue(QStringLiteral("Settings/PreviewPages"), pages == 2 ? 2 : 1);
+}
+
+void QtPlatform::activateMainWindow() {
+  if (!mainWindow_) return;
+  mainWindow_->raise();
+  mainWindow_->activateWindow();
+}

@@ -1,0 +1,57 @@
+#include "platform/scripted_platform.h"
+
+#include <algorithm>
+
+void ScriptedPlatform::answerFile(const std::string& path) {
+  fileAnswers.push_back(FileDialogResult{true, path, fileExtension(path)});
+}
+
+void ScriptedPlatform::answerCancel() { fileAnswers.push_back(FileDialogResult{}); }
+
+FileDialogResult ScriptedPlatform::fileDialog(const FileDialogRequest& request) {
+  fileRequests.push_back(request);
+  if (fileAnswers.empty()) return {};
+  FileDialogResult answer = fileAnswers.front();
+  fileAnswers.pop_front();
+  return answer;
+}
+
+bool ScriptedPlatform::shellOpen(const std::string& path) {
+  shellOpened.push_back(path);
+  return shellOpenResult;
+}
+
+bool ScriptedPlatform::openClipboard() {
+  if (failOpenClipboard) return false;
+  clipboardIsOpen = true;
+  return true;
+}
+
+bool ScriptedPlatform::emptyClipboard() {
+  if (failEmptyClipboard) return false;
+  clipboard.clear();
+  return true;
+}
+
+bool ScriptedPlatform::setClipboardData(const std::vector<ClipboardItem>& items) {
+  if (failSetClipboard) return false;
+  clipboard = items;
+  return true;
+}
+
+void ScriptedPlatform::closeClipboard() {
+  clipboardIsOpen = false;
+  ++clipboardCloses;
+}
+
+void ScriptedPlatform::addRecentFile(const std::string& path) {
+  std::erase(recent, path);
+  recent.insert(recent.begin(), path);
+  if (recent.size() > 10) recent.resize(10);
+}
+
+const ClipboardItem* ScriptedPlatform::clipboardItem(const std::string& mimeType) const {
+  const auto it = std::find_if(clipboard.begin(), clipboard.end(),
+                               [&](const ClipboardItem& item) { return item.mimeType == mimeType; });
+  return it == clipboard.end() ? nullptr : &*it;
+}
