@@ -1,0 +1,29 @@
+#pragma once
+// Opening, closing and driving the three modeless parameter dialogs. The dialog
+// objects live for the whole run; their windows exist only while they are open.
+
+class QWidget;
+
+/// Sets the view widget that owns the dialog windows and whose client area is the
+/// origin of their template positions (nullptr: no window can be created).
+void setDialogHost(QWidget* view);
+
+/// Opens the view parameter dialog when closed, closes it when open (viewDlgOpen).
+void toggleViewDialog();
+/// Opens the atom parameter dialog when closed, closes it when open (atomDlgOpen).
+void toggleAtomDialog();
+/// Opens the background dialog when closed, closes it when open (backDlgOpen).
+void toggleBackDialog();
+
+/// Opens every closed dialog, or closes all three when all three are open.
+void setupAllDialogs();
+
+/// Program end: destroys the three dialog windows, leaving the open flags as they are.
+void destroyDialogWindows();
+
+/// Delivers a command (1039 refresh, IDOK apply) straight to the open view dialog;
+/// does nothing while it is closed.
+void sendToViewDialog(int id);
+
+/// Makes the main window (the host's top-level window) the active window again.
+void activateMainWindow();
