@@ -1,0 +1,80 @@
+#include "bench_data.h"
+
+#include <charconv>
+#include <cmath>
+#include <random>
+
+#include "model/atom_file.h"
+#include "model/defaults.h"
+#include "model/scene_state.h"
+
+namespace {
+
+constexpr double kLattice = 4.05;  // FCC lattice constant, model units
+constexpr double kJitter = 0.05;   // largest random shift per coordinate
+
+struct FccAtom {
+  double x, y, z;
+  int species;  // 0 or 1
+};
+
+// Walks the FCC lattice cell by cell: 4 atoms per cubic cell, species by sublattice
+// (like an ordered alloy), each coordinate shifted by a small uniform jitter.
+template <class Visit>
+void forEachFccAtom(int atoms, unsigned seed, Visit visit) {
+  static const double basis[4][3] = {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}};
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> jitter(-kJitter, kJitter);
+  int side = 1;
+  while (4.0 * side * side * side < atoms) ++side;
+  int made = 0;
+  for (int i = 0; i < side && made < atoms; ++i)
+    for (int j = 0; j < side && made < atoms; ++j)
+      for (int k = 0; k < side && made < atoms; ++k)
+        for (int b = 0; b < 4 && made < atoms; ++b, ++made) {
+          FccAtom a;
+          a.x = (i + basis[b][0]) * kLattice + jitter(rng);
+          a.y = (j + basis[b][1]) * kLattice + jitter(rng);
+          a.z = (k + basis[b][2]) * kLattice + jitter(rng);
+          a.species = b == 0 ? 0 : 1;
+          visit(a);
+        }
+}
+
+const char* const kSpeciesNames[2] = {"Au", "Cu"};
+
+}  // namespace
+
+std::string makeFccAtomText(int atoms, unsigned seed) {
+  std::string text = "# FCC lattice with jitter, generated for benchmarks\n";
+  text.reserve(text.size() + static_cast<std::size_t>(atoms > 0 ? atoms : 0) * 46);
+  forEachFccAtom(atoms, seed, [&](const FccAtom& a) {
+    char line[96];
+    char* p = line;
+    for (double v : {a.x, a.y, a.z}) {
+      p = std::to_chars(p, line + sizeof line, v, std::chars_format::fixed, 9).ptr;
+      *p++ = ' ';
+    }
+    text.append(line, p);
+    text += kSpeciesNames[a.species];
+    text += '\n';
+  });
+  return text;
+}
+
+void loadFccScene(int atoms, unsigned seed) {
+  resetScene();
+  SceneState& s = scene();
+  ensureAtomSlots(atoms);
+  const int species[2] = {internSpecies(kSpeciesNames[0]), internSpecies(kSpeciesNames[1])};
+  int n = 0;
+  forEachFccAtom(atoms, seed, [&](const FccAtom& a) {
+    s.atomX[n] = a.x;
+    s.atomY[n] = a.y;
+    s.atomZ[n] = a.z;
+    s.atomSpecies[n] = species[a.species];
+    ++n;
+  });
+  s.lastAtom = n - 1;
+  initAll();
+}
