@@ -1,0 +1,153 @@
+#include "dialogs/atom_param_dlg.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "dialogs/control_text.h"
+#include "model/scene_state.h"
+#include "model/shell_hooks.h"
+#include "resources/command_ids.h"
+
+namespace {
+
+constexpr int kSpeciesList = 1047;
+// The entry's name bytes as stored in the scene; the shown text may differ for names
+// that are not UTF-8.
+constexpr int kNameRole = Qt::UserRole;
+
+std::string_view storedName(int species) {
+  const char* name = scene().speciesName[species];
+  return {name, strnlen(name, kSpeciesNameSize)};
+}
+
+}  // namespace
+
+CAtomParamDlg::CAtomParamDlg() : ParamDialog(dlg::atomParamTemplate(), cmd::ID_OPTION_ATOM_PARAMS) {}
+
+int CAtomParamDlg::str2n(std::string_view name) {
+  const int last = std::min(scene().lastSpecies, kSpeciesCapacity - 1);
+  for (int i = 0; i <= last; ++i)
+    if (storedName(i) == name) return i;
+  showMessage({MessageKind::App, "Zelto", "Fatal Error in str2n() in AtomParamDlg"});
+  return -1;
+}
+
+void CAtomParamDlg::DoDataExchange() {
+  m_lineRSlider = bind<QSlider>(1048);
+  m_lineGSlider = bind<QSlider>(1049);
+  m_lineBSlider = bind<QSlider>(1050);
+  m_fillRSlider = bind<QSlider>(1058);
+  m_fillGSlider = bind<QSlider>(1059);
+  m_fillBSlider = bind<QSlider>(1060);
+  m_lineR = bind<QLineEdit>(1051);
+  m_lineG = bind<QLineEdit>(1052);
+  m_lineB = bind<QLineEdit>(1053);
+  m_fillR = bind<QLineEdit>(1055);
+  m_fillG = bind<QLineEdit>(1056);
+  m_fillB = bind<QLineEdit>(1057);
+  m_species = bind<QListWidget>(kSpeciesList);
+  m_radiusFactor = bind<QLineEdit>(1054);
+}
+
+void CAtomParamDlg::OnInitDialog() {
+  for (QSlider* slider : {m_lineRSlider, m_lineGSlider, m_lineBSlider, m_fillRSlider, m_fillGSlider, m_fillBSlider})
+    setSliderRange(slider, 0, 255, 16);
+  if (m_species != nullptr) {
+    const QSignalBlocker blocker(m_species);
+    const int last = std::min(scene().lastSpecies, kSpeciesCapacity - 1);
+    for (int i = 0; i <= last; ++i) {
+      const std::string_view name = storedName(i);
+      auto* item = new QListWidgetItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+      item->setData(kNameRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+      m_species->addItem(item);  // the list keeps itself sorted
+    }
+    if (m_species->count() > 0) m_species->setCurrentRow(0);
+  }
+  showSpecies();
+}
+
+int CAtomParamDlg::selectedSpecies() const {
+  QByteArray name;
+  if (m_species != nullptr) {
+    const QList<QListWidgetItem*> selected = m_species->selectedItems();
+    if (!selected.isEmpty()) name = selected.front()->data(kNameRole).toByteArray();
+  }
+  return str2n(std::string_view(name.constData(), static_cast<size_t>(name.size())));
+}
+
+void CAtomParamDlg::showSpecies() {
+  if (window() == nullptr) return;
+  const int i = selectedSpecies();
+  if (i < 0) return;
+  const SceneState& s = scene();
+  setIntText(m_lineR, s.lineR[i]);
+  setIntText(m_lineG, s.lineG[i]);
+  setIntText(m_lineB, s.lineB[i]);
+  setIntText(m_fillR, s.fillR[i]);
+  setIntText(m_fillG, s.fillG[i]);
+  setIntText(m_fillB, s.fillB[i]);
+  setNumberText(m_radiusFactor, s.radiusFactor[i]);
+  setSliderPosition(m_lineRSlider, s.lineR[i]);
+  setSliderPosition(m_lineGSlider, s.lineG[i]);
+  setSliderPosition(m_lineBSlider, s.lineB[i]);
+  setSliderPosition(m_fillRSlider, s.fillR[i]);
+  setSliderPosition(m_fillGSlider, s.fillG[i]);
+  setSliderPosition(m_fillBSlider, s.fillB[i]);
+}
+
+void CAtomParamDlg::OnOK() {
+  if (window() == nullptr) return;
+  const int i = selectedSpecies();
+  if (i < 0) return;
+  SceneState& s = scene();
+  s.lineR[i] = intText(m_lineR);
+  s.lineG[i] = intText(m_lineG);
+  s.lineB[i] = intText(m_lineB);
+  s.fillR[i] = intText(m_fillR);
+  s.fillG[i] = intText(m_fillG);
+  s.fillB[i] = intText(m_fillB);
+  s.radiusFactor[i] = numberText(m_radiusFactor);
+  showSpecies();
+  sendCommand(cmd::ID_REDRAW);
+}
+
+void CAtomParamDlg::onControlCommand(int id) {
+  if (id == cmd::IDC_INITIALIZE) {
+    sendCommand(cmd::ID_OPTION_INIT_ATOM);
+    showSpecies();  // does nothing if the command closed this dialog
+  }
+}
+
+void CAtomParamDlg::onListSelection(int listId) {
+  if (listId == kSpeciesList) showSpecies();
+}
+
+void CAtomParamDlg::onSliderScroll(int sliderId, bool endScroll) {
+  // The lookup runs for every notification, before the scroll code is looked at.
+  const int i = selectedSpecies();
+  if (i < 0 || !endScroll) return;
+  SceneState& s = scene();
+  struct Binding {
+    int sliderId;
+    QSlider* slider;
+    QLineEdit* edit;
+    int* component;
+  };
+  const Binding bindings[] = {
+      {1048, m_lineRSlider, m_lineR, &s.lineR[i]}, {1049, m_lineGSlider, m_lineG, &s.lineG[i]},
+      {1050, m_lineBSlider, m_lineB, &s.lineB[i]}, {1058, m_fillRSlider, m_fillR, &s.fillR[i]},
+      {1059, m_fillGSlider, m_fillG, &s.fillG[i]}, {1060, m_fillBSlider, m_fillB, &s.fillB[i]},
+  };
+  for (const Binding& b : bindings) {
+    if (b.sliderId == sliderId && b.slider != nullptr) {
+      *b.component = b.slider->value();
+      setIntText(b.edit, *b.component);
+    }
+  }
+  sendCommand(cmd::ID_REDRAW);
+}

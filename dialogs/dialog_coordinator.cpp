@@ -1,0 +1,85 @@
+#include "dialogs/dialog_coordinator.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "dialogs/dialog_objects.h"
+#include "dialogs/dialog_placement.h"
+#include "model/scene_state.h"
+#include "model/shell_hooks.h"
+#include "resources/command_ids.h"
+
+namespace {
+
+QPointer<QWidget>& host() {
+  static QPointer<QWidget> view;
+  return view;
+}
+
+// Opens a closed dialog at its template position, or closes an open one.
+void toggle(ParamDialog& dialog, int& openFlag) {
+  if (openFlag == 0) {
+    QWidget* view = host();
+    if (view == nullptr || !dialog.Create(view)) return;
+    DialogWindow* window = dialog.window();
+    const dlg::DialogTemplate& t = dialog.dialogTemplate();
+    const QPoint offset = window->toPixels(t.x, t.y, 0, 0).topLeft();
+    window->move(dialogPlacement(*view, *window, offset));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    openFlag = 1;
+  } else if (openFlag == 1) {
+    dialog.DestroyWindow();
+    openFlag = 0;
+  }
+}
+
+}  // namespace
+
+CViewParamDlg& viewParamDlg() {
+  static CViewParamDlg dialog;
+  return dialog;
+}
+
+CAtomParamDlg& atomParamDlg() {
+  static CAtomParamDlg dialog;
+  return dialog;
+}
+
+CBackParamDlg& backParamDlg() {
+  static CBackParamDlg dialog;
+  return dialog;
+}
+
+void setDialogHost(QWidget* view) { host() = view; }
+
+void toggleViewDialog() { toggle(viewParamDlg(), scene().viewDlgOpen); }
+void toggleAtomDialog() { toggle(atomParamDlg(), scene().atomDlgOpen); }
+void toggleBackDialog() { toggle(backParamDlg(), scene().backDlgOpen); }
+
+void setupAllDialogs() {
+  const SceneState& s = scene();
+  if (s.viewDlgOpen == 1 && s.atomDlgOpen == 1 && s.backDlgOpen == 1) {
+    sendCommand(cmd::ID_OPTION_BACKGROUND_PARAMS);
+    sendCommand(cmd::ID_OPTION_ATOM_PARAMS);
+    sendCommand(cmd::ID_OPTION_VIEW_PARAMS);
+    return;
+  }
+  // Each flag is read after the command before it has run.
+  if (s.backDlgOpen == 0) sendCommand(cmd::ID_OPTION_BACKGROUND_PARAMS);
+  if (s.atomDlgOpen == 0) sendCommand(cmd::ID_OPTION_ATOM_PARAMS);
+  if (s.viewDlgOpen == 0) sendCommand(cmd::ID_OPTION_VIEW_PARAMS);
+}
+
+void destroyDialogWindows() {
+  viewParamDlg().destroyWindowNow();
+  atomParamDlg().destroyWindowNow();
+  backParamDlg().destroyWindowNow();
+}
+
+void sendToViewDialog(int id) { viewParamDlg().onCommand(id); }
+
+void activateMainWindow() {
+  if (QWidget* view = host()) view->window()->activateWindow();
+}

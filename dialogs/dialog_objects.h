@@ -1,0 +1,13 @@
+#pragma once
+// The one object of each parameter-dialog class, alive for the whole run.
+
+#include "dialogs/atom_param_dlg.h"
+#include "dialogs/back_param_dlg.h"
+#include "dialogs/view_param_dlg.h"
+
+/// The view parameter dialog object.
+CViewParamDlg& viewParamDlg();
+/// The atom parameter dialog object.
+CAtomParamDlg& atomParamDlg();
+/// The background dialog object.
+CBackParamDlg& backParamDlg();
