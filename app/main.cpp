@@ -1,2 +1,21 @@
-// Temporary entry point until the window and the command line land.
-int main() { return 0; }
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/zelto_app.h"
+
+int main(int argc, char** argv) {
+  // Options starting with "--" ask for the command line without a window.
+  if (wantsHeadless(argc, argv)) return runHeadless(argc, argv);
+
+  QApplication application(argc, argv);
+  QApplication::setOrganizationName(QStringLiteral("Pemberlane"));
+  QApplication::setApplicationName(QStringLiteral("Zelto"));
+  std::vector<std::string> files;
+  for (const QString& argument : QApplication::arguments().mid(1)) files.push_back(argument.toStdString());
+
+  CZeltoApp app;
+  if (!app.initInstance(files)) return 1;
+  return application.exec();
+}

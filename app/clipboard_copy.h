@@ -1,0 +1,6 @@
+#pragma once
+// Copy to ClipBoard: the 70 mm picture as an enhanced metafile, with SVG and PNG
+// renderings of the same picture in the same clipboard entry.
+
+/// Runs the open / empty / set / close sequence with its three messages.
+void copyPictureToClipboard();

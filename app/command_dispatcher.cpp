@@ -1,0 +1,47 @@
+#include "app/command_dispatcher.h"
+
+#include "app/command_rules.h"
+#include "model/scene_state.h"
+#include "resources/command_ids.h"
+
+void CommandDispatcher::setHandler(CommandObject object, int id, Handler handler) {
+  handlers_[static_cast<int>(object)][id] = std::move(handler);
+}
+
+void CommandDispatcher::clearHandlers(CommandObject object) { handlers_[static_cast<int>(object)].clear(); }
+
+bool CommandDispatcher::handles(int id) const {
+  for (const auto& table : handlers_)
+    if (table.count(id)) return true;
+  return false;
+}
+
+bool CommandDispatcher::isEnabled(int id) const { return handles(id) && commandEnabled(id, scene()); }
+
+void CommandDispatcher::send(int id) {
+  if (!isEnabled(id)) return;
+  for (const auto& table : handlers_) {
+    const auto it = table.find(id);
+    if (it == table.end()) continue;
+    // A copy: the handler may replace or clear handlers while it runs.
+    const Handler handler = it->second;
+    handler();
+    if (afterCommand) afterCommand();
+    return;
+  }
+}
+
+void refreshOpenDialogsBySending(const std::function<void(int)>& send) {
+  if (scene().backDlgOpen == 1) {
+    send(cmd::ID_OPTION_BACKGROUND_PARAMS);
+    send(cmd::ID_OPTION_BACKGROUND_PARAMS);
+  }
+  if (scene().atomDlgOpen == 1) {
+    send(cmd::ID_OPTION_ATOM_PARAMS);
+    send(cmd::ID_OPTION_ATOM_PARAMS);
+  }
+  if (scene().viewDlgOpen == 1) {
+    send(cmd::ID_OPTION_VIEW_PARAMS);
+    send(cmd::ID_OPTION_VIEW_PARAMS);
+  }
+}

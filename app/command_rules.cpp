@@ -1,0 +1,45 @@
+#include "app/command_rules.h"
+
+#include "model/scene_state.h"
+#include "resources/command_table.h"
+
+bool commandEnabled(int id, const SceneState& s) {
+  const CommandInfo* info = findCommand(id);
+  if (!info) return false;
+  switch (info->enable) {
+    case EnableRule::Always: return true;
+    case EnableRule::AtomsLoaded: return s.lastAtom != -1;
+    case EnableRule::SpeciesKnown: return s.lastSpecies != -1;
+    case EnableRule::Never: return false;
+  }
+  return false;
+}
+
+bool commandChecked(int id, const SceneState& s) {
+  const CommandInfo* info = findCommand(id);
+  if (!info) return false;
+  switch (info->check) {
+    case CheckRule::None: return false;
+    case CheckRule::ViewDialogOpen: return s.viewDlgOpen == 1;
+    case CheckRule::AtomDialogOpen: return s.atomDlgOpen == 1;
+    case CheckRule::BackDialogOpen: return s.backDlgOpen == 1;
+    case CheckRule::AllDialogsOpen:
+      return s.viewDlgOpen == 1 && s.atomDlgOpen == 1 && s.backDlgOpen == 1;
+  }
+  return false;
+}
+
+std::string commandStatusText(int id) {
+  const CommandInfo* info = findCommand(id);
+  if (!info || !info->prompt) return {};
+  const std::string prompt = info->prompt;
+  return prompt.substr(0, prompt.find('\n'));
+}
+
+std::string commandToolTip(int id) {
+  const CommandInfo* info = findCommand(id);
+  if (!info || !info->prompt) return {};
+  const std::string prompt = info->prompt;
+  const auto lf = prompt.find('\n');
+  return lf == std::string::npos ? std::string() : prompt.substr(lf + 1);
+}

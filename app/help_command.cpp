@@ -1,0 +1,28 @@
+#include "app/help_command.h"
+
+#include <fstream>
+
+#include "platform/platform.h"
+
+std::string manualPagePath(const std::string& programFolder) {
+  std::string folder = programFolder;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder + "man/home.html";
+}
+
+std::string manualMissingText(const std::string& pagePath) {
+  return "Manual file not found.\nIt must be " + pagePath + ".\n" +
+         "- Obtain it from Zelto home page, if you want.\n"
+         "- You can make it by yourself or modify it as you like !  because it is in usual hyper "
+         "text format. \n"
+         "- Of course, the help file is not essential for this application at all.";
+}
+
+void openManualPage(const std::string& pagePath) {
+  // Only readability is tested; the viewer's own failure passes without a message.
+  if (std::ifstream(pagePath).is_open()) {
+    platform().shellOpen(pagePath);
+    return;
+  }
+  platform().messageBox(Message{MessageKind::ViewOwned, "Zelto", manualMissingText(pagePath)});
+}

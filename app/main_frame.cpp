@@ -1,0 +1,172 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/command_dispatcher.h"
+#include "app/command_rules.h"
+#include "app/toolbar_icons.h"
+#include "app/zelto_view.h"
+#include "model/scene_state.h"
+#include "resources/command_ids.h"
+#include "resources/command_table.h"
+
+namespace {
+
+// The toolbar follows the rules while the program idles; a short period feels immediate.
+constexpr int kIdleUpdateMs = 150;
+
+}  // namespace
+
+CMainFrame::CMainFrame(CommandDispatcher& dispatcher, QPrinter& printer, QWidget* parent)
+    : QMainWindow(parent), dispatcher_(dispatcher) {
+  // Caption, system menu, minimize and close, but no maximize: the square rule and a
+  // maximized window would fight.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(applicationIcon());
+  setWindowTitle(QStringLiteral("Zelto"));
+  dispatcher_.setHandler(CommandObject::App, cmd::ID_APP_EXIT, [this] { close(); });
+
+  view_ = new CZeltoView(dispatcher_, printer, this);
+  setCentralWidget(view_);
+  buildMenuBar();
+  buildToolBar();
+  buildStatusBar();
+  buildAccelerators();
+
+  idleTimer_ = new QTimer(this);
+  connect(idleTimer_, &QTimer::timeout, this, &CMainFrame::updateCommandUi);
+  idleTimer_->start(kIdleUpdateMs);
+  dispatcher_.afterCommand = [this] { updateCommandUi(); };
+  updateCommandUi();
+  view_->setFocus();
+}
+
+CMainFrame::~CMainFrame() {
+  dispatcher_.afterCommand = nullptr;
+  dispatcher_.clearHandlers(CommandObject::Frame);
+}
+
+QAction* CMainFrame::commandAction(int id) const {
+  const auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::actionFor(int id, const char* text) {
+  if (QAction* existing = commandAction(id)) return existing;
+  auto* action = new QAction(QString::fromUtf8(text), this);
+  const CommandInfo* info = findCommand(id);
+  if (info && info->check != CheckRule::None) action->setCheckable(true);
+  // A command without a prompt leaves the status pane blank (not "Ready") while pointed at.
+  const std::string status = commandStatusText(id);
+  action->setStatusTip(status.empty() ? QStringLiteral(" ") : QString::fromStdString(status));
+  const std::string tip = commandToolTip(id);
+  if (!tip.empty()) action->setToolTip(QString::fromStdString(tip));
+  connect(action, &QAction::triggered, this, [this, id] {
+    dispatcher_.send(id);
+    updateCommandUi();
+  });
+  actions_[id] = action;
+  return action;
+}
+
+void CMainFrame::buildMenuBar() {
+  QMenuBar* bar = menuBar();
+  for (const MenuBarEntry& entry : ::menuBar()) {
+    if (entry.id != 0) {  // a command on the bar itself ("&Redraw")
+      bar->addAction(actionFor(entry.id, entry.title));
+      continue;
+    }
+    QMenu* menu = bar->addMenu(QString::fromUtf8(entry.title));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandUi);
+    for (const MenuItem& item : entry.items) {
+      if (item.id == 0)
+        menu->addSeparator();
+      else
+        menu->addAction(actionFor(item.id, item.text));  // the "\t" part shows as key text
+    }
+  }
+}
+
+void CMainFrame::buildToolBar() {
+  toolBar_ = new QToolBar(QStringLiteral("Toolbar"), this);
+  toolBar_->setObjectName(QStringLiteral("toolbar128"));
+  toolBar_->setIconSize(QSize(16, 15));
+  toolBar_->setMovable(true);
+  toolBar_->setFloatable(true);
+  toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+  for (int id : toolbarSlots()) {
+    if (id == 0) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    // Save has no menu item; its action is named after its tool tip.
+    QAction* action = actionFor(id, commandToolTip(id).c_str());
+    if (action->icon().isNull()) action->setIcon(toolbarIcon(id));
+    toolBar_->addAction(action);
+  }
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::buildStatusBar() {
+  QStatusBar* bar = statusBar();
+  // Status tips replace the normal widget while shown; "Ready" returns when they clear.
+  auto* ready = new QLabel(QStringLiteral("Ready"), bar);
+  bar->addWidget(ready, 1);
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    auto* label = new QLabel(QString::fromUtf8(indicator), bar);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
+    bar->addPermanentWidget(label);
+  }
+}
+
+void CMainFrame::buildAccelerators() {
+  // Keys are separate from the menu items: their texts do not all match the keys.
+  for (const Accelerator& accelerator : accelerators()) {
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(QString::fromUtf8(accelerator.keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    const int id = accelerator.id;
+    connect(action, &QAction::triggered, this, [this, id] {
+      dispatcher_.send(id);
+      updateCommandUi();
+    });
+    addAction(action);
+  }
+}
+
+void CMainFrame::updateCommandUi() {
+  const SceneState& s = scene();
+  for (const auto& [id, action] : actions_) {
+    action->setEnabled(dispatcher_.isEnabled(id));
+    if (action->isCheckable()) action->setChecked(commandChecked(id, s));
+  }
+}
+
+QSize CMainFrame::clientAreaSize() const {
+  const int menuHeight = menuWidget() && menuWidget()->isVisible() ? menuWidget()->height() : 0;
+  return QSize(width(), height() - menuHeight);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  keepClientSquare();
+}
+
+void CMainFrame::keepClientSquare() {
+  // The larger client dimension shrinks to the smaller; the resize that follows
+  // finds the area square and stops.
+  const QSize client = clientAreaSize();
+  const int side = std::min(client.width(), client.height());
+  if (side <= 0 || (client.width() == side && client.height() == side)) return;
+  resize(width() + side - client.width(), height() + side - client.height());
+}

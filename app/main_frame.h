@@ -1,0 +1,50 @@
+#pragma once
+// The main window: menu bar, toolbar, view and status bar, built from the command
+// tables; keeps its client area (below the menu bar) square.
+
+#include <QMainWindow>
+#include <map>
+
+class CommandDispatcher;
+class CZeltoView;
+class QAction;
+class QPrinter;
+class QTimer;
+class QToolBar;
+
+class CMainFrame final : public QMainWindow {
+  Q_OBJECT
+ public:
+  CMainFrame(CommandDispatcher& dispatcher, QPrinter& printer, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  /// The view filling the area between the bars.
+  CZeltoView* view() const { return view_; }
+  /// The toolbar (Part of the tests: its slots and icons).
+  QToolBar* toolBar() const { return toolBar_; }
+  /// The action that a menu item or toolbar button of id sends, nullptr when none.
+  QAction* commandAction(int id) const;
+
+  /// Applies every enable and check rule to the menu items and toolbar buttons.
+  void updateCommandUi();
+
+  /// The width and height of the client area, the menu bar excluded.
+  QSize clientAreaSize() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QAction* actionFor(int id, const char* text);
+  void buildMenuBar();
+  void buildToolBar();
+  void buildStatusBar();
+  void buildAccelerators();
+  void keepClientSquare();
+
+  CommandDispatcher& dispatcher_;
+  CZeltoView* view_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QTimer* idleTimer_ = nullptr;
+  std::map<int, QAction*> actions_;
+};

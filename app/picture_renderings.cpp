@@ -1,0 +1,72 @@
+#include "app/picture_renderings.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "platform/painter_surface.h"
+#include "render/renderer.h"
+
+namespace {
+
+constexpr int kPageSquare = 21000;
+constexpr int kPageMargin = 2540;
+constexpr int kExportSquare = 7000;
+// 254 dots per inch: one pixel per 0.1 mm, so the 70 mm square is 700 pixels.
+constexpr int kExportDpi = 254;
+constexpr int kExportPixels = kExportSquare * kExportDpi / 2540;
+
+void renderHiMetric(QPainter& painter, SurfaceRect rect, int margin) {
+  PainterSurface surface(painter);
+  const MappingMode previous = surface.setMappingMode(MappingMode::HiMetric);
+  renderScene(surface, rect, margin, +1);
+  surface.setMappingMode(previous);
+}
+
+std::string toString(const QByteArray& bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
+
+}  // namespace
+
+void renderPrintPage(QPainter& painter) {
+  renderHiMetric(painter, SurfaceRect{0, 0, kPageSquare, kPageSquare}, kPageMargin);
+}
+
+void renderExportSquare(QPainter& painter) {
+  renderHiMetric(painter, SurfaceRect{0, 0, kExportSquare, kExportSquare}, 0);
+}
+
+std::string renderSvgBytes() {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setResolution(kExportDpi);
+  generator.setSize(QSize(kExportPixels, kExportPixels));
+  generator.setViewBox(QRect(0, 0, kExportPixels, kExportPixels));
+  generator.setTitle(QStringLiteral("Zeltoscope"));
+  {
+    QPainter painter(&generator);
+    if (!painter.isActive()) return {};
+    renderExportSquare(painter);
+  }
+  return toString(bytes);
+}
+
+std::string renderPngBytes() {
+  QImage image(kExportPixels, kExportPixels, QImage::Format_RGB32);
+  const int dotsPerMetre = int(kExportDpi / 0.0254 + 0.5);
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    renderExportSquare(painter);
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return {};
+  return toString(bytes);
+}

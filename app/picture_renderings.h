@@ -1,0 +1,20 @@
+#pragma once
+// The picture drawn for the printed page and for the exports that go through Qt
+// (clipboard SVG and PNG), each with renderScene on a painter surface.
+
+#include <string>
+
+class QPainter;
+
+/// The printed page: the 21000 x 21000 square (0.01 mm) with margin 2540 from the
+/// top-left of the printable area, whatever the paper size.
+void renderPrintPage(QPainter& painter);
+
+/// The 7000 x 7000 (0.01 mm) export square, y up, no margin.
+void renderExportSquare(QPainter& painter);
+
+/// The export square as an SVG document (70 mm x 70 mm).
+std::string renderSvgBytes();
+
+/// The export square as a PNG image of 700 x 700 pixels (254 dots per inch).
+std::string renderPngBytes();

@@ -1,0 +1,75 @@
+#include "app/zelto_app.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include "app/about_dialog.h"
+#include "app/main_frame.h"
+#include "app/zelto_doc.h"
+#include "app/zelto_view.h"
+#include "model/shell_hooks.h"
+#include "platform/qt_platform.h"
+#include "resources/command_ids.h"
+
+using namespace cmd;
+
+CZeltoApp::CZeltoApp(Platform* platformOverride) : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  if (platformOverride) {
+    setPlatform(platformOverride);
+  } else {
+    qtPlatform_ = std::make_unique<QtPlatform>();
+    setPlatform(qtPlatform_.get());
+  }
+  dispatcher_.setHandler(CommandObject::App, ID_APP_ABOUT, [this] { onAppAbout(); });
+  dispatcher_.setHandler(CommandObject::App, ID_FILE_PRINT_SETUP, [this] { onFilePrintSetup(); });
+}
+
+CZeltoApp::~CZeltoApp() {
+  // The frame goes first: its view destroys the dialog windows while hooks still work.
+  frame_.reset();
+  doc_.reset();
+  shellHooks() = ShellHooks{};
+  setPlatform(nullptr);
+}
+
+CZeltoView* CZeltoApp::view() const { return frame_ ? frame_->view() : nullptr; }
+
+void CZeltoApp::installHooks() {
+  ShellHooks& hooks = shellHooks();
+  hooks.sendCommand = [this](int id) { dispatcher_.send(id); };
+  hooks.refreshOpenDialogs = [this] { refreshOpenDialogsBySending([this](int id) { dispatcher_.send(id); }); };
+  hooks.showMessage = [](const Message& message) { platform().messageBox(message); };
+}
+
+bool CZeltoApp::initInstance(const std::vector<std::string>& args) {
+  installHooks();
+  doc_ = std::make_unique<CZeltoDoc>(dispatcher_, [this](const std::string& title) {
+    if (frame_) frame_->setWindowTitle(QString::fromStdString(title));
+  });
+  frame_ = std::make_unique<CMainFrame>(dispatcher_, *printer_);
+  if (qtPlatform_) {
+    qtPlatform_->setMainWindow(frame_.get());
+    qtPlatform_->setView(frame_->view());
+  }
+  frame_->setWindowTitle(QStringLiteral("Zelto"));
+  frame_->show();
+  frame_->repaint();
+  // A file named on the command line is atom data: load it as Open data file does
+  // after its dialog, instead of showing an empty picture for it.
+  if (!args.empty() && !args.front().empty()) {
+    platform().addRecentFile(args.front());
+    doc_->loadDataFile(args.front());
+  }
+  return true;
+}
+
+void CZeltoApp::onAppAbout() {
+  CAboutDlg dialog(frame_.get());
+  dialog.exec();
+}
+
+void CZeltoApp::onFilePrintSetup() {
+  QPageSetupDialog dialog(printer_.get(), frame_.get());
+  dialog.exec();
+}

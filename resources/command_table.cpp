@@ -1,0 +1,131 @@
+#include "resources/command_table.h"
+
+#include <algorithm>
+
+#include "resources/command_ids.h"
+
+using namespace cmd;
+
+namespace {
+
+constexpr CommandObject V = CommandObject::View;
+constexpr CommandObject D = CommandObject::Document;
+constexpr CommandObject A = CommandObject::App;
+constexpr EnableRule always = EnableRule::Always;
+constexpr EnableRule atoms = EnableRule::AtomsLoaded;
+constexpr EnableRule species = EnableRule::SpeciesKnown;
+constexpr CheckRule none = CheckRule::None;
+
+constexpr CommandInfo kCommands[] = {
+    {ID_FILE_OPEN, D, always, none, "Open a data file\nOpen data file"},
+    {ID_FILE_CLOSE, V, atoms, none, "Close the active document\nClose"},
+    // Save writes the active parameters, as its prompt says: it is Write param, rule included.
+    {ID_FILE_SAVE, D, species, none, "Save the active parameters\nSave param."},
+    {ID_FILE_READ_PARAM, D, always, none, "Read parameter file\nRead Param."},
+    {ID_FILE_WRITE_PARAM, D, species, none, nullptr},
+    {ID_FILE_PRINT, V, always, none, "Print the active document\nPrint"},
+    {ID_FILE_PRINT_DIRECT, V, always, none, nullptr},
+    {ID_FILE_PRINT_PREVIEW, V, always, none, "Display full pages\nPrint Preview"},
+    {ID_FILE_PRINT_SETUP, A, always, none, "Change the printer and printing options\nPrint Setup"},
+    {ID_APP_EXIT, A, always, none, "Quit the application; prompts to save documents\nExit"},
+    {ID_EDIT_COPY, V, atoms, none,
+     "Copy the selection and put it on the Clipboard\nCopy image to ClipBoard"},
+    {ID_EDIT_SAVE_AS, V, atoms, none, "Save the active image in a data file\nSave image as a file"},
+    {ID_OPTION_VIEW_PARAMS, V, atoms, CheckRule::ViewDialogOpen,
+     "Setup View Parameters.\nSetup View Parameters."},
+    {ID_OPTION_ATOM_PARAMS, V, atoms, CheckRule::AtomDialogOpen,
+     "Setup Atom Parameters (Size and Color).\nSetup Atom Parameters."},
+    {ID_OPTION_BACKGROUND_PARAMS, V, atoms, CheckRule::BackDialogOpen,
+     "Setup Background Color.\nSetup Background Color."},
+    {ID_OPTION_SETUP_ALL, V, atoms, CheckRule::AllDialogsOpen, nullptr},
+    {ID_OPTION_INIT_VIEW, D, atoms, none, nullptr},
+    {ID_OPTION_INIT_ATOM, D, atoms, none, nullptr},
+    {ID_OPTION_INIT_BACKGROUND, D, atoms, none, nullptr},
+    {ID_OPTION_INIT_ALL, D, atoms, none,
+     "Initialize Above All Parameters ( i.e. View parameters, Atom parameters, and Background "
+     "paramters )."},
+    {ID_REDRAW, V, atoms, none, "Redaw data with the parameters on view.\nRedraw"},
+    {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
+    {ID_APP_ABOUT, A, always, none,
+     "Display program information, version number and copyright\nAbout"},
+    // The view has no split panes, so its default handler keeps these disabled.
+    {ID_NEXT_PANE, V, EnableRule::Never, none, nullptr},
+    {ID_PREV_PANE, V, EnableRule::Never, none, nullptr},
+};
+
+constexpr MenuItem kSeparator{nullptr, 0};
+
+constexpr MenuItem kFileMenu[] = {
+    {"&Open data file \tCtrl+O", ID_FILE_OPEN},
+    {"&Close data file\tCtrl+N", ID_FILE_CLOSE},
+    kSeparator,
+    {"&Read param...\tCtrl+R", ID_FILE_READ_PARAM},
+    {"&Write param...\tCtrl+W", ID_FILE_WRITE_PARAM},
+    kSeparator,
+    {"&Print...", ID_FILE_PRINT},
+    {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
+    {"Print &Setup...", ID_FILE_PRINT_SETUP},
+    kSeparator,
+    {"E&xit\tCtrl+X", ID_APP_EXIT},
+};
+
+constexpr MenuItem kEditMenu[] = {
+    {"&Copy to ClipBoard\tCtrl+C", ID_EDIT_COPY},
+    kSeparator,
+    {"&Save as ...\tCtrl+S", ID_EDIT_SAVE_AS},
+};
+
+constexpr MenuItem kOptionMenu[] = {
+    {"&View Parameters", ID_OPTION_VIEW_PARAMS},
+    {"&Atom Parameters", ID_OPTION_ATOM_PARAMS},
+    {"&Background Parameters", ID_OPTION_BACKGROUND_PARAMS},
+    kSeparator,
+    {"&Setup Above All Params.", ID_OPTION_SETUP_ALL},
+    kSeparator,
+    {"Init. View Parameters.", ID_OPTION_INIT_VIEW},
+    {"Init. Atom Parameters.", ID_OPTION_INIT_ATOM},
+    {"Init. Background params.", ID_OPTION_INIT_BACKGROUND},
+    kSeparator,
+    {"&Initialize Above All Params.", ID_OPTION_INIT_ALL},
+};
+
+constexpr MenuItem kHelpMenu[] = {
+    {"How to use...", ID_HELP_HOW_TO_USE},
+    kSeparator,
+    {"&About Zelto...", ID_APP_ABOUT},
+};
+
+constexpr MenuBarEntry kMenuBar[] = {
+    {"&File", kFileMenu, 0},
+    {"&Edit", kEditMenu, 0},
+    {"&Option", kOptionMenu, 0},
+    {"&Redraw", {}, ID_REDRAW},
+    {"&Help", kHelpMenu, 0},
+};
+
+constexpr int kToolbar[] = {
+    ID_FILE_OPEN, ID_FILE_READ_PARAM, ID_FILE_SAVE, 0, ID_EDIT_COPY, ID_EDIT_SAVE_AS, 0,
+    ID_REDRAW,    ID_FILE_PRINT,      0,            ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
+};
+
+constexpr Accelerator kAccelerators[] = {
+    {"Ctrl+N", ID_FILE_NEW},       {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT},     {"Ctrl+Z", ID_EDIT_UNDO},        {"Ctrl+X", ID_EDIT_CUT},
+    {"Ctrl+C", ID_EDIT_COPY},      {"Ctrl+V", ID_EDIT_PASTE},       {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT},    {"Ctrl+Ins", ID_EDIT_COPY},      {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE},
+};
+
+}  // namespace
+
+std::span<const CommandInfo> commandTable() { return kCommands; }
+
+const CommandInfo* findCommand(int id) {
+  const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                               [id](const CommandInfo& c) { return c.id == id; });
+  return it == std::end(kCommands) ? nullptr : &*it;
+}
+
+std::span<const MenuBarEntry> menuBar() { return kMenuBar; }
+std::span<const int> toolbarSlots() { return kToolbar; }
+std::span<const Accelerator> accelerators() { return kAccelerators; }
