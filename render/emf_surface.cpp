@@ -7,9 +7,9 @@
 #include <uemf.h>
 
 namespace {
-// Reference device: a screen of 1920 x 1080 pixels, 508 x 286 mm (96 dots per inch).
+// Reference device: a screen of 1920 x 1080 pixels, 512 x 288 mm (3.75 pixels per mm both ways).
 constexpr int kDeviceWidth = 1920, kDeviceHeight = 1080;
-constexpr int kDeviceWidthMm = 508, kDeviceHeightMm = 286;
+constexpr int kDeviceWidthMm = 512, kDeviceHeightMm = 288;
 // Grow the record buffer in large steps: a million atoms make some 30 MB.
 constexpr std::uint32_t kInitialSize = 1 << 16, kChunkSize = 1 << 22;
 

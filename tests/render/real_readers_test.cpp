@@ -1,0 +1,228 @@
+// The written files as real programs read them: Ghostscript for PostScript, Ngraph
+// for its script, emf2svg and librsvg for the metafile. Each picture is checked by
+// its pixels: atom centres in their fill colour, outlines in their line colour, the
+// axes, and the background.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/scene_state.h"
+#include "render/emf_file.h"
+#include "render/ngraph_script.h"
+#include "render/postscript_file.h"
+#include "two_atom_scene.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+// A binary PPM (P6, maxval 255) picture.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+  Rgb at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+};
+
+std::optional<Picture> readPpm(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  in >> magic;
+  auto number = [&in]() {
+    in >> std::ws;
+    while (in.peek() == '#') {
+      std::string comment;
+      std::getline(in, comment);
+      in >> std::ws;
+    }
+    int value = -1;
+    in >> value;
+    return value;
+  };
+  Picture p;
+  p.width = number();
+  p.height = number();
+  const int maxval = number();
+  if (magic != "P6" || p.width <= 0 || p.height <= 0 || maxval != 255) return std::nullopt;
+  in.get();  // the one white-space byte before the data
+  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 3);
+  in.read(reinterpret_cast<char*>(p.pixels.data()), static_cast<std::streamsize>(p.pixels.size()));
+  if (!in) return std::nullopt;
+  return p;
+}
+
+bool near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+bool onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+// Runs a shell command with standard error captured in a file.
+RunResult run(const std::string& command, const fs::path& dir) {
+  const fs::path errPath = dir / "stderr.txt";
+  RunResult result;
+  const int raw = std::system((command + " >/dev/null 2>'" + errPath.string() + "'").c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(errPath, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  result.err = text.str();
+  return result;
+}
+
+// A point of the picture as a fraction of the 7000-unit square, from its top-left corner.
+struct Spot {
+  const char* what;
+  double u, v;
+  Rgb colour;
+  int search;  // pixels around the spot that may hold the colour (thin lines)
+};
+
+// The two-atom scene on a yellow background, axes shown. Atom 0 (red, blue outline,
+// radius 700) sits at the centre; atom 1 (green, black outline) at (5055.6, 4277.8)
+// with radius 388.9, counted from the lower-left corner.
+std::vector<Spot> expectedSpots() {
+  const double far = 3500.0 / 7000, nearX = 5055.6 / 7000, nearY = 1 - 4277.8 / 7000;
+  return {
+      {"background", 0.05, 0.05, {255, 255, 0}, 0},
+      {"background, lower right", 0.95, 0.95, {255, 255, 0}, 0},
+      {"far atom fill", far - 0.04, far + 0.04, {255, 0, 0}, 0},  // the centre holds the z axis
+      {"far atom outline", 4200.0 / 7000, far, {0, 0, 255}, 2},
+      {"near atom fill", nearX, nearY, {0, 255, 0}, 0},
+      {"near atom outline", (5055.6 + 388.9) / 7000, nearY, {0, 0, 0}, 2},
+      {"x axis", 4600.0 / 7000, far, {255, 0, 0}, 2},
+      {"y axis", far, 1 - 4600.0 / 7000, {0, 255, 0}, 2},
+  };
+}
+
+void loadSceneForReaders() {
+  loadTwoAtomScene();
+  scene().backR = 255, scene().backG = 255, scene().backB = 0;
+  scene().showAxes = 1;
+}
+
+// Finds the background square (the bounding box of its colour) and checks every spot.
+void checkPicture(const Picture& picture) {
+  const Rgb yellow{255, 255, 0};
+  int left = picture.width, top = picture.height, right = -1, bottom = -1;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (near(picture.at(x, y), yellow, 30)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GT(right - left, 100) << "no background square found";
+  ASSERT_NEAR(right - left, bottom - top, 3) << "background is not square";
+  for (const Spot& spot : expectedSpots()) {
+    SCOPED_TRACE(spot.what);
+    const int cx = left + static_cast<int>(spot.u * (right - left + 1));
+    const int cy = top + static_cast<int>(spot.v * (bottom - top + 1));
+    bool found = false;
+    for (int dy = -spot.search; dy <= spot.search && !found; ++dy)
+      for (int dx = -spot.search; dx <= spot.search && !found; ++dx)
+        found = near(picture.at(cx + dx, cy + dy), spot.colour, 40);
+    const Rgb seen = picture.at(cx, cy);
+    EXPECT_TRUE(found) << "at (" << cx << ", " << cy << ") of square (" << left << ", " << top << ")-(" << right
+                       << ", " << bottom << "): " << seen.r << " " << seen.g << " " << seen.b;
+  }
+}
+
+class RealReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loadSceneForReaders();
+    const char* keep = std::getenv("ZELTO_KEEP_PICTURES");
+    dir_ = keep ? fs::path(keep) : fs::temp_directory_path() / ("zelto_readers_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!std::getenv("ZELTO_KEEP_PICTURES")) fs::remove_all(dir_);
+  }
+  std::string in(const char* name) const { return "'" + (dir_ / name).string() + "'"; }
+  fs::path dir_;
+};
+
+TEST_F(RealReaderTest, GhostscriptRendersThePostScriptFile) {
+  if (!onPath("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  ASSERT_TRUE(writePostScriptFile((dir_ / "scene.eps").string(), "scene.eps"));
+  const RunResult gs = run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 -sOutputFile=" +
+                               in("ps.ppm") + " " + in("scene.eps"),
+                           dir_);
+  EXPECT_EQ(gs.status, 0);
+  EXPECT_EQ(gs.err, "");
+  const auto picture = readPpm(dir_ / "ps.ppm");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 198);  // the bounding box, in points
+  checkPicture(*picture);
+}
+
+TEST_F(RealReaderTest, NgraphDrawsTheScript) {
+  if (!onPath("ngp2")) GTEST_SKIP() << "Ngraph (ngp2) is not installed";
+  if (!onPath("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  ASSERT_TRUE(writeNgraphScript((dir_ / "scene.ngp").string()));
+  // ngp2 keeps settings under HOME; without a display it says so once on standard
+  // error, a notice about its menu, not about the script. Anything else is an error.
+  const RunResult ngp = run("cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
+                                dir_.string() + "' ngp2 -eps scene.ngp",
+                            dir_);
+  EXPECT_EQ(ngp.status, 0);
+  std::string err = ngp.err;
+  const std::string notice = "menu: cannot open the display.\n";
+  if (err.rfind(notice, 0) == 0) err.erase(0, notice.size());
+  EXPECT_EQ(err, "");
+  ASSERT_TRUE(fs::exists(dir_ / "scene.eps"));
+  const RunResult gs = run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 -sOutputFile=" +
+                               in("ngp.ppm") + " " + in("scene.eps"),
+                           dir_);
+  EXPECT_EQ(gs.status, 0);
+  const auto picture = readPpm(dir_ / "ngp.ppm");
+  ASSERT_TRUE(picture);
+  checkPicture(*picture);
+}
+
+TEST_F(RealReaderTest, Emf2svgAndRsvgRenderTheMetafile) {
+  for (const char* program : {"emf2svg-conv", "rsvg-convert", "convert"})
+    if (!onPath(program)) GTEST_SKIP() << program << " is not installed";
+  ASSERT_TRUE(writeEmfFile((dir_ / "scene.emf").string()));
+  const RunResult svg = run("emf2svg-conv -i " + in("scene.emf") + " -o " + in("scene.svg"), dir_);
+  EXPECT_EQ(svg.status, 0);
+  EXPECT_EQ(svg.err, "");
+  // Zoomed, so that lines one unit wide cover whole pixels.
+  const RunResult png = run("rsvg-convert -z 4 -b white -o " + in("emf.png") + " " + in("scene.svg"), dir_);
+  EXPECT_EQ(png.status, 0);
+  EXPECT_EQ(png.err, "");
+  const RunResult ppm = run("convert " + in("emf.png") + " " + in("emf.ppm"), dir_);
+  EXPECT_EQ(ppm.status, 0);
+  const auto picture = readPpm(dir_ / "emf.ppm");
+  ASSERT_TRUE(picture);
+  checkPicture(*picture);
+}
+
+}  // namespace
