@@ -166,14 +166,16 @@ double nearestNeighbourDistance(int k) {
   return best;
 }
 
+std::vector<double> nearestNeighbourDistances() {
+  const int count = atomCount();
+  const NearestNeighbours tree(scene(), count);
+  return tree.distances(count);
+}
+
 double meanNearestNeighbourDistance() {
   const int count = atomCount();
   if (count == 0) return 0.0;
-  std::vector<double> nearest;
-  {
-    const NearestNeighbours tree(scene(), count);
-    nearest = tree.distances(count);
-  }
+  const std::vector<double> nearest = nearestNeighbourDistances();
   double sum = 0.0;
   for (double d : nearest) sum += d;
   return sum / count;

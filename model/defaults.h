@@ -1,6 +1,8 @@
 #pragma once
 // Default parameters and the automatic fit of the view to the atoms.
 
+#include <vector>
+
 /// Keeps the leading decimal digit of x, cutting the rest toward zero (12.7 -> 10).
 /// |x| <= 1e-100 and NaN give 0.0; +-infinity is returned unchanged.
 double roundToOneDigit(double x);
@@ -10,6 +12,8 @@ double atomDistance(int i, int j);
 /// Smallest distance from atom k to another atom; +infinity without one. NaN distances
 /// (from non-finite coordinates) are never the smallest.
 double nearestNeighbourDistance(int k);
+/// nearestNeighbourDistance of every atom, by a k-d tree (same values, far faster).
+std::vector<double> nearestNeighbourDistances();
 /// Mean of nearestNeighbourDistance over all atoms (summed in index order); 0 without atoms.
 double meanNearestNeighbourDistance();
 /// (dx + dy + dz) / 3 of the atoms' bounding box; 0 without atoms.

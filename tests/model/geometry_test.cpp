@@ -1,0 +1,201 @@
+#include "model/geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "model/scene_state.h"
+
+namespace {
+
+class GeometryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetScene(); }
+
+  static void setAtoms(const std::vector<std::array<double, 3>>& atoms) {
+    SceneState& s = scene();
+    ensureAtomSlots(static_cast<int>(atoms.size()));
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+      s.atomX[i] = atoms[i][0];
+      s.atomY[i] = atoms[i][1];
+      s.atomZ[i] = atoms[i][2];
+    }
+    s.lastAtom = static_cast<int>(atoms.size()) - 1;
+  }
+};
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The insertion sort as the order is defined: stable, farthest first.
+std::vector<int> insertionOrder(const std::vector<double>& depth, int n) {
+  std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
+  order[0] = 0;
+  for (int i = 1; i < n; ++i) {
+    int j = 0;
+    while (j < i && !(depth[order[j]] < depth[i])) ++j;
+    for (int k = i; k > j; --k) order[k] = order[k - 1];
+    order[j] = i;
+  }
+  return order;
+}
+
+TEST_F(GeometryTest, DefaultViewRotationIsTheFormulaBitForBit) {
+  SceneState& s = scene();
+  s.topOrientation = 3;
+  s.phi = 75;
+  s.theta = 5;
+  computeRotation();
+  // volatile: the library's sin and cos at run time, as the program computes them,
+  // not the compiler's constant folding.
+  volatile int phi = 75, theta = 5;
+  const double a = phi * 0.01745329252, b = theta * 0.01745329252;
+  const double expected[3][3] = {
+      {-std::sin(b), std::cos(b), 0.0},
+      {-std::cos(a) * std::cos(b), -std::cos(a) * std::sin(b), std::sin(a)},
+      {std::sin(a) * std::cos(b), std::sin(a) * std::sin(b), std::cos(a)},
+  };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(sameBits(s.rot[r][c], expected[r][c])) << r << c;
+}
+
+TEST_F(GeometryTest, EveryOrientationGivesARightHandedOrthonormalFrame) {
+  SceneState& s = scene();
+  const int upAxis[7] = {0, 0, 1, 2, 0, 1, 2};  // index by |orientation|
+  for (int orientation : {1, 2, 3, -1, -2, -3}) {
+    for (int phi : {0, 30, 75, 90, 181}) {
+      for (int theta : {0, 5, 123, -40}) {
+        SCOPED_TRACE(::testing::Message() << orientation << " " << phi << " " << theta);
+        s.topOrientation = orientation;
+        s.phi = phi;
+        s.theta = theta;
+        computeRotation();
+        const auto& r = s.rot;
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) {
+            const double dot = r[i][0] * r[j][0] + r[i][1] * r[j][1] + r[i][2] * r[j][2];
+            EXPECT_NEAR(dot, i == j ? 1.0 : 0.0, 1e-12);
+          }
+        const double cross[3] = {r[0][1] * r[1][2] - r[0][2] * r[1][1], r[0][2] * r[1][0] - r[0][0] * r[1][2],
+                                 r[0][0] * r[1][1] - r[0][1] * r[1][0]};
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(cross[c], r[2][c], 1e-12);
+        // phi is the angle between the depth row and the up axis (negated for -x, -y, -z).
+        const double sign = orientation > 0 ? 1.0 : -1.0;
+        EXPECT_NEAR(sign * r[2][upAxis[std::abs(orientation)]], std::cos(phi * DEG2RAD), 1e-12);
+      }
+    }
+  }
+}
+
+TEST_F(GeometryTest, UnknownOrientationKeepsTheRotation) {
+  SceneState& s = scene();
+  computeRotation();  // start-up orientation 0: stays all zero
+  for (auto& row : s.rot)
+    for (double v : row) EXPECT_EQ(v, 0.0);
+  s.topOrientation = 2;
+  s.phi = 40;
+  computeRotation();
+  double before[3][3];
+  std::memcpy(before, s.rot, sizeof before);
+  for (int orientation : {0, 4, 5, -4, 99}) {
+    s.topOrientation = orientation;
+    s.phi = 10;
+    computeRotation();
+    EXPECT_EQ(std::memcmp(before, s.rot, sizeof before), 0) << orientation;
+  }
+}
+
+TEST_F(GeometryTest, DepthsAreTheEyeDistanceFormulaBitForBit) {
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> coordinate(-50, 50);
+  std::vector<std::array<double, 3>> atoms(1000);
+  for (auto& a : atoms) a = {coordinate(rng), coordinate(rng), coordinate(rng)};
+  setAtoms(atoms);
+  SceneState& s = scene();
+  s.topOrientation = -2;
+  s.phi = 33;
+  s.theta = 71;
+  s.eyeDistance = 123.4;
+  s.centerX = 1.5;
+  s.centerY = -2;
+  s.centerZ = 0.3;
+  updateGeometry();
+  const double ex = s.centerX + s.eyeDistance * s.rot[2][0];
+  const double ey = s.centerY + s.eyeDistance * s.rot[2][1];
+  const double ez = s.centerZ + s.eyeDistance * s.rot[2][2];
+  for (std::size_t i = 0; i < atoms.size(); ++i) {
+    const double d = std::sqrt((ex - atoms[i][0]) * (ex - atoms[i][0]) + (ey - atoms[i][1]) * (ey - atoms[i][1]) +
+                               (ez - atoms[i][2]) * (ez - atoms[i][2]));
+    ASSERT_TRUE(sameBits(s.atomDepth[i], d)) << i;
+  }
+  EXPECT_EQ(std::vector<int>(s.drawOrder.begin(), s.drawOrder.begin() + 1000), insertionOrder(s.atomDepth, 1000));
+}
+
+TEST_F(GeometryTest, SortEqualsTheInsertionSortWithTies) {
+  std::mt19937 rng(11);
+  SceneState& s = scene();
+  for (int n : {1, 2, 3, 17, 300, 5000}) {
+    for (int spread : {1, 3, 1000000}) {
+      SCOPED_TRACE(::testing::Message() << n << " atoms, spread " << spread);
+      ensureAtomSlots(n);
+      s.lastAtom = n - 1;
+      std::uniform_int_distribution<int> value(0, spread);
+      std::vector<double> depth(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        double d = value(rng) * 0.25;
+        if (d == 0.0 && (i & 1)) d = -0.0;  // -0 and +0 are a tie
+        depth[i] = s.atomDepth[i] = d;
+      }
+      sortByDepth();
+      const std::vector<int> expected = insertionOrder(depth, n);
+      ASSERT_EQ(std::vector<int>(s.drawOrder.begin(), s.drawOrder.begin() + n), expected);
+    }
+  }
+}
+
+TEST_F(GeometryTest, SortHandlesInfinityAndNaNDeterministically) {
+  SceneState& s = scene();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<double> depth = {1.0, nan, inf, 2.0, -nan, 1.0, 0.0};
+  ensureAtomSlots(7);
+  s.lastAtom = 6;
+  for (int i = 0; i < 7; ++i) s.atomDepth[i] = depth[i];
+  sortByDepth();
+  EXPECT_EQ(std::vector<int>(s.drawOrder.begin(), s.drawOrder.begin() + 7), (std::vector<int>{2, 3, 0, 5, 6, 1, 4}));
+}
+
+TEST_F(GeometryTest, EdgeCases) {
+  SceneState& s = scene();
+  s.drawOrder[0] = 5;
+  updateGeometry();  // no atoms
+  EXPECT_EQ(s.drawOrder[0], 0);
+
+  setAtoms({{1, 2, 3}});
+  updateGeometry();
+  EXPECT_EQ(s.drawOrder[0], 0);
+
+  // Eye straight above the centre: of two atoms on the vertical line the lower comes first.
+  setAtoms({{0, 0, 1}, {0, 0, -1}, {5, 0, 0}, {-5, 0, 0}});
+  s.topOrientation = 3;
+  s.phi = 0;
+  s.eyeDistance = 10;
+  updateGeometry();
+  EXPECT_EQ(s.rot[2][2], 1.0);
+  EXPECT_EQ(std::vector<int>(s.drawOrder.begin(), s.drawOrder.begin() + 4), (std::vector<int>{2, 3, 1, 0}));
+
+  // Orientation 0: the eye is the centre itself.
+  resetScene();
+  setAtoms({{3, 4, 0}, {0, 0, 0}});
+  s.eyeDistance = 100;
+  updateGeometry();
+  EXPECT_EQ(s.atomDepth[0], 5.0);
+  EXPECT_EQ(s.atomDepth[1], 0.0);
+}
+
+}  // namespace
