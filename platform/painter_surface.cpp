@@ -24,8 +24,6 @@ PainterSurface::PainterSurface(QPainter& painter)
   // Stock objects as a fresh device context has them: black pen, white brush.
   currentPen_ = createSolidPen(1, rgbColour(0, 0, 0));
   currentBrush_ = createSolidBrush(rgbColour(255, 255, 255));
-  painter_.setPen(pens_[std::size_t(currentPen_ - 1)]);
-  painter_.setBrush(brushes_[std::size_t(currentBrush_ - 1)]);
 }
 
 PainterSurface::~PainterSurface() {
@@ -71,21 +69,27 @@ SurfaceObject PainterSurface::createSolidBrush(Colour colour) {
 SurfaceObject PainterSurface::selectPen(SurfaceObject pen) {
   const SurfaceObject previous = currentPen_;
   if (pen <= 0 || std::size_t(pen) > pens_.size()) return previous;
-  if (pen != currentPen_) {
-    painter_.setPen(pens_[std::size_t(pen - 1)]);
-    currentPen_ = pen;
-  }
+  currentPen_ = pen;
   return previous;
 }
 
 SurfaceObject PainterSurface::selectBrush(SurfaceObject brush) {
   const SurfaceObject previous = currentBrush_;
   if (brush <= 0 || std::size_t(brush) > brushes_.size()) return previous;
-  if (brush != currentBrush_) {
-    painter_.setBrush(brushes_[std::size_t(brush - 1)]);
-    currentBrush_ = brush;
-  }
+  currentBrush_ = brush;
   return previous;
+}
+
+void PainterSurface::applyPen() {
+  if (painterPen_ == currentPen_) return;
+  painter_.setPen(pens_[std::size_t(currentPen_ - 1)]);
+  painterPen_ = currentPen_;
+}
+
+void PainterSurface::applyBrush() {
+  if (painterBrush_ == currentBrush_) return;
+  painter_.setBrush(brushes_[std::size_t(currentBrush_ - 1)]);
+  painterBrush_ = currentBrush_;
 }
 
 QRectF PainterSurface::box(int left, int top, int right, int bottom) const {
@@ -101,11 +105,15 @@ QRectF PainterSurface::box(int left, int top, int right, int bottom) const {
 
 void PainterSurface::rectangle(int left, int top, int right, int bottom) {
   if (left == right || top == bottom) return;
+  applyPen();
+  applyBrush();
   painter_.drawRect(box(left, top, right, bottom));
 }
 
 void PainterSurface::ellipse(int left, int top, int right, int bottom) {
   if (left == right || top == bottom) return;  // an empty box draws nothing
+  applyPen();
+  applyBrush();
   if (mode_ == MappingMode::Pixels) {
     // The integer overload takes the raster engine's fast aliased path. 64-bit sums:
     // far-off atoms may carry coordinates near the int limits.
@@ -124,6 +132,7 @@ void PainterSurface::moveTo(int x, int y) { position_ = QPointF(x, y); }
 
 void PainterSurface::lineTo(int x, int y) {
   const QPointF end(x, y);
+  applyPen();
   painter_.drawLine(position_, end);
   position_ = end;
 }

@@ -42,6 +42,11 @@ class PainterSurface final : public DrawingSurface {
   // right and bottom edge, so pixel boxes shrink by one.
   QRectF box(int left, int top, int right, int bottom) const;
 
+  // Selection is lazy: the renderer selects the stock objects back after every
+  // figure, and handing those to the painter each time would double the paint time.
+  void applyPen();
+  void applyBrush();
+
   QPainter& painter_;
   QTransform pixelTransform_;
   QPen savedPen_;
@@ -57,6 +62,8 @@ class PainterSurface final : public DrawingSurface {
   std::unordered_map<Colour, SurfaceObject> brushCache_;
   SurfaceObject currentPen_ = 0;
   SurfaceObject currentBrush_ = 0;
+  SurfaceObject painterPen_ = 0;    // what the painter holds now
+  SurfaceObject painterBrush_ = 0;
   SurfaceObject lastPen_ = 0;       // fast path: same colour as the previous request
   std::uint64_t lastPenKey_ = ~0ull;
   SurfaceObject lastBrush_ = 0;
