@@ -1,0 +1,153 @@
+#include "app/headless.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/scene_state.h"
+#include "render/postscript_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string err;
+};
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetScene();
+    dir_ = fs::temp_directory_path() / ("zelto_headless_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    write("atoms.xyz", "# four atoms\n0 0 0 Si\n1.5 0 0 O\n0 1.5 0 O\n0 0 1.5 Si\n");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+  void write(const char* name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string read(const char* name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  Outcome run(std::vector<std::string> args) {
+    args.insert(args.begin(), "zelto");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStderr();
+    const int status = runHeadless(static_cast<int>(args.size()), argv.data());
+    return {status, testing::internal::GetCapturedStderr()};
+  }
+  fs::path dir_;
+};
+
+TEST(HeadlessOptionsTest, DoubleDashAsksForTheCommandLine) {
+  char zelto[] = "zelto", axes[] = "--axes", file[] = "atoms.xyz";
+  char* withOption[] = {zelto, axes, file, nullptr};
+  char* plain[] = {zelto, file, nullptr};
+  EXPECT_TRUE(wantsHeadless(3, withOption));
+  EXPECT_FALSE(wantsHeadless(2, plain));
+}
+
+TEST_F(HeadlessTest, UsageErrorsExitTwoBeforeAnythingIsDone) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"no data file", {"--axes"}, "zelto: no data file given\n"},
+      {"unknown option", {"--bogus", path("atoms.xyz")}, "zelto: unknown option --bogus\n"},
+      {"missing argument", {path("atoms.xyz"), "--export"}, "zelto: --export needs a file name\n"},
+      {"two data files", {path("atoms.xyz"), path("atoms.xyz")}, nullptr},
+      {"unsupported extension",
+       {"--export", path("a.eps"), "--export", path("picture.png"), path("atoms.xyz")},
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetScene();
+    const Outcome out = run(c.args);
+    EXPECT_EQ(out.status, 2);
+    if (c.firstLine) {
+      EXPECT_EQ(out.err.rfind(c.firstLine, 0), 0u) << out.err;
+    }
+    EXPECT_NE(out.err.find("usage: zelto [--param IN.zlp]"), std::string::npos);
+    EXPECT_EQ(scene().lastAtom, -1);  // nothing loaded
+    EXPECT_FALSE(fs::exists(dir_ / "a.eps"));
+  }
+}
+
+TEST_F(HeadlessTest, WritesEveryOutputAndExitsZero) {
+  const Outcome out = run({"--axes", "--export", path("pic.eps"), "--export", path("pic.NGP"), "--export",
+                           path("pic.emf"), "--write-param", path("out.zlp"), path("atoms.xyz")});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.err, "");
+  EXPECT_EQ(scene().showAxes, 1);
+  EXPECT_EQ(read("pic.eps"), postScriptText("pic.eps"));  // titled with the name, no folder
+  EXPECT_EQ(read("pic.NGP").rfind("new rectangle\r\n", 0), 0u);
+  EXPECT_EQ(read("pic.emf").substr(0, 4), std::string("\x01\0\0\0", 4));  // EMR_HEADER
+  EXPECT_EQ(read("out.zlp").rfind("--- Parameter file for Zelto ---\r\n", 0), 0u);
+}
+
+TEST_F(HeadlessTest, ParameterFileBeforeTheDataKeepsItsView) {
+  ASSERT_EQ(run({"--write-param", path("fitted.zlp"), path("atoms.xyz")}).status, 0);
+  std::string text = read("fitted.zlp");
+  const std::size_t zoomLine = text.find("alpha (deg)\r\n") + 13;
+  text.replace(zoomLine, text.find("\r\n", zoomLine) - zoomLine, "123");
+  write("zoomed.zlp", text);
+
+  resetScene();
+  const Outcome out = run({"--param", path("zoomed.zlp"), "--write-param", path("again.zlp"), path("atoms.xyz")});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(scene().zoom, 123);  // the load that followed did not fit the view again
+  EXPECT_EQ(read("again.zlp"), text);
+}
+
+TEST_F(HeadlessTest, FailuresExitOneWithTheirMessages) {
+  write("one.xyz", "0 0 0 Si\n");
+  write("notice.xyz", "0 0 0 Si\n1 0 0 Si\n\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"missing data file", {"--axes", path("none.xyz")}, 1, "Warning !: Data File Open failed.\n"},
+      {"one atom", {"--axes", path("one.xyz")}, 1, "Warning: Number of Atom = 1\n"},
+      {"missing parameter file",
+       {"--param", path("none.zlp"), "--export", path("p.eps"), path("atoms.xyz")},
+       1,
+       "Warning !: Parameter File Open failed.\n"},
+      {"notice only", {"--axes", path("notice.xyz")}, 0, "Notice !: Data at the last line were not read.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetScene();
+    const Outcome out = run(c.args);
+    EXPECT_EQ(out.status, c.status);
+    EXPECT_EQ(out.err, c.err);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "p.eps"));  // nothing written after a failed --param
+}
+
+TEST_F(HeadlessTest, AFailedOutputDoesNotStopTheOthers) {
+  const Outcome out = run({"--export", path("missing/pic.eps"), "--export", path("pic.ngp"), "--write-param",
+                           path("missing/out.zlp"), path("atoms.xyz")});
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.err, "Warning !: PostScript File Open failed !\nWarning !: Parameter File Open failed.\n");
+  EXPECT_TRUE(fs::exists(dir_ / "pic.ngp"));
+}
+
+}  // namespace
