@@ -2,6 +2,7 @@
 // every file below a named folder, goes once through LLVMFuzzerTestOneInput.
 // Deterministic, so the committed corpora and past crashes run with every test.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
