@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -23,6 +27,33 @@ bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\0'
 bool isCommentStart(char c) { return c == '!' || c == '#' || c == '/' || c == 'C' || c == 'c'; }
 
 bool isLineEndOrStop(char c) { return c == '\n' || c == '\r' || c == kEndOfData; }
+
+// Position of the first LF, CR or 0x1A in p[0..n), or n. SSE2 (part of every x86-64)
+// tests 16 bytes at a time; loading is bound by this scan and the number conversion.
+std::size_t findLineEndOrStop(const char* p, std::size_t n) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), stop = _mm_set1_epi8(kEndOfData);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
+                                     _mm_cmpeq_epi8(bytes, stop));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+  }
+#endif
+  while (i < n && !isLineEndOrStop(p[i])) ++i;
+  return i;
+}
+
+// Species names compare like strcmp on at most kSpeciesNameSize bytes.
+bool sameName(const char* a, const char* b) {
+  for (int i = 0; i < kSpeciesNameSize; ++i) {
+    if (a[i] != b[i]) return false;
+    if (a[i] == '\0') return true;
+  }
+  return true;
+}
 
 // Cuts the next token out of line[pos..kLineLimit): separators become NUL.
 // Returns the token start, or nullptr when no token is left.
@@ -181,8 +212,7 @@ int readLine(LineSource& in, char* buffer) {
     if (in.failed()) return kReadLineError;
     const char* p = in.data();
     const std::size_t limit = std::min<std::size_t>(in.available(), static_cast<std::size_t>(kLineLimit - n));
-    std::size_t i = 0;
-    while (i < limit && !isLineEndOrStop(p[i])) ++i;
+    const std::size_t i = findLineEndOrStop(p, limit);
     std::memcpy(buffer + n, p, i);
     n += static_cast<int>(i);
     in.consume(i);
@@ -224,7 +254,7 @@ int internSpecies(const char* name) {
   SceneState& s = scene();
   const int last = std::clamp(s.lastSpecies, -1, kSpeciesCapacity - 1);
   for (int i = 0; i <= last; ++i)
-    if (std::strncmp(s.speciesName[i], key, kSpeciesNameSize) == 0) return i;
+    if (sameName(s.speciesName[i], key)) return i;
   if (last + 1 >= kSpeciesCapacity) return -1;
   s.lastSpecies = last + 1;
   std::memcpy(s.speciesName[s.lastSpecies], key, kSpeciesNameSize);

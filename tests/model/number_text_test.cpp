@@ -87,4 +87,30 @@ TEST(ReadNumberText, EqualsStrtodOfTheAcceptedText) {
   }
 }
 
+// Decimal texts around the limits of the short-number conversion (15 digits, 10^22).
+TEST(ReadNumberText, EqualsStrtodForManyDigitsAndExponents) {
+  std::mt19937 rng(777);
+  std::uniform_int_distribution<int> digitCount(1, 22), digit(0, 9), exponent(-45, 45), letter(0, 3);
+  const char letters[] = "eEdD";
+  for (int round = 0; round < 50000; ++round) {
+    const int n = digitCount(rng);
+    std::string text;
+    const int point = std::uniform_int_distribution<int>(-1, n)(rng);
+    for (int i = 0; i < n; ++i) {
+      if (i == point) text += '.';
+      text += static_cast<char>('0' + digit(rng));
+    }
+    std::string forStrtod = text;
+    if (round % 3 != 0) {
+      const std::string e = std::to_string(exponent(rng));
+      text += letters[letter(rng)] + e;
+      forStrtod += "e" + e;
+    }
+    SCOPED_TRACE(text);
+    const double value = readNumberText(text.c_str());
+    const double expected = std::strtod(forStrtod.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " vs " << expected;
+  }
+}
+
 }  // namespace

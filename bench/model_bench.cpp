@@ -1,0 +1,106 @@
+// Core model timings: loading an atom data file, the per-drag-step geometry update and
+// the first-load fit, at 10k, 100k and 1M atoms. "peak_MB" is the process's peak
+// resident memory so far (VmHWM).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "bench_data.h"
+#include "model/atom_file.h"
+#include "model/atomic_file.h"
+#include "model/defaults.h"
+#include "model/geometry.h"
+#include "model/scene_state.h"
+
+namespace {
+
+constexpr unsigned kSeed = 42;
+
+double peakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0.0;
+}
+
+// Holds a generated atom data file on disk for the duration of one benchmark.
+class FccFile {
+ public:
+  explicit FccFile(int atoms) {
+    path_ = "/tmp/zelto_model_bench_" + std::to_string(getpid()) + "_" + std::to_string(atoms) + ".xyz";
+    const std::string text = makeFccAtomText(atoms, kSeed);
+    bytes_ = text.size();
+    if (!writeFileAtomically(path_, text)) path_.clear();
+  }
+  ~FccFile() {
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  std::string path_;
+  std::size_t bytes_ = 0;
+};
+
+void BM_loadAtomFile(benchmark::State& state) {
+  const int atoms = static_cast<int>(state.range(0));
+  resetScene();
+  const FccFile file(atoms);
+  if (file.path().empty()) {
+    state.SkipWithError("cannot write the temporary file");
+    return;
+  }
+  for (auto _ : state) {
+    const AtomLoadResult result = loadAtomFile(file.path());
+    benchmark::DoNotOptimize(result);
+  }
+  if (scene().lastAtom + 1 != atoms) state.SkipWithError("wrong atom count");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.bytes()));
+  state.counters["file_MB"] = static_cast<double>(file.bytes()) / 1e6;
+  state.counters["peak_MB"] = peakResidentMegabytes();
+}
+
+// The scene for the geometry benchmarks, loaded once per size.
+void prepareScene(int atoms) {
+  static int prepared = -1;
+  if (prepared == atoms && scene().lastAtom + 1 == atoms) return;
+  loadFccScene(atoms, kSeed);
+  prepared = atoms;
+}
+
+void BM_updateGeometry(benchmark::State& state) {
+  const int atoms = static_cast<int>(state.range(0));
+  prepareScene(atoms);
+  int step = 0;
+  for (auto _ : state) {
+    // As during a drag: a new angle each step.
+    scene().theta = 5 + (step++ % 90);
+    updateGeometry();
+    benchmark::DoNotOptimize(scene().drawOrder.data());
+  }
+  state.counters["peak_MB"] = peakResidentMegabytes();
+}
+
+void BM_initViewParams(benchmark::State& state) {
+  const int atoms = static_cast<int>(state.range(0));
+  prepareScene(atoms);
+  for (auto _ : state) {
+    initViewParams();
+    benchmark::DoNotOptimize(scene().atomRadius);
+  }
+  state.counters["peak_MB"] = peakResidentMegabytes();
+}
+
+}  // namespace
+
+BENCHMARK(BM_loadAtomFile)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_updateGeometry)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_initViewParams)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
