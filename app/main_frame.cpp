@@ -1,7 +1,9 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -47,6 +49,14 @@ CMainFrame::CMainFrame(CommandDispatcher& dispatcher, QPrinter& printer, QWidget
   dispatcher_.afterCommand = [this] { updateCommandUi(); };
   updateCommandUi();
   view_->setFocus();
+
+  // A square client area of three quarters of the smaller screen side to start with.
+  int side = 600;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QSize available = screen->availableSize();
+    side = std::max(200, std::min(available.width(), available.height()) * 3 / 4);
+  }
+  resize(side, side + menuBar()->sizeHint().height());
 }
 
 CMainFrame::~CMainFrame() {
@@ -55,12 +65,18 @@ CMainFrame::~CMainFrame() {
 }
 
 QAction* CMainFrame::commandAction(int id) const {
-  const auto it = actions_.find(id);
-  return it == actions_.end() ? nullptr : it->second;
+  for (const auto& [actionId, action] : actions_)
+    if (actionId == id) return action;
+  return nullptr;
 }
 
-QAction* CMainFrame::actionFor(int id, const char* text) {
-  if (QAction* existing = commandAction(id)) return existing;
+QAction* CMainFrame::toolBarAction(int id) const {
+  for (const auto& [actionId, action] : actions_)
+    if (actionId == id && !action->icon().isNull()) return action;
+  return nullptr;
+}
+
+QAction* CMainFrame::newCommandAction(int id, const char* text) {
   auto* action = new QAction(QString::fromUtf8(text), this);
   const CommandInfo* info = findCommand(id);
   if (info && info->check != CheckRule::None) action->setCheckable(true);
@@ -73,7 +89,7 @@ QAction* CMainFrame::actionFor(int id, const char* text) {
     dispatcher_.send(id);
     updateCommandUi();
   });
-  actions_[id] = action;
+  actions_.emplace_back(id, action);
   return action;
 }
 
@@ -81,7 +97,7 @@ void CMainFrame::buildMenuBar() {
   QMenuBar* bar = menuBar();
   for (const MenuBarEntry& entry : ::menuBar()) {
     if (entry.id != 0) {  // a command on the bar itself ("&Redraw")
-      bar->addAction(actionFor(entry.id, entry.title));
+      bar->addAction(newCommandAction(entry.id, entry.title));
       continue;
     }
     QMenu* menu = bar->addMenu(QString::fromUtf8(entry.title));
@@ -90,7 +106,7 @@ void CMainFrame::buildMenuBar() {
       if (item.id == 0)
         menu->addSeparator();
       else
-        menu->addAction(actionFor(item.id, item.text));  // the "\t" part shows as key text
+        menu->addAction(newCommandAction(item.id, item.text));  // the "\t" part shows as key text
     }
   }
 }
@@ -107,9 +123,10 @@ void CMainFrame::buildToolBar() {
       toolBar_->addSeparator();
       continue;
     }
-    // Save has no menu item; its action is named after its tool tip.
-    QAction* action = actionFor(id, commandToolTip(id).c_str());
-    if (action->icon().isNull()) action->setIcon(toolbarIcon(id));
+    // Buttons have actions of their own: a menu item sharing one would show the icon
+    // (on the menu bar, "&Redraw" would turn into a picture).
+    QAction* action = newCommandAction(id, commandToolTip(id).c_str());
+    action->setIcon(toolbarIcon(id));
     toolBar_->addAction(action);
   }
   addToolBar(Qt::TopToolBarArea, toolBar_);

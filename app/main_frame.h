@@ -3,7 +3,8 @@
 // tables; keeps its client area (below the menu bar) square.
 
 #include <QMainWindow>
-#include <map>
+#include <utility>
+#include <vector>
 
 class CommandDispatcher;
 class CZeltoView;
@@ -22,8 +23,10 @@ class CMainFrame final : public QMainWindow {
   CZeltoView* view() const { return view_; }
   /// The toolbar (Part of the tests: its slots and icons).
   QToolBar* toolBar() const { return toolBar_; }
-  /// The action that a menu item or toolbar button of id sends, nullptr when none.
+  /// The (first) menu action of id, nullptr when none.
   QAction* commandAction(int id) const;
+  /// The toolbar button action of id, nullptr when none.
+  QAction* toolBarAction(int id) const;
 
   /// Applies every enable and check rule to the menu items and toolbar buttons.
   void updateCommandUi();
@@ -35,7 +38,7 @@ class CMainFrame final : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QAction* actionFor(int id, const char* text);
+  QAction* newCommandAction(int id, const char* text);
   void buildMenuBar();
   void buildToolBar();
   void buildStatusBar();
@@ -46,5 +49,5 @@ class CMainFrame final : public QMainWindow {
   CZeltoView* view_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QTimer* idleTimer_ = nullptr;
-  std::map<int, QAction*> actions_;
+  std::vector<std::pair<int, QAction*>> actions_;  // menu items first, then buttons
 };

@@ -1,0 +1,131 @@
+// The main window: square client area, menus, toolbar, status bar, help.
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/help_command.h"
+#include "app/zelto_view.h"
+#include "app_fixture.h"
+#include "resources/command_ids.h"
+
+using namespace cmd;
+
+namespace {
+
+using MainFrameTest = AppFixture;
+
+TEST_F(MainFrameTest, ClientAreaStaysSquare) {
+  CMainFrame* frame = app->mainFrame();
+  struct SizeCase {
+    int width, height;
+  };
+  for (const SizeCase c : {SizeCase{700, 500}, SizeCase{400, 650}, SizeCase{520, 520}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    frame->resize(c.width, c.height);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QSize client = frame->clientAreaSize();
+    EXPECT_EQ(client.width(), client.height());
+    // The larger dimension shrank to the smaller one.
+    const int menu = frame->height() - client.height();
+    EXPECT_EQ(client.width(), std::min(c.width, c.height - menu));
+    // The view is wider than tall by the height of the toolbar and status bar.
+    EXPECT_EQ(frame->view()->width(), client.width());
+    EXPECT_LT(frame->view()->height(), client.height());
+  }
+  EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
+  const QList<QAction*> bar = app->mainFrame()->menuBar()->actions();
+  ASSERT_EQ(bar.size(), 5);
+  EXPECT_EQ(bar[0]->text(), "&File");
+  EXPECT_EQ(bar[3]->text(), "&Redraw");
+  EXPECT_EQ(bar[3]->menu(), nullptr);
+  EXPECT_TRUE(bar[3]->icon().isNull());
+  QStringList file;
+  for (QAction* a : bar[0]->menu()->actions()) file << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(file, (QStringList{"&Open data file \tCtrl+O", "&Close data file\tCtrl+N", "-",
+                               "&Read param...\tCtrl+R", "&Write param...\tCtrl+W", "-", "&Print...",
+                               "Print Pre&view", "Print &Setup...", "-", "E&xit\tCtrl+X"}));
+  QStringList help;
+  for (QAction* a : bar[4]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(help, (QStringList{"How to use...", "-", "&About Zelto..."}));
+  // Menu items carry no key of their own: the accelerator table decides what keys do.
+  EXPECT_TRUE(app->mainFrame()->commandAction(ID_FILE_CLOSE)->shortcut().isEmpty());
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsPromptsAndStatusBar) {
+  CMainFrame* frame = app->mainFrame();
+  QStringList tips;
+  for (QAction* a : frame->toolBar()->actions()) {
+    if (a->isSeparator()) {
+      tips << "-";
+      continue;
+    }
+    EXPECT_EQ(a->icon().availableSizes().value(0), QSize(16, 15));
+    tips << a->toolTip();
+  }
+  EXPECT_EQ(tips, (QStringList{"Open data file", "Read Param.", "Save param.", "-", "Copy image to ClipBoard",
+                               "Save image as a file", "-", "Redraw", "Print", "-", "HowToUse", "About"}));
+  EXPECT_EQ(frame->toolBarAction(ID_EDIT_COPY)->statusTip(), "Copy the selection and put it on the Clipboard");
+  QStringList labels;
+  for (QLabel* label : frame->statusBar()->findChildren<QLabel*>()) labels << label->text();
+  EXPECT_TRUE(labels.contains("Ready"));
+  EXPECT_TRUE(labels.contains("CAP"));
+  EXPECT_TRUE(labels.contains("NUM"));
+  EXPECT_TRUE(labels.contains("SCRL"));
+}
+
+TEST_F(MainFrameTest, KeysGoThroughTheAcceleratorTable) {
+  openData("four.xyz", kFourAtoms);
+  CMainFrame* frame = app->mainFrame();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  frame->view()->setFocus();
+  // Ctrl+N is bound to nothing: the data stay loaded although the menu shows it at Close.
+  QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(scene().lastAtom, 3);
+  // Ctrl+S is Save (the parameters), not Save as.
+  platform.answerCancel();
+  QTest::keyClick(frame->view(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(platform.fileRequests.size(), 2u);
+  EXPECT_EQ(platform.fileRequests[1].title, "Write a Parameter File.");
+}
+
+TEST_F(MainFrameTest, HowToUseOpensThePageOrExplainsWhereItBelongs) {
+  EXPECT_EQ(manualPagePath("/opt/zelto/bin"), "/opt/zelto/bin/man/home.html");
+  const std::string missing = dir.filePath("nowhere/man/home.html").toStdString();
+  openManualPage(missing);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].kind, MessageKind::ViewOwned);
+  EXPECT_EQ(platform.messages[0].caption, "Zelto");
+  EXPECT_EQ(platform.messages[0].text,
+            "Manual file not found.\nIt must be " + missing +
+                ".\n- Obtain it from Zelto home page, if you want.\n- You can make it by yourself or "
+                "modify it as you like !  because it is in usual hyper text format. \n- Of course, the "
+                "help file is not essential for this application at all.");
+  EXPECT_TRUE(platform.shellOpened.empty());
+  const std::string page = writeFile("home.html", "<html></html>");
+  openManualPage(page);
+  EXPECT_EQ(platform.shellOpened, std::vector<std::string>{page});
+  EXPECT_EQ(platform.messages.size(), 1u);
+}
+
+TEST_F(MainFrameTest, ViewPaintsTheBackgroundOnlyWhileSpeciesAreKnown) {
+  CZeltoView* view = app->mainFrame()->view();
+  view->setPalette(QPalette(QColor(10, 20, 30)));
+  QImage before = view->grab().toImage();
+  EXPECT_EQ(before.pixelColor(5, 5), QColor(10, 20, 30));
+  openData("four.xyz", kFourAtoms);
+  scene().backR = 0, scene().backG = 128, scene().backB = 0;
+  QImage after = view->grab().toImage();
+  EXPECT_EQ(after.pixelColor(2, 2), QColor(0, 128, 0));
+}
+
+}  // namespace
