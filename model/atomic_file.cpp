@@ -20,6 +20,24 @@ bool AtomicFile::open(const std::string& path) {
   error_.clear();
   buffer_.clear();
   target_ = path;
+  // A device or pipe (/dev/stdout, /dev/full, a FIFO) cannot be replaced by a
+  // rename: write to it directly and still report every failed write.
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (S_ISDIR(existing.st_mode)) {
+      errno = EISDIR;
+      fail("cannot create the file");
+      return false;
+    }
+    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) {
+      fail("cannot open the file");
+      return false;
+    }
+    direct_ = true;
+    return true;
+  }
+  direct_ = false;
   // The temporary name shares the target's folder so that rename() stays atomic.
   std::vector<char> name(path.begin(), path.end());
   const char suffix[] = ".zelto-XXXXXX";
@@ -67,7 +85,8 @@ bool AtomicFile::commit() {
     return false;
   }
   bool ok = error_.empty() && flushBuffer();
-  if (ok && ::fsync(fd_) != 0) {
+  // Devices and pipes need no sync (and many refuse it).
+  if (ok && !direct_ && ::fsync(fd_) != 0) {
     fail("write failed");
     ok = false;
   }
@@ -76,6 +95,7 @@ bool AtomicFile::commit() {
     ok = false;
   }
   fd_ = -1;
+  if (direct_) return ok;
   if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
     fail("cannot replace the file");
     ok = false;

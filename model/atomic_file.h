@@ -1,7 +1,8 @@
 #pragma once
 // Writes a file through a temporary file in the same folder, renamed over the
 // target only when everything was written, so a failed write never destroys
-// an existing file and leaves no temporary file behind.
+// an existing file and leaves no temporary file behind. A target that is a
+// device or pipe is written directly.
 
 #include <cstdio>
 #include <string>
@@ -34,6 +35,7 @@ class AtomicFile {
   std::string target_;
   std::string temp_;
   int fd_ = -1;
+  bool direct_ = false;  // writing straight to a device or pipe
   std::string buffer_;
   std::string error_;
   bool flushBuffer();
