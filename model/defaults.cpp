@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/nearest_neighbours.h"
 #include "model/scene_state.h"
 #include "model/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -29,102 +30,6 @@ inline double squaredDistance(double ax, double ay, double az, double bx, double
   const double dz = az - bz;
   return dx * dx + dy * dy + dz * dz;
 }
-
-// Exact nearest-neighbour distances by a k-d tree over the atoms with finite coordinates.
-// Pruning is exact, not approximate: a point beyond a split plane at computed offset G has
-// a computed squared distance of at least G*G (rounding is monotone), so a subtree is
-// skipped only when none of its points can beat the best squared distance found so far.
-class NearestNeighbours {
- public:
-  explicit NearestNeighbours(const SceneState& s, int count) {
-    points_.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const double p[3] = {s.atomX[i], s.atomY[i], s.atomZ[i]};
-      if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) points_.push_back({{p[0], p[1], p[2]}, i});
-    }
-    if (!points_.empty()) build(0, static_cast<int>(points_.size()));
-  }
-
-  // Distance of every atom to its nearest other atom; +infinity for atoms without a
-  // finite neighbour (any distance involving a non-finite coordinate is inf or NaN).
-  std::vector<double> distances(int count) const {
-    std::vector<double> result(static_cast<std::size_t>(count), kInfinity);
-    for (const Point& p : points_) {  // tree order: neighbouring queries share cache lines
-      double best = kInfinity;
-      search(0, p, best);
-      result[static_cast<std::size_t>(p.index)] = std::sqrt(best);
-    }
-    return result;
-  }
-
- private:
-  struct Point {
-    double c[3];
-    int index;
-  };
-  struct Node {
-    int begin, end;        // points of this subtree
-    int left = -1;         // -1 for a leaf; the right child follows the left subtree
-    int right = -1;
-    int axis = 0;
-    double split = 0.0;    // left points have c[axis] <= split, right points >= split
-  };
-  static constexpr int kLeafSize = 8;
-
-  int build(int begin, int end) {
-    const int id = static_cast<int>(nodes_.size());
-    nodes_.push_back({begin, end});
-    if (end - begin <= kLeafSize) return id;
-    double lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) lo[a] = hi[a] = points_[begin].c[a];
-    for (int i = begin + 1; i < end; ++i)
-      for (int a = 0; a < 3; ++a) {
-        lo[a] = std::min(lo[a], points_[i].c[a]);
-        hi[a] = std::max(hi[a], points_[i].c[a]);
-      }
-    int axis = 0;
-    for (int a = 1; a < 3; ++a)
-      if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
-    const int mid = begin + (end - begin) / 2;
-    std::nth_element(points_.begin() + begin, points_.begin() + mid, points_.begin() + end,
-                     [axis](const Point& p, const Point& q) { return p.c[axis] < q.c[axis]; });
-    const double split = points_[mid].c[axis];
-    const int left = build(begin, mid);
-    const int right = build(mid, end);
-    Node& node = nodes_[id];
-    node.left = left;
-    node.right = right;
-    node.axis = axis;
-    node.split = split;
-    return id;
-  }
-
-  // Returns true once best is 0, which nothing can beat.
-  bool search(int id, const Point& q, double& best) const {
-    const Node& node = nodes_[id];
-    if (node.left < 0) {
-      for (int i = node.begin; i < node.end; ++i) {
-        const Point& p = points_[i];
-        if (p.index == q.index) continue;
-        const double d = squaredDistance(q.c[0], q.c[1], q.c[2], p.c[0], p.c[1], p.c[2]);
-        if (d < best) {
-          best = d;
-          if (best == 0.0) return true;
-        }
-      }
-      return false;
-    }
-    const double qa = q.c[node.axis];
-    const bool nearLeft = qa < node.split;
-    if (search(nearLeft ? node.left : node.right, q, best)) return true;
-    const double gap = nearLeft ? node.split - qa : qa - node.split;
-    if (gap * gap < best) return search(nearLeft ? node.right : node.left, q, best);
-    return false;
-  }
-
-  std::vector<Point> points_;
-  std::vector<Node> nodes_;
-};
 
 }  // namespace
 
@@ -167,9 +72,8 @@ double nearestNeighbourDistance(int k) {
 }
 
 std::vector<double> nearestNeighbourDistances() {
-  const int count = atomCount();
-  const NearestNeighbours tree(scene(), count);
-  return tree.distances(count);
+  const SceneState& s = scene();
+  return exactNearestDistances(s.atomX.data(), s.atomY.data(), s.atomZ.data(), atomCount());
 }
 
 double meanNearestNeighbourDistance() {

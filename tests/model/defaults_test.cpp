@@ -8,8 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "model/nearest_neighbours.h"
 #include "model/scene_state.h"
 #include "model/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -123,21 +125,25 @@ TEST_F(DefaultsTest, MeasuresFollowTheirDefinitions) {
   EXPECT_EQ(atomCentroid().x, 0.0);
 }
 
-// The k-d tree must give exactly the brute-force distances, also for duplicates,
-// clusters, flat and collinear sets and huge or tiny scales.
+// Both searches (cell grid for even spreads, k-d tree otherwise) must give exactly the
+// brute-force distances, also for duplicates, clusters, flat and collinear sets and huge
+// or tiny scales.
 TEST_F(DefaultsTest, NearestNeighboursEqualBruteForce) {
   std::mt19937 rng(99);
   struct Set {
     const char* name;
     int count;
     double scale;
-    int duplicates;  // every atom copies one of the first `duplicates` atoms when > 0
-    bool flat;
+    int distinct;    // when > 0, every further atom copies one of the first `distinct`
+    bool flat;       // z = 0
+    bool clustered;  // half of the atoms in a blob 1e-4 the size
   } sets[] = {
-      {"uniform", 3000, 10, 0, false},       {"duplicates", 2000, 10, 50, false},
-      {"all one point", 500, 1, 1, false},   {"flat", 2000, 100, 0, true},
-      {"tiny scale", 1000, 1e-160, 0, false}, {"huge scale", 1000, 1e160, 0, false},
-      {"overflowing", 500, 1e307, 0, false}, {"two", 2, 1, 0, false},
+      {"uniform", 3000, 10, 0, false, false},        {"clustered", 3000, 10, 0, false, true},
+      {"duplicates", 2000, 10, 300, false, false},   {"heaps of duplicates", 2000, 10, 20, false, false},
+      {"all one point", 500, 1, 1, false, false},    {"flat", 2000, 100, 0, true, false},
+      {"line", 1000, 100, 0, true, false},           {"tiny scale", 1000, 1e-160, 0, false, false},
+      {"huge scale", 1000, 1e160, 0, false, true},   {"overflowing", 500, 1e307, 0, false, false},
+      {"two", 2, 1, 0, false, false},
   };
   for (const Set& set : sets) {
     SCOPED_TRACE(set.name);
@@ -145,21 +151,24 @@ TEST_F(DefaultsTest, NearestNeighboursEqualBruteForce) {
     std::uniform_real_distribution<double> u(-1, 1);
     std::vector<std::array<double, 3>> atoms(static_cast<std::size_t>(set.count));
     for (std::size_t i = 0; i < atoms.size(); ++i) {
-      if (set.duplicates > 0 && i >= static_cast<std::size_t>(set.duplicates)) {
-        atoms[i] = atoms[rng() % set.duplicates];
+      if (set.distinct > 0 && i >= static_cast<std::size_t>(set.distinct)) {
+        atoms[i] = atoms[rng() % set.distinct];
         continue;
       }
-      // Clustered: half of the atoms in a small blob.
-      const double s = (i % 2) ? set.scale : set.scale * 1e-4;
+      const double s = (set.clustered && i % 2) ? set.scale * 1e-4 : set.scale;
       atoms[i] = {u(rng) * s, u(rng) * s, set.flat ? 0.0 : u(rng) * s};
+      if (std::string(set.name) == "line") atoms[i][1] = 0.0;
       if (i % 7 == 0) atoms[i][0] = std::round(atoms[i][0]);  // ties in one coordinate
     }
     setAtoms(atoms);
+    const SceneState& s = scene();
     const std::vector<double> fast = nearestNeighbourDistances();
+    const std::vector<double> tree = exactNearestDistancesByTree(s.atomX.data(), s.atomY.data(), s.atomZ.data(), set.count);
     double sum = 0.0;
     for (int k = 0; k < set.count; ++k) {
       const double brute = nearestNeighbourDistance(k);
       ASSERT_TRUE(sameBits(fast[k], brute)) << k << ": " << fast[k] << " vs " << brute;
+      ASSERT_TRUE(sameBits(tree[k], brute)) << k << ": " << tree[k] << " vs " << brute;
       sum += brute;
     }
     EXPECT_TRUE(sameBits(meanNearestNeighbourDistance(), sum / set.count));
@@ -168,8 +177,13 @@ TEST_F(DefaultsTest, NearestNeighboursEqualBruteForce) {
 
 TEST_F(DefaultsTest, NonFiniteCoordinatesStaySane) {
   setAtoms({{0, 0, 0}, {1, 0, 0}, {kInf, 0, 0}, {kInf, 0, 0}, {-kInf, 1, 1}, {kNaN, 0, 0}, {3, 0, 0}});
+  const SceneState& s = scene();
   const std::vector<double> fast = nearestNeighbourDistances();
-  for (int k = 0; k <= scene().lastAtom; ++k) EXPECT_TRUE(sameBits(fast[k], nearestNeighbourDistance(k))) << k;
+  const std::vector<double> tree = exactNearestDistancesByTree(s.atomX.data(), s.atomY.data(), s.atomZ.data(), 7);
+  for (int k = 0; k <= scene().lastAtom; ++k) {
+    EXPECT_TRUE(sameBits(fast[k], nearestNeighbourDistance(k))) << k;
+    EXPECT_TRUE(sameBits(tree[k], nearestNeighbourDistance(k))) << k;
+  }
   EXPECT_EQ(fast[0], 1.0);
   EXPECT_EQ(fast[2], kInf);
   initViewParams();  // must finish without undefined behaviour
