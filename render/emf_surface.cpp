@@ -24,8 +24,6 @@ int32_t toDevicePixels(int hiMetric, int pixels, int millimetres) {
 struct EmfSurface::Tracks {
   EMFTRACK* et = nullptr;
   EMFHANDLES* eht = nullptr;
-  char* bytes = nullptr;  // the buffer behind et->fp, filled by emf_finish
-  std::size_t size = 0;
   std::vector<std::uint32_t> objects;  // every pen and brush created
 };
 
@@ -36,16 +34,15 @@ EmfSurface::EmfSurface(SurfaceRect frame, const std::u16string& description)
       selectedPen_(U_BLACK_PEN),
       selectedBrush_(U_WHITE_BRUSH) {
   Tracks& t = *tracks_;
-  // libUEMF writes the finished metafile to a stream it opens itself; it gets a
-  // harmless one and then a memory stream, so the caller decides where the bytes go.
+  // libUEMF writes the finished metafile to a file it opens itself. It gets /dev/null,
+  // and the bytes are taken from its buffer, so that the caller decides where they go
+  // (a temporary file renamed over the target, or the clipboard).
   if (emf_start("/dev/null", kInitialSize, kChunkSize, &t.et) != 0 || t.et == nullptr) {
     t.et = nullptr;
     failed_ = true;
     return;
   }
-  if (t.et->fp != nullptr) std::fclose(t.et->fp);
-  t.et->fp = open_memstream(&t.bytes, &t.size);
-  if (t.et->fp == nullptr || emf_htable_create(128, 128, &t.eht) != 0) {
+  if (emf_htable_create(128, 128, &t.eht) != 0) {
     failed_ = true;
     return;
   }
@@ -69,7 +66,6 @@ EmfSurface::~EmfSurface() {
     emf_free(&t.et);
   }
   if (t.eht != nullptr) emf_htable_free(&t.eht);
-  std::free(t.bytes);
 }
 
 bool EmfSurface::append(char* record) {
@@ -81,7 +77,7 @@ bool EmfSurface::append(char* record) {
   return added;
 }
 
-std::optional<std::string> EmfSurface::finish() {
+std::optional<std::string_view> EmfSurface::finish() {
   if (finished_ || failed_) return std::nullopt;
   finished_ = true;
   Tracks& t = *tracks_;
@@ -92,14 +88,10 @@ std::optional<std::string> EmfSurface::finish() {
   for (std::uint32_t object : t.objects) append(deleteobject_set(&object, t.eht));
   append(U_EMREOF_set(0, nullptr, t.et));
   if (failed_) return std::nullopt;
-  // emf_finish puts the record and handle counts into the header, writes and closes.
-  const int status = emf_finish(t.et, t.eht);
-  if (t.et->fp != nullptr) {
-    std::fclose(t.et->fp);
-    t.et->fp = nullptr;
-  }
-  if (status != 0 || t.bytes == nullptr) return std::nullopt;
-  return std::string(t.bytes, t.size);
+  // emf_finish puts the size, record and handle counts into the header in the buffer.
+  if (emf_finish(t.et, t.eht) != 0) return std::nullopt;
+  t.et->fp = nullptr;  // emf_finish closed it without saying so
+  return std::string_view(t.et->buf, t.et->used);
 }
 
 SurfaceObject EmfSurface::createSolidPen(int width, Colour colour) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "render/drawing_surface.h"
@@ -24,8 +25,9 @@ class EmfSurface : public DrawingSurface {
 
   /// False once any record could not be made (out of memory).
   bool ok() const { return !failed_; }
-  /// Ends the metafile and returns its bytes; nothing when any step failed.
-  std::optional<std::string> finish();
+  /// Ends the metafile and returns its bytes (valid while the surface lives);
+  /// nothing when any step failed.
+  std::optional<std::string_view> finish();
 
   SurfaceObject createSolidPen(int width, Colour colour) override;
   SurfaceObject createSolidBrush(Colour colour) override;

@@ -1,5 +1,6 @@
 #include "render/ngraph_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/scene_state.h"
@@ -15,24 +16,31 @@ void appendLabelled(std::string& out, const char* label, int value) {
   out += "\r\n";
 }
 
-void appendArc(std::string& out, int r, int g, int b, const AtomProjection& p, const char* fill) {
+// Both arcs of an atom share its place and radius: that line is formatted once.
+void appendArc(std::string& out, int r, int g, int b, const std::string& place, const char* fill) {
   out += "new arc\r\n  arc::R=";
   appendInt(out, r);
   out += "  arc::G=";
   appendInt(out, g);
   out += "  arc::B=";
   appendInt(out, b);
-  out += " \r\n  arc::x=";
-  appendFixed(out, p.x, 2);
-  out += "  arc::y=";
-  appendFixed(out, p.y, 2);
-  out += "  arc::rx=";
-  appendFixed(out, p.r, 2);
-  out += "  arc::ry=";
-  appendFixed(out, p.r, 2);
-  out += " \r\n  arc::angle1=0  arc::angle2=36000  arc::fill=";
+  out += " \r\n";
+  out += place;
+  out += "  arc::angle1=0  arc::angle2=36000  arc::fill=";
   out += fill;
   out += "  arc::width=1\r\n";
+}
+
+void formatPlace(std::string& place, const AtomProjection& p) {
+  place = "  arc::x=";
+  appendFixed(place, p.x, 2);
+  place += "  arc::y=";
+  appendFixed(place, p.y, 2);
+  place += "  arc::rx=";
+  appendFixed(place, p.r, 2);
+  place += "  arc::ry=";
+  appendFixed(place, p.r, 2);
+  place += " \r\n";
 }
 
 }  // namespace
@@ -54,6 +62,7 @@ void emitNgraphScript(TextSink& sink) {
   const double scale = 7000 / s.screenEdge;
   double lastP = 0.0;
   bool anyAtom = false;
+  std::string place;
   for (int i = 0; i <= s.lastAtom && static_cast<std::size_t>(i) < s.drawOrder.size(); ++i) {
     const int a = s.drawOrder[i];
     const int sp = s.atomSpecies[a];
@@ -62,8 +71,9 @@ void emitNgraphScript(TextSink& sink) {
     anyAtom = true;
     // An atom at the eye has no finite place; Ngraph stops at the first bad line.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.r)) continue;
-    appendArc(out, s.fillR[sp], s.fillG[sp], s.fillB[sp], p, "true");
-    appendArc(out, s.lineR[sp], s.lineG[sp], s.lineB[sp], p, "false");
+    formatPlace(place, p);
+    appendArc(out, s.fillR[sp], s.fillG[sp], s.fillB[sp], place, "true");
+    appendArc(out, s.lineR[sp], s.lineG[sp], s.lineB[sp], place, "false");
     sink.flushIfLarge();
   }
 
@@ -91,6 +101,8 @@ void emitNgraphScript(TextSink& sink) {
 
 std::string ngraphScriptText() {
   TextSink sink;
+  // About 360 bytes per atom; reserved once instead of copied on every growth.
+  sink.text().reserve(1024 + 360 * static_cast<std::size_t>(std::max(scene().lastAtom + 1, 0)));
   emitNgraphScript(sink);
   return std::move(sink.text());
 }

@@ -1,5 +1,6 @@
 #include "render/postscript_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/scene_state.h"
@@ -108,6 +109,9 @@ void emitPostScript(TextSink& sink, const std::string& fileName) {
 
 std::string postScriptText(const std::string& fileName) {
   TextSink sink;
+  // About 80 bytes per atom line; growing a string of many megabytes step by step
+  // would copy it over and over.
+  sink.text().reserve(2048 + 80 * static_cast<std::size_t>(std::max(scene().lastAtom + 1, 0)));
   emitPostScript(sink, fileName);
   return std::move(sink.text());
 }

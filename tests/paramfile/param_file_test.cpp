@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "model/scene_state.h"
 #include "model/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -340,10 +341,13 @@ TEST_F(ParamCommandTest, WriteGoesThroughATemporaryFile) {
   ASSERT_TRUE(writeParamCommand(path.string()));
   EXPECT_EQ(readFile(path), paramText());
   EXPECT_FALSE(writeParamCommand((dir_ / "missing" / "out.zlp").string()));
-  // A folder in the way: every byte is produced, the rename fails, the folder stays.
-  std::filesystem::create_directories(dir_ / "taken.zlp" / "inside");
-  EXPECT_FALSE(writeParamCommand((dir_ / "taken.zlp").string()));
-  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "taken.zlp" / "inside"));
+  // A disk that fills up: the old file stays as it was.
+  writeFile(dir_ / "old.zlp", "old contents");
+  {
+    const FileSizeLimit full(100);
+    EXPECT_FALSE(writeParamCommand((dir_ / "old.zlp").string()));
+  }
+  EXPECT_EQ(readFile(dir_ / "old.zlp"), "old contents");
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0].text, "Parameter File Open failed.");
   EXPECT_EQ(messages_[1].caption, "Warning !");

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "model/scene_state.h"
+#include "file_size_limit.h"
 #include "model/shell_hooks.h"
 #include "text_helpers.h"
 #include "two_atom_scene.h"
@@ -115,15 +116,16 @@ TEST_F(PostScriptWriteTest, UnwritableFolderShowsTheOpenMessage) {
 }
 
 TEST_F(PostScriptWriteTest, FailedWriteKeepsTheOldFile) {
-  // The target is a folder holding a file: the final rename cannot replace it, so the
-  // write fails after every byte was produced, and what was there must stay.
-  const auto path = dir_ / "taken.eps";
-  std::filesystem::create_directories(path / "inside");
-  EXPECT_FALSE(writePostScriptFile(path.string(), "taken.eps"));
+  const auto path = dir_ / "old.eps";
+  std::ofstream(path, std::ios::binary) << "old contents";
+  {
+    const FileSizeLimit full(200);
+    EXPECT_FALSE(writePostScriptFile(path.string(), "old.eps"));
+  }
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "Warning !");
   EXPECT_EQ(messages_[0].text.rfind("PostScript File Write failed !", 0), 0u) << messages_[0].text;
-  EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+  EXPECT_EQ(readFile(path), "old contents");
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
 }

@@ -1,0 +1,95 @@
+// Export timings for a scene of 1M atoms: PostScript, Ngraph and metafile files written
+// to /tmp through the same functions as Save as, plus the metafile bytes of the
+// clipboard. "MB" is the size of what was written.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench_data.h"
+#include "model/scene_state.h"
+#include "render/emf_file.h"
+#include "render/ngraph_script.h"
+#include "render/postscript_file.h"
+
+namespace {
+
+constexpr int kAtoms = 1'000'000;
+
+// The bench scene with two differently coloured species and the axes, so that the
+// metafile has to switch pens and brushes between neighbouring atoms.
+void loadScene() {
+  static bool loaded = false;
+  if (loaded) return;
+  loadFccScene(kAtoms, 42);
+  SceneState& s = scene();
+  s.fillR[0] = 255, s.fillG[0] = 200, s.fillB[0] = 0, s.lineR[0] = 0, s.lineG[0] = 0, s.lineB[0] = 0;
+  s.fillR[1] = 200, s.fillG[1] = 110, s.fillB[1] = 50, s.lineR[1] = 90, s.lineG[1] = 0, s.lineB[1] = 0;
+  s.showAxes = 1;
+  loaded = true;
+}
+
+std::string outPath(const char* extension) {
+  return "/tmp/zelto_export_bench_" + std::to_string(::getpid()) + extension;
+}
+
+template <class Write>
+void runFileBenchmark(benchmark::State& state, const char* extension, Write write) {
+  loadScene();
+  const std::string path = outPath(extension);
+  for (auto _ : state) {
+    if (!write(path)) state.SkipWithError("write failed");
+  }
+  state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  std::remove(path.c_str());
+}
+
+void BM_PostScriptFile(benchmark::State& state) {
+  runFileBenchmark(state, ".eps", [](const std::string& p) { return writePostScriptFile(p, "bench.eps"); });
+}
+BENCHMARK(BM_PostScriptFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NgraphFile(benchmark::State& state) {
+  runFileBenchmark(state, ".ngp", [](const std::string& p) { return writeNgraphScript(p); });
+}
+BENCHMARK(BM_NgraphFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EmfFile(benchmark::State& state) {
+  runFileBenchmark(state, ".emf", [](const std::string& p) { return writeEmfFile(p); });
+}
+BENCHMARK(BM_EmfFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same texts in memory, without the disk.
+void BM_PostScriptText(benchmark::State& state) {
+  loadScene();
+  std::size_t size = 0;
+  for (auto _ : state) size = postScriptText("bench.eps").size();
+  state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+BENCHMARK(BM_PostScriptText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NgraphText(benchmark::State& state) {
+  loadScene();
+  std::size_t size = 0;
+  for (auto _ : state) size = ngraphScriptText().size();
+  state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+BENCHMARK(BM_NgraphText)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EmfBytes(benchmark::State& state) {
+  loadScene();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const auto bytes = renderEmfBytes();
+    if (!bytes) state.SkipWithError("metafile failed");
+    size = bytes ? bytes->size() : 0;
+  }
+  state.counters["MB"] = static_cast<double>(size) / 1e6;
+}
+BENCHMARK(BM_EmfBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
