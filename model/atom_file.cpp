@@ -99,7 +99,7 @@ AtomLoadResult readAtoms(LineSource& in) {
     }
     if (static_cast<std::size_t>(slot) >= s.atomX.size()) {
       // Grow geometrically so a large file costs few reallocations.
-      const std::size_t wanted = std::max<std::size_t>(s.atomX.size() * 2, 4096);
+      const std::size_t wanted = std::max<std::size_t>(s.atomX.size() * 2, 64);
       ensureAtomSlots(static_cast<int>(std::min<std::size_t>(wanted, kAtomCapacity)));
     }
     const int rc = parseAtomLine(line, s.atomX[slot], s.atomY[slot], s.atomZ[slot], s.atomSpecies[slot]);
