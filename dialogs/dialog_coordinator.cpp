@@ -26,7 +26,9 @@ void toggle(ParamDialog& dialog, int& openFlag) {
     const QPoint offset = window->toPixels(t.x, t.y, 0, 0).topLeft();
     window->move(dialogPlacement(*view, *window, offset));
     window->show();
-    window->raise();
+    // The frame is known only once the window is shown; keep the whole frame on screen.
+    const QPoint placed = dialogPlacement(*view, *window, offset);
+    if (placed != window->pos()) window->move(placed);
     window->activateWindow();
     openFlag = 1;
   } else if (openFlag == 1) {

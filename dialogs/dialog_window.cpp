@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "dialogs/dialog_units.h"
 #include "dialogs/end_scroll_slider.h"
@@ -30,6 +31,32 @@ DialogWindow::DialogWindow(const dlg::DialogTemplate& dialog, DialogEvents& even
     widget->setGeometry(toPixels(control.x, control.y, control.width, control.height));
     if (control.hidden) widget->setHidden(true);
     if (control.id != dlg::IDC_STATIC) controls_.emplace(control.id, widget);
+  }
+  widenClippedTexts();
+}
+
+// The stand-in font is wider than the one the templates were drawn for, so some texts
+// would be clipped. A left-aligned text control may grow to the right into empty room,
+// up to the next visible control beside it or the dialog's edge; nothing else moves.
+void DialogWindow::widenClippedTexts() {
+  const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (QWidget* widget : children) {
+    const auto* label = qobject_cast<QLabel*>(widget);
+    const bool leftText = (label != nullptr && (label->alignment() & Qt::AlignLeft)) ||
+                          qobject_cast<QRadioButton*>(widget) != nullptr ||
+                          qobject_cast<QCheckBox*>(widget) != nullptr;
+    if (!leftText || widget->isHidden()) continue;
+    const QRect r = widget->geometry();
+    const int needed = widget->sizeHint().width();
+    if (needed <= r.width()) continue;
+    int limit = width();
+    for (const QWidget* other : children) {
+      if (other == widget || other->isHidden()) continue;
+      const QRect o = other->geometry();
+      const bool beside = o.top() <= r.bottom() && o.bottom() >= r.top();
+      if (beside && o.left() >= r.right()) limit = std::min(limit, o.left());
+    }
+    widget->resize(std::max(r.width(), std::min(needed, limit - r.left())), r.height());
   }
 }
 
@@ -100,7 +127,8 @@ QWidget* DialogWindow::createControl(const dlg::ControlTemplate& control) {
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       list->setSortingEnabled(true);
       list->setFocusPolicy(Qt::StrongFocus);
-      connect(list, &QListWidget::currentRowChanged, this, [this, id](int) { events_.onSelectionChange(id); });
+      // After the selection itself has changed (the current row changes before it).
+      connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { events_.onSelectionChange(id); });
       return list;
     }
   }

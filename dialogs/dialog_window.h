@@ -49,6 +49,7 @@ class DialogWindow : public QDialog {
 
  private:
   QWidget* createControl(const dlg::ControlTemplate& control);
+  void widenClippedTexts();
 
   const dlg::DialogTemplate& template_;
   DialogEvents& events_;

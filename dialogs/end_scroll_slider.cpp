@@ -2,10 +2,18 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 EndScrollSlider::EndScrollSlider(Qt::Orientation orientation, QWidget* parent)
     : QSlider(orientation, parent) {}
+
+QRect EndScrollSlider::handleRect() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
 
 void EndScrollSlider::endScroll() {
   if (onEndScroll) onEndScroll();

@@ -6,8 +6,13 @@
 #include <functional>
 
 class EndScrollSlider : public QSlider {
+  Q_OBJECT
+
  public:
   explicit EndScrollSlider(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+  /// Where the thumb is drawn, in the slider's coordinates.
+  QRect handleRect() const;
 
   /// Called once at the end of every user scroll, never for setValue.
   std::function<void()> onEndScroll;
