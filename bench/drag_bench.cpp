@@ -1,0 +1,78 @@
+// One drag step of the mouse turning the model: the movement handler, the view
+// dialog's refresh and apply (updateGeometry inside), and the repaint of an
+// 800 x 800 view through the painter surface the view uses.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <cstdlib>
+
+#include "app/mouse.h"
+#include "bench_data.h"
+#include "dialogs/dialog_coordinator.h"
+#include "model/scene_state.h"
+#include "model/shell_hooks.h"
+#include "platform/painter_surface.h"
+#include "render/renderer.h"
+#include "resources/command_ids.h"
+
+namespace {
+
+constexpr int kSide = 800;
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "drag_bench";
+  static char* argv[] = {name, nullptr};
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+void dragStep(benchmark::State& state) {
+  application();
+  loadFccScene(static_cast<int>(state.range(0)), 11);
+  QWidget view;
+  view.resize(kSide, kSide);
+  view.show();
+  setDialogHost(&view);
+  bool repaintRequested = false;
+  shellHooks().sendCommand = [&](int id) {
+    if (scene().lastAtom == -1) return;
+    if (id == cmd::ID_OPTION_VIEW_PARAMS) toggleViewDialog();
+    if (id == cmd::ID_REDRAW) repaintRequested = true;
+  };
+  QImage image(kSide, kSide, QImage::Format_RGB32);
+
+  // Open the dialog and set the anchor at mid-height, where at the fitted phi of 75
+  // a horizontal movement of 10 pixels turns theta by one degree.
+  constexpr int y = kSide / 2;
+  onViewMouseMove(MK_LBUTTON, 400, y, kSide, kSide);
+  onViewMouseMove(MK_LBUTTON, 400, y, kSide, kSide);
+  int x = 400;
+  for (auto _ : state) {
+    x = x == 400 ? 390 : 400;
+    repaintRequested = false;
+    onViewMouseMove(MK_LBUTTON, x, y, kSide, kSide);
+    if (!repaintRequested) state.SkipWithError("the drag step did not turn the model");
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterSurface surface(painter);
+    renderScene(surface, SurfaceRect{0, 0, kSide, kSide}, 0, -1);
+  }
+  benchmark::DoNotOptimize(image.constBits());
+  state.counters["atoms"] = static_cast<double>(state.range(0));
+  destroyDialogWindows();
+  setDialogHost(nullptr);
+  shellHooks().sendCommand = nullptr;
+  resetScene();
+}
+
+}  // namespace
+
+BENCHMARK(dragStep)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
