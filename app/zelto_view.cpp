@@ -102,11 +102,18 @@ void CZeltoView::onHelpHowToUse() {
 }
 
 void CZeltoView::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+  // The picture is drawn into an image of the view's size, where the painter surface
+  // writes the circles straight into the pixels, then shown in one piece.
+  if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
+  if (buffer_.isNull()) return;
   // Erase with the window colour first; the picture covers it only where species are known.
-  painter.fillRect(rect(), palette().window());
-  PainterSurface surface(painter);
-  renderScene(surface, SurfaceRect{0, 0, width(), height()}, 0, -1);
+  buffer_.fill(palette().window().color());
+  {
+    QPainter painter(&buffer_);
+    PainterSurface surface(painter);
+    renderScene(surface, SurfaceRect{0, 0, width(), height()}, 0, -1);
+  }
+  QPainter(this).drawImage(0, 0, buffer_);
 }
 
 void CZeltoView::mouseMoveEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 // The only view: paints the picture, passes the mouse to the turn/zoom handlers and
 // handles the view's commands (close, redraw, copy, save as, print, help, dialogs).
 
+#include <QImage>
 #include <QWidget>
 
 class CommandDispatcher;
@@ -36,6 +37,7 @@ class CZeltoView final : public QWidget {
 
   CommandDispatcher& dispatcher_;
   QPrinter& printer_;
+  QImage buffer_;  // the picture at the view's size, repainted on every paint
 };
 
 /// Draws the printed page on printer (nothing when it cannot be started).

@@ -1,10 +1,33 @@
 #include "platform/painter_surface.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 
 namespace {
+
+std::uint32_t argb(Colour c) {
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+// Pixel memory the figures may be written to directly: an unshared 32-bit image with
+// no transform, clip, opacity or blending in the painter's way.
+PixelTarget directTarget(QPainter& painter) {
+  QPaintDevice* device = painter.device();
+  if (!device || device->devType() != QInternal::Image) return {};
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+      format != QImage::Format_ARGB32_Premultiplied)
+    return {};
+  if (!image->isDetached() || image->devicePixelRatio() != 1.0) return {};
+  if (painter.worldTransform().type() != QTransform::TxNone || painter.hasClipping() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
+    return {};
+  return PixelTarget{reinterpret_cast<std::uint32_t*>(image->bits()), image->width(), image->height(),
+                     std::ptrdiff_t(image->bytesPerLine())};
+}
 
 QColor qtColour(Colour c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
@@ -19,7 +42,8 @@ PainterSurface::PainterSurface(QPainter& painter)
       pixelTransform_(painter.worldTransform()),
       savedPen_(painter.pen()),
       savedBrush_(painter.brush()),
-      savedAntialiasing_(painter.testRenderHint(QPainter::Antialiasing)) {
+      savedAntialiasing_(painter.testRenderHint(QPainter::Antialiasing)),
+      direct_(directTarget(painter)) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   // Stock objects as a fresh device context has them: black pen, white brush.
   currentPen_ = createSolidPen(1, rgbColour(0, 0, 0));
@@ -46,6 +70,8 @@ SurfaceObject PainterSurface::createSolidPen(int width, Colour colour) {
     pen.setCosmetic(w == 1);
     pen.setJoinStyle(Qt::MiterJoin);
     pens_.push_back(pen);
+    penArgb_.push_back(w == 1 ? argb(colour) : 0u);
+    penThin_.push_back(w == 1);
     it = penCache_.emplace(key, SurfaceObject(pens_.size())).first;
   }
   lastPenKey_ = key;
@@ -59,6 +85,7 @@ SurfaceObject PainterSurface::createSolidBrush(Colour colour) {
   auto it = brushCache_.find(colour);
   if (it == brushCache_.end()) {
     brushes_.emplace_back(qtColour(colour));
+    brushArgb_.push_back(argb(colour));
     it = brushCache_.emplace(colour, SurfaceObject(brushes_.size())).first;
   }
   lastBrushColour_ = colour;
@@ -78,6 +105,10 @@ SurfaceObject PainterSurface::selectBrush(SurfaceObject brush) {
   if (brush <= 0 || std::size_t(brush) > brushes_.size()) return previous;
   currentBrush_ = brush;
   return previous;
+}
+
+bool PainterSurface::drawsDirectly() const {
+  return direct_.bits && mode_ == MappingMode::Pixels && penThin_[std::size_t(currentPen_ - 1)];
 }
 
 void PainterSurface::applyPen() {
@@ -105,6 +136,11 @@ QRectF PainterSurface::box(int left, int top, int right, int bottom) const {
 
 void PainterSurface::rectangle(int left, int top, int right, int bottom) {
   if (left == right || top == bottom) return;
+  if (drawsDirectly()) {
+    rasterRectangle(direct_, left, top, right, bottom, penArgb_[std::size_t(currentPen_ - 1)],
+                    brushArgb_[std::size_t(currentBrush_ - 1)]);
+    return;
+  }
   applyPen();
   applyBrush();
   painter_.drawRect(box(left, top, right, bottom));
@@ -112,6 +148,11 @@ void PainterSurface::rectangle(int left, int top, int right, int bottom) {
 
 void PainterSurface::ellipse(int left, int top, int right, int bottom) {
   if (left == right || top == bottom) return;  // an empty box draws nothing
+  if (drawsDirectly()) {
+    rasterEllipse(direct_, left, top, right, bottom, penArgb_[std::size_t(currentPen_ - 1)],
+                  brushArgb_[std::size_t(currentBrush_ - 1)], &shapes_);
+    return;
+  }
   applyPen();
   applyBrush();
   if (mode_ == MappingMode::Pixels) {
@@ -132,6 +173,11 @@ void PainterSurface::moveTo(int x, int y) { position_ = QPointF(x, y); }
 
 void PainterSurface::lineTo(int x, int y) {
   const QPointF end(x, y);
+  if (drawsDirectly()) {
+    rasterLine(direct_, int(position_.x()), int(position_.y()), x, y, penArgb_[std::size_t(currentPen_ - 1)]);
+    position_ = end;
+    return;
+  }
   applyPen();
   painter_.drawLine(position_, end);
   position_ = end;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/raster_shapes.h"
 #include "render/drawing_surface.h"
 
 class QPainter;
@@ -46,6 +47,8 @@ class PainterSurface final : public DrawingSurface {
   // figure, and handing those to the painter each time would double the paint time.
   void applyPen();
   void applyBrush();
+  // True when the figure goes straight into the image's pixels (pixel mapping, thin pen).
+  bool drawsDirectly() const;
 
   QPainter& painter_;
   QTransform pixelTransform_;
@@ -53,11 +56,15 @@ class PainterSurface final : public DrawingSurface {
   QBrush savedBrush_;
   bool savedAntialiasing_ = false;
   MappingMode mode_ = MappingMode::Pixels;
+  PixelTarget direct_;  // no bits: everything goes through the painter
+  EllipseShapes shapes_;
 
   // Pens and brushes are shared per colour: the renderer asks for a pair per atom,
   // and a million fresh QPen/QBrush objects would dominate the paint time.
   std::vector<QPen> pens_;
   std::vector<QBrush> brushes_;
+  std::vector<std::uint32_t> penArgb_, brushArgb_;  // the same colours as image pixels
+  std::vector<bool> penThin_;
   std::unordered_map<std::uint64_t, SurfaceObject> penCache_;
   std::unordered_map<Colour, SurfaceObject> brushCache_;
   SurfaceObject currentPen_ = 0;

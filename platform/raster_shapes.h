@@ -1,0 +1,51 @@
+#pragma once
+// Aliased figures written straight into 32-bit pixel memory: the fast path of the
+// painter surface for pixel drawing on an image. A million small circles through the
+// general painter cost several times the paint budget; these loops cost a few rows.
+// Boxes follow the classic device-context rule: left..right-1, top..bottom-1.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+/// 32-bit pixels (0xAARRGGBB), rows of stride bytes.
+struct PixelTarget {
+  std::uint32_t* bits = nullptr;
+  int width = 0;
+  int height = 0;
+  std::ptrdiff_t stride = 0;
+};
+
+/// One row of an ellipse box: the pixels inside the ellipse, and of those the ones
+/// off the outline, as column ranges relative to the box's left edge.
+struct EllipseRow {
+  struct Span {
+    std::int64_t x0 = 1, x1 = 0;  // empty when x0 > x1
+    bool empty() const { return x0 > x1; }
+  };
+  Span outer, inner;
+};
+
+/// The rows of ellipse boxes by size: atoms of one species at similar depth share a
+/// box size, so each size is worked out once per paint.
+class EllipseShapes {
+ public:
+  /// The rows of a box of width x height pixels.
+  const std::vector<EllipseRow>& rows(int width, int height);
+
+ private:
+  std::unordered_map<std::uint64_t, std::vector<EllipseRow>> cache_;
+};
+
+/// Ellipse inscribed in the box: a one-pixel outline in pen, the inside in brush.
+/// shapes, when given, caches the rows of small boxes.
+void rasterEllipse(const PixelTarget& target, int left, int top, int right, int bottom, std::uint32_t pen,
+                   std::uint32_t brush, EllipseShapes* shapes = nullptr);
+
+/// Rectangle: a one-pixel border in pen, the inside in brush.
+void rasterRectangle(const PixelTarget& target, int left, int top, int right, int bottom, std::uint32_t pen,
+                     std::uint32_t brush);
+
+/// One-pixel line from (x0, y0) up to but not including (x1, y1).
+void rasterLine(const PixelTarget& target, int x0, int y0, int x1, int y1, std::uint32_t pen);

@@ -1,0 +1,171 @@
+// The painter surface: direct pixel figures, the painter path, 0.01 mm mapping.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <climits>
+
+#include "app_fixture.h"
+#include "platform/painter_surface.h"
+#include "platform/raster_shapes.h"
+#include "render/renderer.h"
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu, kPen = 0xFF000000u, kBrush = 0xFFFF0000u;
+
+struct Canvas {
+  explicit Canvas(int w, int h) : image(w, h, QImage::Format_RGB32) { image.fill(Qt::white); }
+  PixelTarget target() {
+    return {reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+            std::ptrdiff_t(image.bytesPerLine())};
+  }
+  std::uint32_t at(int x, int y) const { return image.pixel(x, y); }
+  QImage image;
+};
+
+TEST(RasterShapes, EllipseStaysInItsBoxWithOutlineAndInside) {
+  EllipseShapes shapes;
+  for (EllipseShapes* cache : {static_cast<EllipseShapes*>(nullptr), &shapes}) {
+    Canvas c(12, 12);
+    rasterEllipse(c.target(), 1, 2, 10, 9, kPen, kBrush, cache);  // 9 x 7 pixels: x 1..9, y 2..8
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x)
+        if (x < 1 || x > 9 || y < 2 || y > 8) {
+          EXPECT_EQ(c.at(x, y), kWhite) << x << "," << y;
+        }
+    EXPECT_EQ(c.at(5, 5), kBrush);
+    EXPECT_EQ(c.at(1, 5), kPen);   // leftmost
+    EXPECT_EQ(c.at(9, 5), kPen);   // rightmost
+    EXPECT_EQ(c.at(5, 2), kPen);   // top
+    EXPECT_EQ(c.at(5, 8), kPen);   // bottom
+    EXPECT_EQ(c.at(1, 2), kWhite); // corner outside the ellipse
+    // Symmetric left-right and top-bottom.
+    for (int y = 2; y <= 8; ++y)
+      for (int x = 1; x <= 9; ++x) {
+        EXPECT_EQ(c.at(x, y), c.at(10 - x, y)) << x << "," << y;
+        EXPECT_EQ(c.at(x, y), c.at(x, 10 - y)) << x << "," << y;
+      }
+  }
+}
+
+TEST(RasterShapes, OutlineIsClosedOnLargeCircles) {
+  Canvas c(120, 120);
+  rasterEllipse(c.target(), 0, 0, 120, 120, kPen, kBrush);
+  // Every inside pixel has four inside-or-outline neighbours: no brush touches white.
+  for (int y = 1; y < 119; ++y)
+    for (int x = 1; x < 119; ++x)
+      if (c.at(x, y) == kBrush) {
+        ASSERT_NE(c.at(x - 1, y), kWhite);
+        ASSERT_NE(c.at(x + 1, y), kWhite);
+        ASSERT_NE(c.at(x, y - 1), kWhite);
+        ASSERT_NE(c.at(x, y + 1), kWhite);
+      }
+}
+
+TEST(RasterShapes, FarOffAndHugeFiguresAreClippedQuickly) {
+  Canvas c(16, 16);
+  rasterEllipse(c.target(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, kPen, kBrush);
+  EXPECT_EQ(c.at(0, 0), kBrush);
+  EXPECT_EQ(c.at(15, 15), kBrush);
+  rasterRectangle(c.target(), INT_MIN, 3, INT_MAX, 5, kPen, kWhite);
+  EXPECT_EQ(c.at(8, 3), kPen);
+  EXPECT_EQ(c.at(8, 4), kPen);
+  EXPECT_EQ(c.at(8, 5), kBrush);
+  rasterLine(c.target(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, kPen);
+  EXPECT_EQ(c.at(7, 7), kPen);
+  Canvas d(16, 16);
+  rasterEllipse(d.target(), 100, 100, 120, 120, kPen, kBrush);
+  rasterEllipse(d.target(), -40, -40, -20, -20, kPen, kBrush);
+  EXPECT_EQ(d.image.pixel(0, 0), kWhite);
+}
+
+TEST(RasterShapes, RectangleAndLineFollowTheClassicEndRules) {
+  Canvas c(10, 10);
+  rasterRectangle(c.target(), 1, 1, 6, 5, kPen, kBrush);  // pixels 1..5 x 1..4
+  EXPECT_EQ(c.at(1, 1), kPen);
+  EXPECT_EQ(c.at(5, 4), kPen);
+  EXPECT_EQ(c.at(3, 2), kBrush);
+  EXPECT_EQ(c.at(6, 2), kWhite);
+  EXPECT_EQ(c.at(3, 5), kWhite);
+  Canvas d(10, 10);
+  rasterLine(d.target(), 0, 8, 8, 8, kPen);
+  EXPECT_EQ(d.at(0, 8), kPen);
+  EXPECT_EQ(d.at(7, 8), kPen);
+  EXPECT_EQ(d.at(8, 8), kWhite);  // the end point is not drawn
+}
+
+// The scene of a fixture, drawn twice: straight into pixels, and through the painter
+// (a clip forces the painter path). The pictures must be the same up to edge pixels.
+TEST(PainterSurface, DirectPixelsMatchThePainterPicture) {
+  testApplication();
+  resetScene();
+  SceneState& s = scene();
+  s.lastSpecies = 0;
+  s.lastAtom = 2;
+  ensureAtomSlots(3);
+  const double xs[] = {-1.0, 0.0, 1.2};
+  for (int i = 0; i < 3; ++i) s.atomX[i] = xs[i], s.atomY[i] = 0.0, s.atomZ[i] = 0.0, s.atomSpecies[i] = 0;
+  s.drawOrder = {0, 1, 2};
+  s.rot[0][0] = 1, s.rot[1][1] = 1, s.rot[2][2] = 1;
+  s.zoom = 100, s.eyeDistance = 100, s.atomRadius = 0.8, s.screenEdge = 5, s.radiusFactor[0] = 1;
+  s.fillR[0] = 255, s.backG = 200, s.showAxes = 1;
+
+  QImage direct(200, 200, QImage::Format_RGB32), painted(200, 200, QImage::Format_RGB32);
+  direct.fill(Qt::white);
+  painted.fill(Qt::white);
+  {
+    QPainter p(&direct);
+    PainterSurface surface(p);
+    renderScene(surface, SurfaceRect{0, 0, 200, 200}, 0, -1);
+  }
+  {
+    QPainter p(&painted);
+    p.setClipRect(0, 0, 200, 200);
+    PainterSurface surface(p);
+    renderScene(surface, SurfaceRect{0, 0, 200, 200}, 0, -1);
+  }
+  int differing = 0, red = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      differing += direct.pixel(x, y) != painted.pixel(x, y);
+      red += direct.pixel(x, y) == 0xFFFF0000u;
+    }
+  EXPECT_GT(red, 1500);              // three circles of radius 32 px, partly covered
+  EXPECT_LT(differing, red / 10);    // only along the edges
+  EXPECT_EQ(direct.pixel(2, 2), 0xFF00C800u);  // background square
+  resetScene();
+}
+
+TEST(PainterSurface, HiMetricMapsHundredthsOfMillimetresYUp) {
+  testApplication();
+  QImage image(400, 400, QImage::Format_RGB32);
+  const int dotsPerMetre = 10000;  // 254 dpi: 1 inch = 2540 units = 254 pixels
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    PainterSurface surface(p);
+    EXPECT_EQ(surface.setMappingMode(MappingMode::HiMetric), MappingMode::Pixels);
+    const SurfaceObject brush = surface.createSolidBrush(rgbColour(0, 0, 255));
+    EXPECT_EQ(surface.createSolidBrush(rgbColour(0, 0, 255)), brush);  // cached by colour
+    const SurfaceObject pen = surface.createSolidPen(1, rgbColour(0, 0, 255));
+    const SurfaceObject oldPen = surface.selectPen(pen);
+    const SurfaceObject oldBrush = surface.selectBrush(brush);
+    EXPECT_NE(oldPen, 0);
+    EXPECT_EQ(surface.selectBrush(oldBrush), brush);
+    surface.selectBrush(brush);
+    surface.rectangle(1000, -1000, 2540, -2540);
+    surface.selectPen(oldPen);
+    EXPECT_EQ(surface.setMappingMode(MappingMode::Pixels), MappingMode::HiMetric);
+  }
+  // 1000 units = 100 pixels, 2540 units = 254 pixels, below and right of the origin.
+  EXPECT_EQ(image.pixel(150, 150), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(252, 252), 0xFF0000FFu);
+  EXPECT_EQ(image.pixel(97, 150), 0xFFFFFFFFu);
+  EXPECT_EQ(image.pixel(150, 258), 0xFFFFFFFFu);
+}
+
+}  // namespace
