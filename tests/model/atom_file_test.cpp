@@ -338,3 +338,25 @@ TEST_F(AtomFileTest, RandomBytesKeepTheInvariants) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExampleFiles, LoadCompletely) {
+  struct Case {
+    const char* file;
+    int atoms;
+    int species;
+  } cases[] = {{"si_crystal.xyz", 64, 1}, {"nacl_crystal.xyz", 64, 2}, {"water_box.dat", 81, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    resetScene();
+    const AtomLoadResult r = loadAtomFile(std::string(ZELTO_SOURCE_DIR) + "/examples/" + c.file);
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(r.endCode, kReadLineEof);
+    EXPECT_FALSE(r.lastLineFailed);
+    EXPECT_EQ(scene().lastAtom + 1, c.atoms);
+    EXPECT_EQ(scene().lastSpecies + 1, c.species);
+  }
+}
+
+}  // namespace
