@@ -1,5 +1,6 @@
 #include "bench_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -63,6 +64,7 @@ std::string makeFccAtomText(int atoms, unsigned seed) {
 }
 
 void loadFccScene(int atoms, unsigned seed) {
+  atoms = std::clamp(atoms, 0, kAtomCapacity);
   resetScene();
   SceneState& s = scene();
   ensureAtomSlots(atoms);

@@ -21,7 +21,11 @@ constexpr double kSingleAtomRadius = 1.0;
 
 void redraw() { sendCommand(cmd::ID_REDRAW); }
 
-int atomCount() { return std::clamp(scene().lastAtom + 1, 0, kAtomCapacity); }
+// Atoms 0..lastAtom, never more than the arrays hold.
+int atomCount() {
+  const SceneState& s = scene();
+  return std::clamp(s.lastAtom + 1, 0, static_cast<int>(std::min<std::size_t>(s.atomX.size(), kAtomCapacity)));
+}
 
 // Squared distance exactly as atomDistance computes it before the square root.
 inline double squaredDistance(double ax, double ay, double az, double bx, double by, double bz) {
