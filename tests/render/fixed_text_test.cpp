@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
@@ -13,10 +14,11 @@ TEST(FixedTextTest, EqualsCPrintfOnRandomValues) {
   std::setlocale(LC_NUMERIC, "C");
   std::mt19937_64 random(20261215);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
-  std::uniform_int_distribution<int> exponent(-6, 12);
+  std::uniform_int_distribution<int> exponent(-6, 15);
   for (int i = 0; i < 200000; ++i) {
     double value = mantissa(random) * std::pow(10.0, exponent(random));
-    if (i % 4 == 0) value = std::round(value * 200.0) / 200.0;  // many exact halves at .xx5
+    if (i % 4 == 0) value = std::round(value * 200.0) / 200.0;  // near ties at .xx5
+    if (i % 4 == 1) value = std::round(value * 8.0) / 8.0;      // exact ties: .125, .375, ...
     for (int decimals : {1, 2}) {
       char expected[512];
       std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
