@@ -170,13 +170,20 @@ void CMainFrame::updateCommandUi() {
 }
 
 QSize CMainFrame::clientAreaSize() const {
-  const int menuHeight = menuWidget() && menuWidget()->isVisible() ? menuWidget()->height() : 0;
+  const int menuHeight = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->geometry().bottom() + 1 : 0;
   return QSize(width(), height() - menuHeight);
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   keepClientSquare();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The menu bar gets its real height only with the first layout after showing.
+  keepClientSquare();
+  QTimer::singleShot(0, this, &CMainFrame::keepClientSquare);
 }
 
 void CMainFrame::keepClientSquare() {

@@ -36,6 +36,7 @@ class CMainFrame final : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QAction* newCommandAction(int id, const char* text);

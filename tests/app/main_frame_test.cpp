@@ -20,6 +20,8 @@ using MainFrameTest = AppFixture;
 
 TEST_F(MainFrameTest, ClientAreaStaysSquare) {
   CMainFrame* frame = app->mainFrame();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame->clientAreaSize().width(), frame->clientAreaSize().height()) << "at start-up";
   struct SizeCase {
     int width, height;
   };
