@@ -7,6 +7,7 @@
 #include "dialogs/dialog_placement.h"
 #include "model/scene_state.h"
 #include "model/shell_hooks.h"
+#include "platform/platform.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -82,6 +83,4 @@ void destroyDialogWindows() {
 
 void sendToViewDialog(int id) { viewParamDlg().onCommand(id); }
 
-void activateMainWindow() {
-  if (QWidget* view = host()) view->window()->activateWindow();
-}
+void activateMainWindow() { platform().activateMainWindow(); }

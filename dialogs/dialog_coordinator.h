@@ -25,5 +25,5 @@ void destroyDialogWindows();
 /// does nothing while it is closed.
 void sendToViewDialog(int id);
 
-/// Makes the main window (the host's top-level window) the active window again.
+/// Makes the main window the active window again (the toolkit's Activate service).
 void activateMainWindow();

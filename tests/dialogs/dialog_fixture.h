@@ -24,6 +24,7 @@
 #include "model/defaults.h"
 #include "model/scene_state.h"
 #include "model/shell_hooks.h"
+#include "platform/scripted_platform.h"
 #include "resources/command_ids.h"
 
 inline QApplication& testApplication() {
@@ -44,6 +45,7 @@ class DialogFixture : public ::testing::Test {
     testApplication();
     resetScene();
     loadScene();
+    setPlatform(&platform);
     savedHooks_ = shellHooks();
     shellHooks().sendCommand = [this](int id) { dispatch(id); };
     shellHooks().showMessage = [this](const Message& m) { messages.push_back(m); };
@@ -62,6 +64,7 @@ class DialogFixture : public ::testing::Test {
     host.reset();
     flushDeletes();
     shellHooks() = savedHooks_;
+    setPlatform(nullptr);
     resetScene();
   }
 
@@ -158,6 +161,7 @@ class DialogFixture : public ::testing::Test {
     return value;
   }
 
+  ScriptedPlatform platform;
   std::unique_ptr<QWidget> host;
   std::vector<int> commands;
   std::vector<Message> messages;

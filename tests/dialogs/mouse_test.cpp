@@ -70,6 +70,7 @@ TEST_F(MouseTest, DragOpensTheDialogThenTurnsThroughIt) {
   move(MK_LBUTTON, 110, 400);  // opens the dialog, turns nothing
   EXPECT_EQ(s.viewDlgOpen, 1);
   EXPECT_EQ(commands, std::vector<int>{cmd::ID_OPTION_VIEW_PARAMS});
+  EXPECT_EQ(platform.activations, 1);  // the main window takes the activation back
   EXPECT_EQ(s.lastMouseX, 0);
   move(MK_LBUTTON, 110, 400);  // stores the anchor
   EXPECT_EQ(s.lastMouseX, 110);
@@ -123,6 +124,7 @@ TEST_F(MouseTest, WheelZoomsWithTheDialogOpenAndOpensItOtherwise) {
   SceneState& s = scene();
   onViewWheel(120);  // opens, zoom unchanged
   EXPECT_EQ(s.viewDlgOpen, 1);
+  EXPECT_EQ(platform.activations, 1);
   EXPECT_EQ(s.zoom, 50);
   onViewWheel(120);
   EXPECT_EQ(s.zoom, 54);
