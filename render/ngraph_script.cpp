@@ -16,19 +16,16 @@ void appendLabelled(std::string& out, const char* label, int value) {
   out += "\r\n";
 }
 
-// Both arcs of an atom share its place and radius: that line is formatted once.
-void appendArc(std::string& out, int r, int g, int b, const std::string& place, const char* fill) {
-  out += "new arc\r\n  arc::R=";
+// The colour line of an arc, which depends on the species only.
+std::string arcColour(int r, int g, int b) {
+  std::string out = "new arc\r\n  arc::R=";
   appendInt(out, r);
   out += "  arc::G=";
   appendInt(out, g);
   out += "  arc::B=";
   appendInt(out, b);
   out += " \r\n";
-  out += place;
-  out += "  arc::angle1=0  arc::angle2=36000  arc::fill=";
-  out += fill;
-  out += "  arc::width=1\r\n";
+  return out;
 }
 
 void formatPlace(std::string& place, const AtomProjection& p) {
@@ -62,6 +59,12 @@ void emitNgraphScript(TextSink& sink) {
   const double scale = 7000 / s.screenEdge;
   double lastP = 0.0;
   bool anyAtom = false;
+  // Colour lines are made once per species; both arcs of an atom share its place line.
+  std::string fillColour[kSpeciesCapacity], lineColour[kSpeciesCapacity];
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
+    fillColour[sp] = arcColour(s.fillR[sp], s.fillG[sp], s.fillB[sp]);
+    lineColour[sp] = arcColour(s.lineR[sp], s.lineG[sp], s.lineB[sp]);
+  }
   std::string place;
   for (int i = 0; i <= s.lastAtom && static_cast<std::size_t>(i) < s.drawOrder.size(); ++i) {
     const int a = s.drawOrder[i];
@@ -72,8 +75,12 @@ void emitNgraphScript(TextSink& sink) {
     // An atom at the eye has no finite place; Ngraph stops at the first bad line.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.r)) continue;
     formatPlace(place, p);
-    appendArc(out, s.fillR[sp], s.fillG[sp], s.fillB[sp], place, "true");
-    appendArc(out, s.lineR[sp], s.lineG[sp], s.lineB[sp], place, "false");
+    out += fillColour[sp];
+    out += place;
+    out += "  arc::angle1=0  arc::angle2=36000  arc::fill=true  arc::width=1\r\n";
+    out += lineColour[sp];
+    out += place;
+    out += "  arc::angle1=0  arc::angle2=36000  arc::fill=false  arc::width=1\r\n";
     sink.flushIfLarge();
   }
 

@@ -60,6 +60,17 @@ void emitPostScript(TextSink& sink, const std::string& fileName) {
   appendColour(out, s.backR, s.backG, s.backB);
   out += "   fillback \r\n";
 
+  // The colour part of an atom line depends on its species only: made once per species.
+  std::string speciesTail[kSpeciesCapacity];
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
+    std::string& tail = speciesTail[sp];
+    tail = "  ";
+    appendColour(tail, s.lineR[sp], s.lineG[sp], s.lineB[sp]);
+    tail += "  ";
+    appendColour(tail, s.fillR[sp], s.fillG[sp], s.fillB[sp]);
+    tail += "   circleFLinEMFunit \r\n";
+  }
+
   constexpr int cx = 3500, cy = 3500;
   const double scale = 7000 / s.screenEdge;
   double lastP = 0.0;
@@ -78,11 +89,7 @@ void emitPostScript(TextSink& sink, const std::string& fileName) {
     appendFixed(out, p.y, 1);
     out += ' ';
     appendFixed(out, p.r, 1);
-    out += "  ";
-    appendColour(out, s.lineR[sp], s.lineG[sp], s.lineB[sp]);
-    out += "  ";
-    appendColour(out, s.fillR[sp], s.fillG[sp], s.fillB[sp]);
-    out += "   circleFLinEMFunit \r\n";
+    out += speciesTail[sp];
     sink.flushIfLarge();
   }
 
