@@ -52,7 +52,11 @@ void emitPostScript(TextSink& sink, const std::string& fileName) {
   const SceneState& s = scene();
   std::string& out = sink.text();
   out += "%!PS-Adobe-3.0 EPSF-3.0\r\n";
-  out += "%%Title:" + fileName + "\r\n";
+  // The title is one comment line: a line break in a file name (possible here, not
+  // where the format comes from) would turn the rest of the name into PostScript.
+  std::string title = fileName;
+  std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  out += "%%Title:" + title + "\r\n";
   for (const char* line : kProlog) {
     out += line;
     out += "\r\n";

@@ -68,6 +68,12 @@ TEST(PostScriptFileTest, ValuesAreWrittenAsStoredAndUnclipped) {
   EXPECT_NE(text.find("\r\n -35388.9 5444.4 972.2 "), std::string::npos);
 }
 
+TEST(PostScriptFileTest, TitleStaysOneLine) {
+  loadTwoAtomScene();
+  EXPECT_EQ(postScriptText("a\nshowpage\r.eps").substr(0, 56),
+            "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Title:a showpage .eps\r\n%%Bound");
+}
+
 TEST(PostScriptFileTest, AtomAtTheEyeIsLeftOutAndTheFileStaysValid) {
   loadTwoAtomScene();
   scene().atomZ[1] = 100;  // at the eye point: infinite perspective
