@@ -70,7 +70,7 @@ TEST(PostScriptFileTest, ValuesAreWrittenAsStoredAndUnclipped) {
 
 TEST(PostScriptFileTest, TitleStaysOneLine) {
   loadTwoAtomScene();
-  EXPECT_EQ(postScriptText("a\nshowpage\r.eps").substr(0, 56),
+  EXPECT_EQ(postScriptText("a\nshowpage\r.eps").substr(0, 57),
             "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Title:a showpage .eps\r\n%%Bound");
 }
 
