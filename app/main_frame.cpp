@@ -34,7 +34,6 @@ CMainFrame::CMainFrame(CommandDispatcher& dispatcher, QPrinter& printer, QWidget
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(applicationIcon());
   setWindowTitle(QStringLiteral("Zelto"));
-  dispatcher_.setHandler(CommandObject::App, cmd::ID_APP_EXIT, [this] { close(); });
 
   view_ = new CZeltoView(dispatcher_, printer, this);
   setCentralWidget(view_);

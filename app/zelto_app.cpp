@@ -23,6 +23,9 @@ CZeltoApp::CZeltoApp(Platform* platformOverride) : printer_(std::make_unique<QPr
   }
   dispatcher_.setHandler(CommandObject::App, ID_APP_ABOUT, [this] { onAppAbout(); });
   dispatcher_.setHandler(CommandObject::App, ID_FILE_PRINT_SETUP, [this] { onFilePrintSetup(); });
+  dispatcher_.setHandler(CommandObject::App, ID_APP_EXIT, [this] {
+    if (frame_) frame_->close();
+  });
 }
 
 CZeltoApp::~CZeltoApp() {

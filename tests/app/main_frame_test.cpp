@@ -3,10 +3,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
+#include "app/about_dialog.h"
 #include "app/help_command.h"
 #include "app/zelto_view.h"
 #include "app_fixture.h"
@@ -128,6 +130,36 @@ TEST_F(MainFrameTest, ViewPaintsTheBackgroundOnlyWhileSpeciesAreKnown) {
   scene().backR = 0, scene().backG = 128, scene().backB = 0;
   QImage after = view->grab().toImage();
   EXPECT_EQ(after.pixelColor(2, 2), QColor(0, 128, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, AboutBoxTexts) {
+  CAboutDlg about(app->mainFrame());
+  about.show();
+  EXPECT_EQ(about.windowTitle(), "About Zelto");
+  QStringList texts;
+  for (QLabel* label : about.findChildren<QLabel*>())
+    if (!label->text().isEmpty()) texts << label->text();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[0], "Zelto Version 1.1.4");
+  EXPECT_EQ(texts[1].count('\n'), 2);  // a notice of three lines
+  const QList<QPushButton*> buttons = about.findChildren<QPushButton*>();
+  ASSERT_EQ(buttons.size(), 1);
+  EXPECT_EQ(buttons[0]->text(), "OK");
+  EXPECT_TRUE(buttons[0]->isDefault());
+  EXPECT_FALSE(about.windowFlags() & Qt::WindowMaximizeButtonHint);
+  if (const char* shot = std::getenv("ZELTO_ABOUT_SHOT")) about.grab().save(shot);
+  buttons[0]->click();
+  EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+TEST_F(MainFrameTest, ExitClosesTheMainWindow) {
+  ASSERT_TRUE(app->mainFrame()->isVisible());
+  send(ID_APP_EXIT);
+  EXPECT_FALSE(app->mainFrame()->isVisible());
 }
 
 }  // namespace
