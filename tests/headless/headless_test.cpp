@@ -1,8 +1,10 @@
 #include "app/headless.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,6 +150,22 @@ TEST_F(HeadlessTest, AFailedOutputDoesNotStopTheOthers) {
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(out.err, "Warning !: PostScript File Open failed !\nWarning !: Parameter File Open failed.\n");
   EXPECT_TRUE(fs::exists(dir_ / "pic.ngp"));
+}
+
+// The program itself, where the window build made it: no display, no Qt platform.
+TEST_F(HeadlessTest, BuiltProgramRunsWithoutADisplay) {
+  const fs::path program = fs::path(ZELTO_BINARY_DIR) / "zelto";
+  if (!fs::exists(program)) GTEST_SKIP() << "no zelto program in this build (window build off)";
+  const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                              program.string() + "' --axes --export pic.ps atoms.xyz 2>err.txt";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(read("err.txt"), "");
+  EXPECT_EQ(read("pic.ps").rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n%%Title:pic.ps\r\n", 0), 0u);
+  const int usage = std::system(("'" + program.string() + "' --export pic.png atoms.xyz 2>/dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(usage));
+  EXPECT_EQ(WEXITSTATUS(usage), 2);
 }
 
 }  // namespace
