@@ -176,7 +176,7 @@ TEST_F(AtomFileTest, ParseAtomLineExamples) {
       {"1,5 2,5 3,5 Si", kParseAtomOk, 1, 5, 2, "5"},
       {"1.5D2 abc -2e1 Carbon extra", kParseAtomOk, 150, 0, -20, "Carb"},
       {"\t 1 \t2,,3  O", kParseAtomOk, 1, 2, 3, "O"},
-      {std::string("1\0002\0003\0Fe", 10), kParseAtomOk, 1, 2, 3, "Fe"},
+      {std::string("1\0002\0003\0Fe", 8), kParseAtomOk, 1, 2, 3, "Fe"},
       {"1 2 3", kParseAtomTooFewTokens, 1, 2, 3, ""},
       {"", kParseAtomTooFewTokens, 0, 0, 0, ""},
   };
