@@ -1,0 +1,69 @@
+// The toolkit layer: filter conversion, extensions, settings store of the Qt platform.
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app_fixture.h"
+#include "platform/platform.h"
+#include "platform/qt_platform.h"
+
+namespace {
+
+TEST(PlatformText, ClassicFiltersBecomeQtFilters) {
+  struct Case {
+    const char* classic;
+    const char* qt;
+  };
+  const Case cases[] = {
+      {"Data Files (*.dat;*.xyz;*.xya;*.txt)|*.dat; *.xyz; *.xya; *.txt|All Files (*.*)|*.*||",
+       "Data Files (*.dat *.xyz *.xya *.txt);;All Files (*.*)"},
+      {"Zelto Parameter files (*.zlp)|*.zlp||", "Zelto Parameter files (*.zlp)"},
+      {"PostScript File (*.ps)|*.ps|Encoupseled PostScript File (*.eps)|*.eps||",
+       "PostScript File (*.ps);;Encoupseled PostScript File (*.eps)"},
+      {"Plain|*.txt||", "Plain (*.txt)"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.classic);
+    EXPECT_EQ(qtFilterFromClassic(c.classic), c.qt);
+  }
+}
+
+TEST(PlatformText, ExtensionIsTheTextAfterTheLastDotOfTheName) {
+  EXPECT_EQ(fileExtension("/tmp/picture.emf.ps"), "ps");
+  EXPECT_EQ(fileExtension("/tmp/PICTURE.EPS"), "EPS");
+  EXPECT_EQ(fileExtension("/tmp/dir.v2/picture"), "");
+  EXPECT_EQ(fileExtension("C:\\dir.x\\name"), "");
+  EXPECT_EQ(fileExtension("name."), "");
+}
+
+TEST(QtPlatformSettings, RecentFilesAndPreviewPagesUnderPemberlane) {
+  testApplication();
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+  QtPlatform p;
+  EXPECT_TRUE(p.recentFiles().empty());
+  for (int i = 1; i <= 12; ++i) p.addRecentFile("/data/f" + std::to_string(i) + ".xyz");
+  p.addRecentFile("/data/f5.xyz");  // moves to the head
+  const std::vector<std::string> recent = p.recentFiles();
+  ASSERT_EQ(recent.size(), 10u);
+  EXPECT_EQ(recent[0], "/data/f5.xyz");
+  EXPECT_EQ(recent[1], "/data/f12.xyz");
+  EXPECT_EQ(recent[8], "/data/f4.xyz");
+  EXPECT_EQ(recent[9], "/data/f3.xyz");
+  EXPECT_EQ(p.previewPages(), 1);
+  p.setPreviewPages(2);
+  EXPECT_EQ(p.previewPages(), 2);
+  QSettings raw(QStringLiteral("Pemberlane"), QStringLiteral("Zelto"));
+  EXPECT_EQ(raw.value("Recent File List/File1").toString(), "/data/f5.xyz");
+  EXPECT_EQ(raw.value("Recent File List/File10").toString(), "/data/f3.xyz");
+  EXPECT_FALSE(raw.contains("Recent File List/File11"));
+  EXPECT_EQ(raw.value("Settings/PreviewPages").toInt(), 2);
+  EXPECT_TRUE(raw.fileName().startsWith(home.path()));
+}
+
+}  // namespace
