@@ -92,6 +92,7 @@ AtomLoadResult readAtoms(LineSource& in) {
     if (slot >= kAtomCapacity) {
       if (holdsAtom(line)) {
         result.atomLimitReached = true;
+        code = kReadLineEof;
         break;
       }
       lastFailed = true;
@@ -105,6 +106,7 @@ AtomLoadResult readAtoms(LineSource& in) {
     const int rc = parseAtomLine(line, s.atomX[slot], s.atomY[slot], s.atomZ[slot], s.atomSpecies[slot]);
     if (rc == kParseAtomSpeciesFull) {
       result.speciesLimitReached = true;
+      code = kReadLineEof;
       break;
     }
     lastFailed = rc != kParseAtomOk;

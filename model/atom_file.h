@@ -88,7 +88,8 @@ int internSpecies(const char* name);
 /// Outcome of loadAtomFile / loadAtomBytes.
 struct AtomLoadResult {
   bool opened = false;
-  /// readLine code that ended the reading; kReadLineOk when a capacity stopped it.
+  /// readLine code that ended the reading (1, 2 or 3); kReadLineEof when a capacity
+  /// stopped it (the flags below tell which).
   int endCode = kReadLineEof;
   bool lastLineFailed = false;
   bool atomLimitReached = false;     ///< a further atom would exceed kAtomCapacity

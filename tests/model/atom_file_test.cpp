@@ -290,7 +290,7 @@ TEST_F(AtomFileTest, StopsAtTheSpeciesCapacity) {
   const AtomLoadResult r = loadAtomBytes(bytes);
   EXPECT_TRUE(r.speciesLimitReached);
   EXPECT_FALSE(r.atomLimitReached);
-  EXPECT_EQ(r.endCode, kReadLineOk);
+  EXPECT_EQ(r.endCode, kReadLineEof);
   EXPECT_EQ(scene().lastAtom, kSpeciesCapacity);  // the atoms up to the new species
   EXPECT_EQ(scene().lastSpecies, kSpeciesCapacity - 1);
 }
@@ -311,7 +311,7 @@ TEST_F(AtomFileTest, StopsAtTheAtomCapacity) {
     SCOPED_TRACE("one atom more");
     const AtomLoadResult r = loadAtomBytes(exact + "# c\n4 5 6 O\n7 8 9 O\n");
     EXPECT_TRUE(r.atomLimitReached);
-    EXPECT_EQ(r.endCode, kReadLineOk);
+    EXPECT_EQ(r.endCode, kReadLineEof);
     EXPECT_EQ(scene().lastAtom, kAtomCapacity - 1);
     EXPECT_EQ(scene().lastSpecies, 0);  // the surplus atom's species is not added
     EXPECT_LE(scene().atomX.size(), static_cast<std::size_t>(kAtomCapacity));
