@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolBar>
 
 #include "app/about_dialog.h"
@@ -160,6 +161,32 @@ TEST_F(MainFrameTest, ExitClosesTheMainWindow) {
   ASSERT_TRUE(app->mainFrame()->isVisible());
   send(ID_APP_EXIT);
   EXPECT_FALSE(app->mainFrame()->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ViewPassesWheelAndDragToTheMouseHandlers) {
+  openData("four.xyz", kFourAtoms);
+  CZeltoView* view = app->mainFrame()->view();
+  auto wheel = [&](int delta) {
+    QWheelEvent event(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &event);
+  };
+  wheel(120);  // the first turn opens the view dialog
+  EXPECT_EQ(scene().viewDlgOpen, 1);
+  EXPECT_EQ(scene().zoom, 50);
+  wheel(120);
+  EXPECT_EQ(scene().zoom, 54);
+  wheel(-240);
+  EXPECT_EQ(scene().zoom, 46);
+  // Moving with the right button held closes the dialog again.
+  QMouseEvent move(QEvent::MouseMove, QPointF(30, 30), view->mapToGlobal(QPointF(30, 30)), Qt::NoButton,
+                   Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &move);
+  EXPECT_EQ(scene().viewDlgOpen, 0);
 }
 
 }  // namespace
