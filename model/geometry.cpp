@@ -29,50 +29,82 @@ std::uint64_t farFirstKey(double depth) {
   return ~ascending;
 }
 
-constexpr int kDigitBits = 11;
-constexpr int kBuckets = 1 << kDigitBits;
-constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
+// Sort item: the leading 32 varying bits of the key, and the atom.
+struct Item {
+  std::uint32_t prefix;
+  int index;
+};
 
-// Stable LSD radix sort of 0..n-1 by key into order. The buffers live on between
-// calls: a drag recomputes the order for every step.
-void radixSortIndexes(const std::vector<double>& depth, int n, int* order) {
-  static std::vector<std::uint64_t> keys, keysTmp;
-  static std::vector<int> index, indexTmp;
+// Stable sort of atoms 0..n-1 by farFirstKey(depth) into order: an LSD radix sort (two
+// 16-bit passes) on the leading 32 bits that vary among the keys, then the few runs that
+// share those bits are sorted by the full key. Scratch buffers live on between calls: a
+// drag recomputes the order for every step.
+void sortIndexesByDepth(const double* depth, int n, int* order) {
+  static std::vector<Item> items, temp;
   const auto size = static_cast<std::size_t>(n);
-  keys.resize(size);
-  keysTmp.resize(size);
-  index.resize(size);
-  indexTmp.resize(size);
-
-  static std::uint32_t counts[kPasses][kBuckets];
-  std::memset(counts, 0, sizeof counts);
+  items.resize(size);
+  temp.resize(size);
+  std::uint64_t lo = UINT64_MAX, hi = 0;
   for (int i = 0; i < n; ++i) {
     const std::uint64_t key = farFirstKey(depth[i]);
-    keys[i] = key;
-    index[i] = i;
-    for (int p = 0; p < kPasses; ++p) ++counts[p][(key >> (p * kDigitBits)) & (kBuckets - 1)];
+    lo = std::min(lo, key);
+    hi = std::max(hi, key);
   }
-  for (int p = 0; p < kPasses; ++p) {
-    std::uint32_t* count = counts[p];
-    const int shift = p * kDigitBits;
-    // All keys share this digit: the pass would not move anything.
-    if (count[(keys[0] >> shift) & (kBuckets - 1)] == static_cast<std::uint32_t>(n)) continue;
+  if (lo == hi) {  // all depths equal: index order
+    for (int i = 0; i < n; ++i) order[i] = i;
+    return;
+  }
+  // (key - lo) >> shift keeps the order of the keys (not strictly) and fits 32 bits.
+  const int rangeBits = 64 - std::countl_zero(hi - lo);
+  const int shift = std::max(rangeBits - 32, 0);
+  static std::uint32_t counts[2][1 << 16];
+  std::memset(counts, 0, sizeof counts);
+  for (int i = 0; i < n; ++i) {
+    const auto prefix = static_cast<std::uint32_t>((farFirstKey(depth[i]) - lo) >> shift);
+    items[i] = {prefix, i};
+    ++counts[0][prefix & 0xFFFF];
+    ++counts[1][prefix >> 16];
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    std::uint32_t* count = counts[pass];
+    const int digitShift = 16 * pass;
+    if (count[(items[0].prefix >> digitShift) & 0xFFFF] == static_cast<std::uint32_t>(n)) continue;
     std::uint32_t sum = 0;
-    for (int b = 0; b < kBuckets; ++b) {
-      const std::uint32_t c = count[b];
-      count[b] = sum;
-      sum += c;
+    for (std::uint32_t& c : counts[pass]) {
+      const std::uint32_t here = c;
+      c = sum;
+      sum += here;
     }
-    for (int i = 0; i < n; ++i) {
-      const std::uint64_t key = keys[i];
-      const std::uint32_t to = count[(key >> shift) & (kBuckets - 1)]++;
-      keysTmp[to] = key;
-      indexTmp[to] = index[i];
-    }
-    keys.swap(keysTmp);
-    index.swap(indexTmp);
+    for (int i = 0; i < n; ++i) temp[count[(items[i].prefix >> digitShift) & 0xFFFF]++] = items[i];
+    items.swap(temp);
   }
-  std::copy(index.begin(), index.begin() + n, order);
+  // Runs of equal prefix stand in index order; order them by the full key, stably.
+  for (int first = 0; first < n;) {
+    int last = first + 1;
+    while (last < n && items[last].prefix == items[first].prefix) ++last;
+    if (last - first > 1) {
+      const auto fullKey = [depth](const Item& item) { return farFirstKey(depth[item.index]); };
+      if (last - first <= 16) {
+        for (int p = first + 1; p < last; ++p) {
+          const Item item = items[p];
+          const std::uint64_t key = fullKey(item);
+          int q = p;
+          while (q > first && fullKey(items[q - 1]) > key) {
+            items[q] = items[q - 1];
+            --q;
+          }
+          items[q] = item;
+        }
+      } else {
+        std::sort(items.begin() + first, items.begin() + last, [&](const Item& a, const Item& b) {
+          const std::uint64_t ka = fullKey(a), kb = fullKey(b);
+          return ka != kb ? ka < kb : a.index < b.index;
+        });
+      }
+    }
+    first = last;
+  }
+  for (int i = 0; i < n; ++i) order[i] = items[i].index;
 }
 
 }  // namespace
@@ -149,7 +181,7 @@ void sortByDepth() {
   const int n = atomCount();
   s.drawOrder[0] = 0;
   if (n <= 1) return;
-  radixSortIndexes(s.atomDepth, n, s.drawOrder.data());
+  sortIndexesByDepth(s.atomDepth.data(), n, s.drawOrder.data());
 }
 
 void updateGeometry() {

@@ -158,6 +158,27 @@ TEST_F(GeometryTest, SortEqualsTheInsertionSortWithTies) {
   }
 }
 
+// Depths that differ only in their last bits, beside a far outlier, share long runs of
+// leading bits: the order must still follow the full values.
+TEST_F(GeometryTest, SortSeparatesDepthsThatDifferInTheLastBits) {
+  std::mt19937 rng(5);
+  SceneState& s = scene();
+  for (int n : {40, 3000}) {
+    for (int distinct : {4, 64, 100000}) {
+      SCOPED_TRACE(::testing::Message() << n << " atoms, " << distinct << " values");
+      ensureAtomSlots(n);
+      s.lastAtom = n - 1;
+      std::vector<double> depth(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        const double d = (i % 50 == 7) ? 1e6 : 1.0 + static_cast<double>(rng() % distinct) * 0x1p-52;
+        depth[i] = s.atomDepth[i] = d;
+      }
+      sortByDepth();
+      ASSERT_EQ(std::vector<int>(s.drawOrder.begin(), s.drawOrder.begin() + n), insertionOrder(depth, n));
+    }
+  }
+}
+
 TEST_F(GeometryTest, SortHandlesInfinityAndNaNDeterministically) {
   SceneState& s = scene();
   const double nan = std::numeric_limits<double>::quiet_NaN();
