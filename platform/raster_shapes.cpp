@@ -64,12 +64,15 @@ constexpr std::int64_t kCachedBox = 256;
 
 const std::vector<EllipseRow>& EllipseShapes::rows(int width, int height) {
   const std::uint64_t key = (std::uint64_t(std::uint32_t(width)) << 32) | std::uint32_t(height);
+  if (last_ && key == lastKey_) return *last_;
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     std::vector<EllipseRow> shape(static_cast<std::size_t>(std::max(height, 0)));
     for (int j = 0; j < height; ++j) shape[std::size_t(j)] = ellipseRow(width / 2.0, height / 2.0, height, j);
     it = cache_.emplace(key, std::move(shape)).first;
   }
+  lastKey_ = key;
+  last_ = &it->second;  // map nodes stay put when the table grows
   return it->second;
 }
 

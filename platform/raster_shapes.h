@@ -36,6 +36,8 @@ class EllipseShapes {
 
  private:
   std::unordered_map<std::uint64_t, std::vector<EllipseRow>> cache_;
+  std::uint64_t lastKey_ = 0;
+  const std::vector<EllipseRow>* last_ = nullptr;  // neighbours in depth often share a size
 };
 
 /// Ellipse inscribed in the box: a one-pixel outline in pen, the inside in brush.
