@@ -40,6 +40,15 @@ struct Item {
 // share those bits are sorted by the full key. Scratch buffers live on between calls: a
 // drag recomputes the order for every step.
 void sortIndexesByDepth(const double* depth, int n, int* order) {
+  // Small scenes: a comparison sort by the same key costs less than clearing the
+  // radix counts.
+  constexpr int kSmallScene = 2048;
+  if (n <= kSmallScene) {
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order, order + n,
+                     [depth](int a, int b) { return farFirstKey(depth[a]) < farFirstKey(depth[b]); });
+    return;
+  }
   static std::vector<Item> items, temp;
   const auto size = static_cast<std::size_t>(n);
   items.resize(size);
