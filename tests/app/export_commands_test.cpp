@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <fstream>
@@ -171,6 +172,24 @@ TEST_F(ExportCommands, PrintedPageHoldsThe160MmSquareAnInchFromTheTopLeft) {
   EXPECT_EQ(page.pixelColor(731, 400), white);
   EXPECT_EQ(page.pixelColor(400, 731), white);
   EXPECT_EQ(page.pixelColor(400, 900), white);  // one square page picture, the rest of the A4 blank
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportCommands, PreviewShowsExactlyOnePage) {
+  openData("four.xyz", kFourAtoms);
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewWidget preview(&printer);
+  int paints = 0;
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
+    ++paints;
+    printPicture(*p);
+  });
+  preview.updatePreview();
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(preview.pageCount(), 1);
 }
 
 }  // namespace
