@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "model/scene_state.h"
 #include "model/shell_hooks.h"
 #include "resources/command_ids.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "model/scene_state.h"
-#include "file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "model/shell_hooks.h"
 #include "text_helpers.h"
 #include "two_atom_scene.h"

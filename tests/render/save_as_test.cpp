@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "model/shell_hooks.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
