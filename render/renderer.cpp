@@ -18,6 +18,24 @@ std::optional<int> toInt(std::int64_t v) {
   return static_cast<int>(v);
 }
 
+// Draws one filled figure with a new solid pen and brush and selects the previous
+// ones again; a pen or brush that cannot be created skips just this figure.
+template <class Draw>
+void withPenAndBrush(DrawingSurface& surface, Colour line, Colour fill, Draw draw) {
+  const SurfaceObject pen = surface.createSolidPen(1, line);
+  if (pen == 0) return;
+  const SurfaceObject brush = surface.createSolidBrush(fill);
+  if (brush != 0) {
+    const SurfaceObject oldPen = surface.selectPen(pen);
+    const SurfaceObject oldBrush = surface.selectBrush(brush);
+    draw();
+    surface.selectPen(oldPen);
+    surface.selectBrush(oldBrush);
+    surface.deleteBrush(brush);
+  }
+  surface.deletePen(pen);
+}
+
 void drawBackground(DrawingSurface& surface, SurfaceRect rect, int margin, int ySign) {
   const SceneState& s = scene();
   const std::int64_t m = margin, sign = ySign;
@@ -25,18 +43,7 @@ void drawBackground(DrawingSurface& surface, SurfaceRect rect, int margin, int y
   const auto right = toInt(rect.right - m), bottom = toInt(-sign * (rect.bottom - m));
   if (!left || !top || !right || !bottom) return;
   const Colour colour = rgbColour(s.backR, s.backG, s.backB);
-  const SurfaceObject pen = surface.createSolidPen(1, colour);
-  if (pen == 0) return;
-  const SurfaceObject brush = surface.createSolidBrush(colour);
-  if (brush != 0) {
-    const SurfaceObject oldPen = surface.selectPen(pen);
-    const SurfaceObject oldBrush = surface.selectBrush(brush);
-    surface.rectangle(*left, *top, *right, *bottom);
-    surface.selectPen(oldPen);
-    surface.selectBrush(oldBrush);
-    surface.deleteBrush(brush);
-  }
-  surface.deletePen(pen);
+  withPenAndBrush(surface, colour, colour, [&] { surface.rectangle(*left, *top, *right, *bottom); });
 }
 
 // Returns whether an atom was handled (its P is then in lastP).
@@ -58,18 +65,9 @@ bool drawAtoms(DrawingSurface& surface, int cx, int cy, double scale, int ySign,
     const auto right = truncateToInt(p.x + p.r);
     const auto bottom = truncateToInt(p.y - ySign * p.r);
     if (!left || !top || !right || !bottom) continue;
-    const SurfaceObject pen = surface.createSolidPen(1, rgbColour(s.lineR[sp], s.lineG[sp], s.lineB[sp]));
-    if (pen == 0) continue;
-    const SurfaceObject brush = surface.createSolidBrush(rgbColour(s.fillR[sp], s.fillG[sp], s.fillB[sp]));
-    if (brush != 0) {
-      const SurfaceObject oldPen = surface.selectPen(pen);
-      const SurfaceObject oldBrush = surface.selectBrush(brush);
-      surface.ellipse(*left, *top, *right, *bottom);
-      surface.selectPen(oldPen);
-      surface.selectBrush(oldBrush);
-      surface.deleteBrush(brush);
-    }
-    surface.deletePen(pen);
+    withPenAndBrush(surface, rgbColour(s.lineR[sp], s.lineG[sp], s.lineB[sp]),
+                    rgbColour(s.fillR[sp], s.fillG[sp], s.fillB[sp]),
+                    [&] { surface.ellipse(*left, *top, *right, *bottom); });
   }
   return any;
 }

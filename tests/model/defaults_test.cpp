@@ -13,6 +13,7 @@
 
 #include "model/nearest_neighbours.h"
 #include "model/scene_state.h"
+#include "tests/support/scene_atoms.h"
 #include "model/shell_hooks.h"
 #include "resources/command_ids.h"
 
@@ -31,16 +32,6 @@ class DefaultsTest : public ::testing::Test {
   }
   void TearDown() override { shellHooks() = ShellHooks{}; }
 
-  static void setAtoms(const std::vector<std::array<double, 3>>& atoms) {
-    SceneState& s = scene();
-    ensureAtomSlots(static_cast<int>(atoms.size()));
-    for (std::size_t i = 0; i < atoms.size(); ++i) {
-      s.atomX[i] = atoms[i][0];
-      s.atomY[i] = atoms[i][1];
-      s.atomZ[i] = atoms[i][2];
-    }
-    s.lastAtom = static_cast<int>(atoms.size()) - 1;
-  }
 };
 
 TEST(RoundToOneDigit, Examples) {

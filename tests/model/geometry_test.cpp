@@ -11,23 +11,13 @@
 #include <vector>
 
 #include "model/scene_state.h"
+#include "tests/support/scene_atoms.h"
 
 namespace {
 
 class GeometryTest : public ::testing::Test {
  protected:
   void SetUp() override { resetScene(); }
-
-  static void setAtoms(const std::vector<std::array<double, 3>>& atoms) {
-    SceneState& s = scene();
-    ensureAtomSlots(static_cast<int>(atoms.size()));
-    for (std::size_t i = 0; i < atoms.size(); ++i) {
-      s.atomX[i] = atoms[i][0];
-      s.atomY[i] = atoms[i][1];
-      s.atomZ[i] = atoms[i][2];
-    }
-    s.lastAtom = static_cast<int>(atoms.size()) - 1;
-  }
 };
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
