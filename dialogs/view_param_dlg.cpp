@@ -21,7 +21,7 @@ struct OrientationButton {
   int orientation;
 };
 constexpr OrientationButton kOrientationButtons[] = {
-    {dlg::IDC_TOP_XPLUS, 1}, {dlg::IDC_TOP_YPLUS, 2}, {dlg::IDC_TOP_ZPLUS, 3},
+    {dlg::IDC_TOP_XPLUS, 1},   {dlg::IDC_TOP_YPLUS, 2},   {dlg::IDC_TOP_ZPLUS, 3},
     {dlg::IDC_TOP_XMINUS, -1}, {dlg::IDC_TOP_YMINUS, -2}, {dlg::IDC_TOP_ZMINUS, -3},
 };
 

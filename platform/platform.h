@@ -84,4 +84,3 @@ void setPlatform(Platform* p);
 
 /// Splits a "Name|pattern|...||" filter into Qt's "Name (pattern)" entries joined by ";;".
 std::string qtFilterFromClassic(const std::string& filter);
-

@@ -96,7 +96,8 @@ constexpr ControlTemplate kBackControls[] = {
     {IDCANCEL, K::PushButton, "Close", 95, 101, 50, 15},
 };
 
-constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191, kViewControls};
+constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191,
+                               kViewControls};
 constexpr DialogTemplate kAtom{IDD_ATOM_PARAMS, "Setting Atom Parameters", 400, 10, 158, 307, kAtomControls};
 constexpr DialogTemplate kBack{IDD_BACK_PARAMS, "Back Ground Color", 400, 400, 151, 123, kBackControls};
 

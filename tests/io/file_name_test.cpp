@@ -16,8 +16,8 @@ TEST(FileName, NameAndExtensionAfterTheLastSeparator) {
   } cases[] = {
       {"/tmp/picture.emf.ps", kBoth, "picture.emf.ps", "ps"},  // the last dot counts
       {"/tmp/picture.emf.ps", kSlash, "picture.emf.ps", "ps"},
-      {"/tmp/PICTURE.EPS", kBoth, "PICTURE.EPS", "EPS"},        // case is kept
-      {"/tmp/dir.v2/picture", kSlash, "picture", ""},           // a dot in a folder is no extension
+      {"/tmp/PICTURE.EPS", kBoth, "PICTURE.EPS", "EPS"},  // case is kept
+      {"/tmp/dir.v2/picture", kSlash, "picture", ""},     // a dot in a folder is no extension
       {"/tmp/dir.v2/picture", kBoth, "picture", ""},
       {"name.", kBoth, "name.", ""},
       {"name", kSlash, "name", ""},

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Layer {
-  std::string name;  // a folder, or "app/headless" for the headless files of app/
-  bool core;         // plain C++: no Qt header
+  std::string name;                  // a folder, or "app/headless" for the headless files of app/
+  bool core;                         // plain C++: no Qt header
   std::set<std::string> mayInclude;  // layers below it, or single files
 };
 
@@ -35,7 +35,8 @@ const std::vector<Layer>& layers() {
       {"app/headless", true, {"io", "model", "formats", "paramfile", "render"}},
       {"platform", false, {"io", "model", "render"}},
       {"dialogs", false, {"io", "model", "paramfile", "platform", "resources"}},
-      {"app", false,
+      {"app",
+       false,
        {"io", "model", "formats", "paramfile", "render", "app/headless", "platform", "dialogs", "resources"}},
   };
   return table;
@@ -113,7 +114,8 @@ TEST(IncludeDirections, EachFolderIncludesOnlyTheFoldersBelowIt) {
     }
   }
   // The scan saw the program: every layer that exists today holds sources.
-  for (const char* layer : {"io", "model", "paramfile", "render", "app/headless", "platform", "dialogs", "resources", "app"})
+  for (const char* layer :
+       {"io", "model", "paramfile", "render", "app/headless", "platform", "dialogs", "resources", "app"})
     EXPECT_GT(filesPerLayer[layer], 0) << layer;
   std::string report;
   for (const std::string& fault : faults) report += fault + "\n";

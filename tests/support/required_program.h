@@ -27,10 +27,10 @@ inline bool runningOnCi() {
 }
 
 /// Ends the test when `program` is missing: a skip, or a failure on CI.
-#define REQUIRE_PROGRAM(program)                                                          \
-  do {                                                                                    \
-    if (!onPath(program)) {                                                               \
-      if (runningOnCi()) GTEST_FAIL() << (program) << " is not installed (CI is set)";    \
-      GTEST_SKIP() << (program) << " is not installed";                                   \
-    }                                                                                     \
+#define REQUIRE_PROGRAM(program)                                                       \
+  do {                                                                                 \
+    if (!onPath(program)) {                                                            \
+      if (runningOnCi()) GTEST_FAIL() << (program) << " is not installed (CI is set)"; \
+      GTEST_SKIP() << (program) << " is not installed";                                \
+    }                                                                                  \
   } while (false)
