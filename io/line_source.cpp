@@ -137,7 +137,7 @@ bool LineSource::fill() {
       chunkOffset_ += static_cast<std::uint64_t>(end_ - begin_);
       begin_ = cur_ = chunk_.data();
       end_ = cur_ + n;
-      if (progress_ && !progress_(chunkOffset_)) {
+      if (progress_ && !progress_(chunkOffset_ + static_cast<std::uint64_t>(n))) {
         cancelled_ = true;
         stop();
         return false;

@@ -24,7 +24,7 @@ inline constexpr int kReadLineError = 3;    ///< the source reported a read erro
 /// Buffered byte source for readLine, from memory or from a file read in large chunks.
 class LineSource {
  public:
-  /// Told the bytes consumed so far after each chunk; returning false stops the reading.
+  /// Told the byte offset reached after each chunk read; returning false stops the reading.
   using Progress = std::function<bool(std::uint64_t bytesRead)>;
 
   /// Reads from bytes, which must outlive the source.

@@ -1,6 +1,7 @@
 #include "model/defaults.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -150,7 +151,20 @@ void initAll(SceneState& s) {
   initBackground(s);
 }
 
-void initViewParams() { initViewParams(scene()); }
-void initAtomParams() { initAtomParams(scene()); }
-void initBackground() { initBackground(scene()); }
-void initAll() { initAll(scene()); }
+// The process-wide scene belongs to the window's thread.
+void initViewParams() {
+  assert(onSceneThread());
+  initViewParams(scene());
+}
+void initAtomParams() {
+  assert(onSceneThread());
+  initAtomParams(scene());
+}
+void initBackground() {
+  assert(onSceneThread());
+  initBackground(scene());
+}
+void initAll() {
+  assert(onSceneThread());
+  initAll(scene());
+}

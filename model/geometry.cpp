@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -205,7 +206,20 @@ void updateGeometry(SceneState& s) {
   sortByDepth(s);
 }
 
-void computeRotation() { computeRotation(scene()); }
-void computeDepths() { computeDepths(scene()); }
-void sortByDepth() { sortByDepth(scene()); }
-void updateGeometry() { updateGeometry(scene()); }
+// The process-wide scene belongs to the window's thread.
+void computeRotation() {
+  assert(onSceneThread());
+  computeRotation(scene());
+}
+void computeDepths() {
+  assert(onSceneThread());
+  computeDepths(scene());
+}
+void sortByDepth() {
+  assert(onSceneThread());
+  sortByDepth(scene());
+}
+void updateGeometry() {
+  assert(onSceneThread());
+  updateGeometry(scene());
+}
