@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/headless.h"
 #include "app/zelto_app.h"
 
 int main(int argc, char** argv) {
-  // Options starting with "--" ask for the command line without a window.
+  // Options ask for the command line without a window; a bare data file opens the window.
   if (wantsHeadless(argc, argv)) return runHeadless(argc, argv);
 
   QApplication application(argc, argv);
