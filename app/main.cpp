@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Pemberlane"));
   QApplication::setApplicationName(QStringLiteral("Zelto"));
+  QApplication::setDesktopFileName(QStringLiteral("org.pemberlane.zelto"));  // the installed desktop entry
   std::vector<std::string> files;
   for (const QString& argument : QApplication::arguments().mid(1)) files.push_back(argument.toStdString());
 
