@@ -2,6 +2,7 @@
 
 #include "io/file_name.h"
 #include "platform/platform.h"
+#include "platform/shell_hooks.h"
 #include "render/save_as.h"
 
 std::string unknownFileTypeText(const std::string& path) {
@@ -25,5 +26,7 @@ void saveAsCommand() {
     platform().messageBox(Message{MessageKind::Ownerless, "Warning !", unknownFileTypeText(answer.path)});
     return;
   }
-  saveAsByExtension(answer.path);
+  Messages messages;
+  saveAsByExtension(answer.path, messages);
+  showMessages(messages);
 }
