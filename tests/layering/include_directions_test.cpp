@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Layer {
-  std::string name;                  // a folder, or "app/headless" for the headless files of app/
+  std::string name;                  // a folder, or "app/headless" (see layerOf)
   bool core;                         // plain C++: no Qt header
-  std::set<std::string> mayInclude;  // layers below it, or single files
+  std::set<std::string> mayInclude;  // the layers below it that it uses
 };
 
 const std::vector<Layer>& layers() {
@@ -44,9 +44,11 @@ const std::vector<Layer>& layers() {
 // Folders of the tree that are not part of the program.
 const std::set<std::string> kNotProgram = {"tests", "bench", "examples", "man", "scripts"};
 
-// The layer a path from the source root belongs to, or "" when it names none.
+// The layer a path from the source root belongs to, or "" when it names none. The
+// command line without the window (app/headless*, app/command_line*) is a layer of its
+// own below the rest of app/.
 std::string layerOf(const std::string& path) {
-  if (path.rfind("app/headless", 0) == 0) return "app/headless";
+  if (path.rfind("app/headless", 0) == 0 || path.rfind("app/command_line", 0) == 0) return "app/headless";
   const std::string folder = path.substr(0, path.find('/'));
   for (const Layer& layer : layers())
     if (layer.name == folder) return folder;
@@ -84,7 +86,7 @@ std::vector<std::string> faultsOf(const fs::path& root, const fs::path& file) {
       if (quoted) faults.push_back(where + " (not named from the source root)");
       continue;
     }
-    if (layer == own.name || own.mayInclude.count(layer) || own.mayInclude.count(target)) continue;
+    if (layer == own.name || own.mayInclude.count(layer)) continue;
     faults.push_back(where + " (" + own.name + " may not include " + layer + ")");
   }
   return faults;
