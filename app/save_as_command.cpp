@@ -1,13 +1,12 @@
 #include "app/save_as_command.h"
 
+#include "io/file_name.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
 #include "render/save_as.h"
 
 std::string unknownFileTypeText(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return "Unknown file type: " + name +
+  return "Unknown file type: " + std::string(fileNameOf(path, PathSeparators::SlashOrBackslash)) +
          "\nThe picture can be saved as .emf, .eps, .ps or .ngp; nothing was written.";
 }
 

@@ -84,10 +84,3 @@ std::string qtFilterFromClassic(const std::string& filter) {
   }
   return out;
 }
-
-std::string fileExtension(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}

@@ -84,6 +84,3 @@ void setPlatform(Platform* p);
 
 /// Splits a "Name|pattern|...||" filter into Qt's "Name (pattern)" entries joined by ";;".
 std::string qtFilterFromClassic(const std::string& filter);
-
-/// Text after the last "." of the file name (not of the folders), empty when none.
-std::string fileExtension(const std::string& path);

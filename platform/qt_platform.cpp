@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "io/file_name.h"
+
 namespace {
 
 constexpr int kRecentFileCount = 10;
@@ -42,7 +44,7 @@ FileDialogResult QtPlatform::fileDialog(const FileDialogRequest& request) {
   FileDialogResult result;
   result.accepted = true;
   result.path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
-  result.extension = fileExtension(result.path);
+  result.extension = extensionOf(result.path, PathSeparators::SlashOrBackslash);
   return result;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/scripted_platform.h"
 
 #include <algorithm>
+#include <string>
+
+#include "io/file_name.h"
 
 void ScriptedPlatform::answerFile(const std::string& path) {
-  fileAnswers.push_back(FileDialogResult{true, path, fileExtension(path)});
+  fileAnswers.push_back(FileDialogResult{true, path, std::string(extensionOf(path, PathSeparators::SlashOrBackslash))});
 }
 
 void ScriptedPlatform::answerCancel() { fileAnswers.push_back(FileDialogResult{}); }

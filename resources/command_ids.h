@@ -33,11 +33,4 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_NEXT_PANE = 57680;
 inline constexpr int ID_PREV_PANE = 57681;
-
-// Ids local to a dialog window; they never go through sendCommand.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDC_INITIALIZE = 1035;
-inline constexpr int IDC_VIEW_REFRESH = 1039;  // hidden "TR" button of the view dialog
-inline constexpr int IDC_BACK_REFRESH = 1046;  // hidden "V->D" button of the background dialog
 }  // namespace cmd

@@ -49,10 +49,11 @@ TEST_F(MainFrameTest, ClientAreaStaysSquare) {
 
 TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
   const QList<QAction*> bar = app->mainFrame()->menuBar()->actions();
-  ASSERT_EQ(bar.size(), 5);
-  EXPECT_EQ(bar[0]->text(), "&File");
-  EXPECT_EQ(bar[3]->text(), "&Redraw");
+  QStringList titles;
+  for (QAction* a : bar) titles << a->text();
+  ASSERT_EQ(titles, (QStringList{"&File", "&Edit", "&Option", "&Redraw", "&Help"}));
   EXPECT_EQ(bar[3]->menu(), nullptr);
+  EXPECT_EQ(bar[3]->statusTip(), "Redaw data with the parameters on view.");  // the Redraw command's
   EXPECT_TRUE(bar[3]->icon().isNull());
   QStringList file;
   for (QAction* a : bar[0]->menu()->actions()) file << (a->isSeparator() ? "-" : a->text());
@@ -102,6 +103,11 @@ TEST_F(MainFrameTest, KeysGoThroughTheAcceleratorTable) {
   QTest::keyClick(frame->view(), Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(platform.fileRequests.size(), 2u);
   EXPECT_EQ(platform.fileRequests[1].title, "Write a Parameter File.");
+  QStringList keys;
+  for (QAction* a : frame->actions())
+    if (!a->shortcut().isEmpty()) keys << a->shortcut().toString(QKeySequence::PortableText);
+  EXPECT_EQ(keys, (QStringList{"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+P", "Ctrl+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V",
+                               "Alt+Backspace", "Shift+Del", "Ctrl+Ins", "Shift+Ins", "F6", "Shift+F6"}));
 }
 
 TEST_F(MainFrameTest, HowToUseOpensThePageOrExplainsWhereItBelongs) {

@@ -120,7 +120,7 @@ TEST_F(AtomDialogTest, InitializeResetsAndKeepsTheSelection) {
   select("Si");
   typeAndEnter(dlg, 1057, "9");
   ASSERT_EQ(scene().fillB[0], 9);
-  QTest::mouseClick(control<QPushButton>(dlg, cmd::IDC_INITIALIZE), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_INITIALIZE), Qt::LeftButton);
   EXPECT_TRUE(sent(cmd::ID_OPTION_INIT_ATOM));
   EXPECT_EQ(scene().fillB[0], 255);
   EXPECT_EQ(selected(), "Si");
