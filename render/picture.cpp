@@ -1,0 +1,63 @@
+#include "render/picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/hidden_discs.h"
+
+PictureFrame pictureFrame(const PictureInput& in, int width, int height) {
+  PictureFrame frame;
+  frame.cx = width / 2;
+  frame.cy = height / 2;
+  frame.scale = std::min(width, height) / in.screenEdge;
+  frame.ySign = -1;
+  return frame;
+}
+
+Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projection&& projection,
+                    const PictureOptions& options) {
+  Picture p;
+  p.width = options.width;
+  p.height = options.height;
+  p.dpi = options.dpi;
+  p.shaded = options.shaded;
+  // As on the window: the background square only once species are known.
+  p.background = !options.transparent && in.lastSpecies >= 0;
+  p.backColour = rgbColour(in.backR, in.backG, in.backB);
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
+    const SpeciesStyle& st = in.styles[static_cast<std::size_t>(sp)];
+    p.fill[static_cast<std::size_t>(sp)] = rgbColour(st.fillR, st.fillG, st.fillB);
+    p.line[static_cast<std::size_t>(sp)] = rgbColour(st.lineR, st.lineG, st.lineB);
+  }
+  p.discs = std::move(projection.discs);
+  p.axes = in.showAxes != 0 && projection.anyAtom;
+  p.axisStart = {double(frame.cx), double(frame.cy)};
+  p.axisEnd = projection.axisEnd;
+  return p;
+}
+
+double roundToHundredths(double v) { return std::round(v * 100.0) / 100.0; }
+
+void roundDiscsForText(Picture& picture) {
+  std::vector<Disc>& discs = picture.discs;
+  std::size_t kept = 0;
+  for (const Disc& d : discs) {
+    Disc r = d;
+    r.x = roundToHundredths(d.x);
+    r.y = roundToHundredths(d.y);
+    r.r = roundToHundredths(d.r);
+    // Discs off the picture cannot show: their text would only make the file longer.
+    const bool onPicture = r.x + r.r > 0.0 && r.x - r.r < picture.width && r.y + r.r > 0.0 &&
+                           r.y - r.r < picture.height;
+    if (r.r > 0.0 && onPicture) discs[kept++] = r;
+  }
+  discs.resize(kept);
+  for (PicturePoint& end : picture.axisEnd) {
+    end.x = roundToHundredths(end.x);
+    end.y = roundToHundredths(end.y);
+  }
+}
+
+void leaveOutHiddenDiscs(Picture& picture) {
+  removeHiddenDiscs(picture.discs, coverageRasterFor(picture.width, picture.height, 4), kPictureOutline);
+}

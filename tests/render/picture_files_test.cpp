@@ -1,0 +1,219 @@
+// SVG and PDF files as real programs read them: xmllint and librsvg for SVG, qpdf and
+// poppler for PDF. Pictures are rendered at four times their size and checked by their
+// pixels: fills, outlines, axes and background; shaded against flat; files without the
+// hidden discs against the full files, pixel for pixel.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "model/atomic_file.h"
+#include "render/pdf_file.h"
+#include "render/picture.h"
+#include "render/svg_file.h"
+#include "tests/support/real_readers.h"
+
+namespace fs = std::filesystem;
+using readers::Rgb;
+
+namespace {
+
+constexpr int kZoom = 4;  // device pixels per picture unit in every rendering here
+
+// Two discs on a yellow square of 200 units with the axes: the far one red with a blue
+// outline at the centre, the near one green with a black outline up and right.
+Picture twoDiscPicture() {
+  Picture p;
+  p.width = p.height = 200;
+  p.dpi = 300;
+  p.background = true;
+  p.backColour = rgbColour(255, 255, 0);
+  p.fill[0] = rgbColour(255, 0, 0), p.line[0] = rgbColour(0, 0, 255);
+  p.fill[1] = rgbColour(0, 255, 0), p.line[1] = rgbColour(0, 0, 0);
+  p.discs = {{100, 100, 40, 0, 0}, {140, 60, 20, 1, 1}};
+  p.axes = true;
+  p.axisStart = {100, 100};
+  p.axisEnd = {PicturePoint{170, 100}, PicturePoint{100, 40}, PicturePoint{60, 140}};
+  return p;
+}
+
+struct Spot {
+  const char* what;
+  double x, y;  // picture units
+  Rgb colour;
+};
+
+const Spot kTwoDiscSpots[] = {
+    {"background", 10, 10, {255, 255, 0}},
+    {"background, lower right", 190, 190, {255, 255, 0}},
+    {"far disc fill", 115, 85, {255, 0, 0}},
+    {"far disc outline", 100, 139.5, {0, 0, 255}},
+    {"near disc fill", 140, 60, {0, 255, 0}},
+    {"near disc outline", 159.5, 60, {0, 0, 0}},
+    {"x axis", 165, 100, {255, 0, 0}},
+    {"y axis", 100, 50, {0, 255, 0}},
+    {"z axis", 65, 135, {0, 0, 255}},
+};
+
+// The pixel at a picture point, in a rendering at kZoom.
+Rgb pixelAt(const readers::Picture& picture, double x, double y) {
+  return picture.at(static_cast<int>(x * kZoom), static_cast<int>(y * kZoom));
+}
+
+void expectSpots(const readers::Picture& picture, const Spot* spots, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(spots[i].what);
+    const Rgb seen = pixelAt(picture, spots[i].x, spots[i].y);
+    EXPECT_TRUE(readers::near(seen, spots[i].colour, 8)) << seen.r << " " << seen.g << " " << seen.b;
+  }
+}
+
+// A crowd of discs in three colours, most of them hidden behind later ones.
+Picture crowdPicture(unsigned seed) {
+  Picture p;
+  p.width = p.height = 100;
+  p.background = true;
+  p.backColour = rgbColour(250, 250, 250);
+  const Colour fills[] = {rgbColour(200, 30, 30), rgbColour(30, 160, 60), rgbColour(40, 60, 220)};
+  for (int sp = 0; sp < 3; ++sp) p.fill[std::size_t(sp)] = fills[sp], p.line[std::size_t(sp)] = rgbColour(0, 0, 0);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> place(10, 90), radius(3, 12);
+  for (int i = 0; i < 400; ++i) p.discs.push_back({place(rng), place(rng), radius(rng), i, i % 3});
+  roundDiscsForText(p);
+  return p;
+}
+
+class PictureFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"rsvg-convert", "xmllint", "pdftoppm", "qpdf", "convert"})
+      if (!readers::onPath(program)) GTEST_SKIP() << program << " is not installed";
+    dir_ = fs::temp_directory_path() / ("zelto_picture_files_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path write(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    EXPECT_TRUE(writeFileAtomically(path.string(), bytes));
+    return path;
+  }
+
+  // The SVG rendered by librsvg at kZoom times the picture's size, over background.
+  std::optional<readers::Picture> renderSvg(const Picture& p, const std::string& name,
+                                            const char* background = "white") {
+    const fs::path svg = write(name + ".svg", svgText(p));
+    const fs::path png = dir_ / (name + ".png"), ppm = dir_ / (name + ".ppm");
+    const std::string dpi = std::to_string(kZoom * p.dpi);
+    const readers::RunResult render = readers::run("rsvg-convert --dpi-x " + dpi + " --dpi-y " + dpi + " -b '" +
+                                                       background + "' -o " + readers::quoted(png) + " " +
+                                                       readers::quoted(svg),
+                                                   dir_);
+    EXPECT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err, "");
+    EXPECT_EQ(readers::run("convert " + readers::quoted(png) + " " + readers::quoted(ppm), dir_).status, 0);
+    return readers::readPpm(ppm);
+  }
+
+  // The PDF rendered by poppler at kZoom times the picture's size (on white paper).
+  std::optional<readers::Picture> renderPdf(const Picture& p, const std::string& name) {
+    const std::optional<std::string> bytes = pdfBytes(p);
+    EXPECT_TRUE(bytes);
+    if (!bytes) return std::nullopt;
+    const fs::path pdf = write(name + ".pdf", *bytes);
+    const readers::RunResult render = readers::run("pdftoppm -singlefile -r " + std::to_string(kZoom * p.dpi) + " " +
+                                                       readers::quoted(pdf) + " " + readers::quoted(dir_ / name),
+                                                   dir_);
+    EXPECT_EQ(render.status, 0) << render.err;
+    EXPECT_EQ(render.err, "");
+    return readers::readPpm(dir_ / (name + ".ppm"));
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PictureFilesTest, SvgIsValidAndLibrsvgDrawsThePicture) {
+  const Picture p = twoDiscPicture();
+  const fs::path svg = write("check.svg", svgText(p));
+  const readers::RunResult lint = readers::run("xmllint --noout " + readers::quoted(svg), dir_);
+  EXPECT_EQ(lint.status, 0);
+  EXPECT_EQ(lint.err, "");
+  const auto picture = renderSvg(p, "two");
+  ASSERT_TRUE(picture);
+  // 200 units at 300 dots per inch, drawn at 1200: the physical size is right.
+  EXPECT_EQ(picture->width, 800);
+  EXPECT_EQ(picture->height, 800);
+  expectSpots(*picture, kTwoDiscSpots, std::size(kTwoDiscSpots));
+}
+
+TEST_F(PictureFilesTest, PdfIsValidAndPopplerDrawsThePicture) {
+  const Picture p = twoDiscPicture();
+  const fs::path pdf = write("check.pdf", *pdfBytes(p));
+  const readers::RunResult check = readers::run("qpdf --check " + readers::quoted(pdf), dir_);
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+  const auto picture = renderPdf(p, "two");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 800);
+  EXPECT_EQ(picture->height, 800);
+  expectSpots(*picture, kTwoDiscSpots, std::size(kTwoDiscSpots));
+}
+
+TEST_F(PictureFilesTest, TransparentLeavesOutTheBackgroundSquare) {
+  Picture p = twoDiscPicture();
+  p.background = false;
+  const auto svg = renderSvg(p, "clear", "#ff00ff");
+  const auto pdf = renderPdf(p, "clear");
+  ASSERT_TRUE(svg && pdf);
+  EXPECT_EQ(pixelAt(*svg, 10, 10), (Rgb{255, 0, 255}));  // what lies behind shows
+  EXPECT_EQ(pixelAt(*pdf, 10, 10), (Rgb{255, 255, 255}));  // the paper
+  EXPECT_TRUE(readers::near(pixelAt(*pdf, 140, 60), Rgb{0, 255, 0}, 8));
+}
+
+TEST_F(PictureFilesTest, HiddenDiscsLeftOutGiveTheSamePixels) {
+  for (unsigned seed : {7u, 8u}) {
+    SCOPED_TRACE(seed);
+    const Picture full = crowdPicture(seed);
+    Picture culled = full;
+    leaveOutHiddenDiscs(culled);
+    ASSERT_LT(culled.discs.size(), full.discs.size() * 3 / 4) << "the crowd hides too few discs";
+    const std::string tag = std::to_string(seed);
+    const auto svgFull = renderSvg(full, "full" + tag), svgCulled = renderSvg(culled, "culled" + tag);
+    const auto pdfFull = renderPdf(full, "full" + tag), pdfCulled = renderPdf(culled, "culled" + tag);
+    ASSERT_TRUE(svgFull && svgCulled && pdfFull && pdfCulled);
+    EXPECT_TRUE(svgFull->pixels == svgCulled->pixels) << "librsvg shows a difference";
+    EXPECT_TRUE(pdfFull->pixels == pdfCulled->pixels) << "poppler shows a difference";
+  }
+}
+
+TEST_F(PictureFilesTest, ShadingChangesOnlyTheInsideOfTheCircles) {
+  Picture flat = twoDiscPicture();
+  flat.axes = false;
+  Picture shaded = flat;
+  shaded.shaded = true;
+  const auto pictures = {std::pair{renderSvg(flat, "flat"), renderSvg(shaded, "shaded")},
+                         std::pair{renderPdf(flat, "flat"), renderPdf(shaded, "shaded")}};
+  for (const auto& [a, b] : pictures) {
+    ASSERT_TRUE(a && b);
+    int changedInside = 0;
+    for (int y = 0; y < a->height; ++y)
+      for (int x = 0; x < a->width; ++x) {
+        const double u = (x + 0.5) / kZoom, v = (y + 0.5) / kZoom;
+        // Inside the fills: within the outline ring of either disc, less half a unit.
+        const bool inFill = std::hypot(u - 100, v - 100) < 38.5 || std::hypot(u - 140, v - 60) < 18.5;
+        const bool outside = std::hypot(u - 100, v - 100) > 40.5 && std::hypot(u - 140, v - 60) > 20.5;
+        if (outside) {
+          ASSERT_EQ(a->at(x, y), b->at(x, y)) << "outside the circles at " << x << ", " << y;
+        } else if (inFill && !(a->at(x, y) == b->at(x, y))) {
+          ++changedInside;
+        }
+      }
+    EXPECT_GT(changedInside, 1000);
+    // The outline stays; the light comes from the upper left.
+    EXPECT_TRUE(readers::near(pixelAt(*b, 100, 139.5), Rgb{0, 0, 255}, 8));
+    const Rgb upperLeft = pixelAt(*b, 88, 88), lowerRight = pixelAt(*b, 120, 120);
+    EXPECT_GT(upperLeft.g + upperLeft.b, lowerRight.g + lowerRight.b + 100);
+  }
+}
+
+}  // namespace
