@@ -8,17 +8,38 @@ namespace {
 // At most this many cells (bits, 32 MB): a 4x raster of a 4096 x 4096 picture.
 constexpr double kMaxCells = 1ull << 28;
 
-// Cells covered so far: one bit per cell, rows of 64-bit words.
+// Cells covered so far, one bit per cell, in tiles of 8 x 8 cells per 64-bit word (a
+// byte per cell row), and one bit per tile telling it is wholly covered. Discs come in
+// depth order, all over the picture; most of the ones behind find only whole tiles,
+// whose bits stay in the fastest cache.
 class CellBits {
  public:
   CellBits(int columns, int rows)
-      : columns_(columns), words_((static_cast<std::size_t>(columns) + 63) / 64),
-        bits_(words_ * static_cast<std::size_t>(rows), 0) {}
+      : columns_(columns), tilesPerRow_((static_cast<std::size_t>(columns) + 7) / 8),
+        wholeWordsPerRow_((tilesPerRow_ + 63) / 64),
+        tiles_(tilesPerRow_ * tileRows(rows), 0),
+        whole_(wholeWordsPerRow_ * tileRows(rows), 0) {}
 
   bool allSet(int row, int first, int last) const {
-    const std::uint64_t* line = &bits_[static_cast<std::size_t>(row) * words_];
-    for (int w = first >> 6; w <= last >> 6; ++w)
-      if ((line[w] & mask(w, first, last)) != mask(w, first, last)) return false;
+    const std::size_t tileRow = static_cast<std::size_t>(row >> 3);
+    const std::uint64_t* line = &tiles_[tileRow * tilesPerRow_];
+    const std::uint64_t* whole = &whole_[tileRow * wholeWordsPerRow_];
+    const int shift = (row & 7) * 8;
+    for (int t = first >> 3; t <= last >> 3; ++t) {
+      if ((whole[t >> 6] >> (t & 63)) & 1) continue;
+      const std::uint64_t m = mask(t, first, last);
+      if (((line[t] >> shift) & m) != m) return false;
+    }
+    return true;
+  }
+
+  /// True when every tile meeting the cell box [firstRow, lastRow] x [first, last] is whole.
+  bool wholeBox(int firstRow, int lastRow, int first, int last) const {
+    for (int tr = firstRow >> 3; tr <= lastRow >> 3; ++tr) {
+      const std::uint64_t* whole = &whole_[static_cast<std::size_t>(tr) * wholeWordsPerRow_];
+      for (int t = first >> 3; t <= last >> 3; ++t)
+        if (!((whole[t >> 6] >> (t & 63)) & 1)) return false;
+    }
     return true;
   }
 
@@ -26,21 +47,28 @@ class CellBits {
     if (first < 0) first = 0;
     if (last >= columns_) last = columns_ - 1;
     if (first > last) return;
-    std::uint64_t* line = &bits_[static_cast<std::size_t>(row) * words_];
-    for (int w = first >> 6; w <= last >> 6; ++w) line[w] |= mask(w, first, last);
+    const std::size_t tileRow = static_cast<std::size_t>(row >> 3);
+    std::uint64_t* line = &tiles_[tileRow * tilesPerRow_];
+    std::uint64_t* whole = &whole_[tileRow * wholeWordsPerRow_];
+    const int shift = (row & 7) * 8;
+    for (int t = first >> 3; t <= last >> 3; ++t) {
+      line[t] |= mask(t, first, last) << shift;
+      if (line[t] == ~0ull) whole[t >> 6] |= 1ull << (t & 63);
+    }
   }
 
  private:
-  // The bits of word w that lie in [first, last].
-  static std::uint64_t mask(int w, int first, int last) {
-    const int lo = std::max(first - w * 64, 0), hi = std::min(last - w * 64, 63);
-    const std::uint64_t upTo = hi == 63 ? ~0ull : (2ull << hi) - 1;
-    return upTo & ~((1ull << lo) - 1);
+  static std::size_t tileRows(int rows) { return (static_cast<std::size_t>(rows) + 7) / 8; }
+  // The bits of tile t's row byte that lie in [first, last].
+  static std::uint64_t mask(int t, int first, int last) {
+    const int lo = std::max(first - t * 8, 0), hi = std::min(last - t * 8, 7);
+    return ((2ull << hi) - 1) & ~((1ull << lo) - 1);
   }
 
   int columns_;
-  std::size_t words_;
-  std::vector<std::uint64_t> bits_;
+  std::size_t tilesPerRow_, wholeWordsPerRow_;
+  std::vector<std::uint64_t> tiles_;
+  std::vector<std::uint64_t> whole_;
 };
 
 // The raster's cell arithmetic. Every radius arrives already widened (extent) or
@@ -88,6 +116,12 @@ bool fits(double v, int limit) { return v >= 0.0 && v < limit; }
 bool touchesUncovered(const CellGrid& g, const CellBits& bits, double x, double y, double radius) {
   const double firstRow = std::floor(g.row(y - radius)), lastRow = std::floor(g.row(y + radius));
   if (!fits(firstRow, g.rows()) || !fits(lastRow, g.rows())) return true;
+  const double firstColumn = std::floor(g.column(x - radius)), lastColumn = std::floor(g.column(x + radius));
+  if (!fits(firstColumn, g.columns()) || !fits(lastColumn, g.columns())) return true;
+  // Most discs far behind lie in whole tiles: the box tells without a row of the circle.
+  if (bits.wholeBox(static_cast<int>(firstRow), static_cast<int>(lastRow), static_cast<int>(firstColumn),
+                    static_cast<int>(lastColumn)))
+    return false;
   for (int j = static_cast<int>(firstRow); j <= static_cast<int>(lastRow); ++j) {
     const double dy = rowDistance(g, j, y).nearest;
     const double half = std::sqrt(std::max(radius * radius - dy * dy, 0.0));
