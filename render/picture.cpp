@@ -21,6 +21,7 @@ Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projectio
   p.height = options.height;
   p.dpi = options.dpi;
   p.shaded = options.shaded;
+  p.transparent = options.transparent;
   // As on the window: the background square only once species are known.
   p.background = !options.transparent && in.lastSpecies >= 0;
   p.backColour = rgbColour(in.backR, in.backG, in.backB);
@@ -31,8 +32,10 @@ Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projectio
   }
   p.discs = std::move(projection.discs);
   p.axes = in.showAxes != 0 && projection.anyAtom;
-  p.axisStart = {double(frame.cx), double(frame.cy)};
-  p.axisEnd = projection.axisEnd;
+  // The window's lines light the pixels from (cx, cy) on, whose centres lie half a unit
+  // further: the lines here run through those centres.
+  p.axisStart = {frame.cx + 0.5, frame.cy + 0.5};
+  for (std::size_t k = 0; k < 3; ++k) p.axisEnd[k] = {projection.axisEnd[k].x + 0.5, projection.axisEnd[k].y + 0.5};
   return p;
 }
 

@@ -32,7 +32,8 @@ struct Picture {
   int width = 0, height = 0;
   int dpi = 300;
   bool shaded = false;
-  bool background = false;  ///< the background square is drawn
+  bool transparent = false;  ///< what the background leaves uncovered stays clear
+  bool background = false;   ///< the background square is drawn
   Colour backColour = 0;
   std::vector<Disc> discs;  ///< drawing order, far first
   std::array<Colour, kSpeciesCapacity> fill{}, line{};

@@ -1,15 +1,18 @@
-// SVG and PDF files as real programs read them: xmllint and librsvg for SVG, qpdf and
-// poppler for PDF. Pictures are rendered at four times their size and checked by their
-// pixels: fills, outlines, axes and background; shaded against flat; files without the
-// hidden discs against the full files, pixel for pixel.
+// PNG, SVG and PDF files as real programs read them: ImageMagick for PNG, xmllint and
+// librsvg for SVG, qpdf and poppler for PDF. Vector pictures are rendered at four times
+// their size, PNG pictures made four times as large, and checked by their pixels: fills,
+// outlines, axes and background; shaded against flat; files without the hidden discs
+// against the full files, pixel for pixel.
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "model/atomic_file.h"
+#include "render/disc_raster.h"
 #include "render/pdf_file.h"
 #include "render/picture.h"
+#include "render/png_file.h"
 #include "render/svg_file.h"
 #include "tests/support/real_readers.h"
 
@@ -20,52 +23,58 @@ namespace {
 
 constexpr int kZoom = 4;  // device pixels per picture unit in every rendering here
 
-// Two discs on a yellow square of 200 units with the axes: the far one red with a blue
-// outline at the centre, the near one green with a black outline up and right.
-Picture twoDiscPicture() {
+// Two discs on a yellow square of 200 units (times scale) with the axes: the far one red
+// with a blue outline at the centre, the near one green with a black outline up and right.
+Picture twoDiscPicture(double scale = 1) {
   Picture p;
-  p.width = p.height = 200;
+  p.width = p.height = static_cast<int>(200 * scale);
   p.dpi = 300;
   p.background = true;
   p.backColour = rgbColour(255, 255, 0);
   p.fill[0] = rgbColour(255, 0, 0), p.line[0] = rgbColour(0, 0, 255);
   p.fill[1] = rgbColour(0, 255, 0), p.line[1] = rgbColour(0, 0, 0);
-  p.discs = {{100, 100, 40, 0, 0}, {140, 60, 20, 1, 1}};
+  p.discs = {{100 * scale, 100 * scale, 40 * scale, 0, 0}, {140 * scale, 60 * scale, 20 * scale, 1, 1}};
   p.axes = true;
-  p.axisStart = {100, 100};
-  p.axisEnd = {PicturePoint{170, 100}, PicturePoint{100, 40}, PicturePoint{60, 140}};
+  // Lines run through pixel centres, as the window's do.
+  p.axisStart = {100 * scale + 0.5, 100 * scale + 0.5};
+  p.axisEnd = {PicturePoint{170 * scale + 0.5, 100 * scale + 0.5}, PicturePoint{100 * scale + 0.5, 40 * scale + 0.5},
+               PicturePoint{60 * scale + 0.5, 140 * scale + 0.5}};
   return p;
 }
 
-struct Spot {
-  const char* what;
-  double x, y;  // picture units
-  Rgb colour;
-};
-
-const Spot kTwoDiscSpots[] = {
-    {"background", 10, 10, {255, 255, 0}},
-    {"background, lower right", 190, 190, {255, 255, 0}},
-    {"far disc fill", 115, 85, {255, 0, 0}},
-    {"far disc outline", 100, 139.5, {0, 0, 255}},
-    {"near disc fill", 140, 60, {0, 255, 0}},
-    {"near disc outline", 159.5, 60, {0, 0, 0}},
-    {"x axis", 165, 100, {255, 0, 0}},
-    {"y axis", 100, 50, {0, 255, 0}},
-    {"z axis", 65, 135, {0, 0, 255}},
-};
+// Checks the two-disc picture drawn at zoom device pixels per unit of its scaled size.
+// The outlines are one unit wide, inside the radius: checked half a unit inside it.
+void expectTwoDiscSpots(const readers::Picture& picture, double scale, double zoom) {
+  struct Spot {
+    const char* what;
+    double x, y;      // units of the picture at scale 1
+    double inX, inY;  // then this far, in units of the scaled picture
+    Rgb colour;
+    int tolerance = 8;
+  };
+  const Spot spots[] = {
+      {"background", 10, 10, 0, 0, {255, 255, 0}},
+      {"background, lower right", 190, 190, 0, 0, {255, 255, 0}},
+      {"far disc fill", 115, 85, 0, 0, {255, 0, 0}},
+      {"far disc outline", 100, 140, 0, -0.5, {0, 0, 255}},
+      {"near disc fill", 140, 60, 0, 0, {0, 255, 0}},
+      {"near disc outline", 160, 60, -0.5, 0, {0, 0, 0}},
+      {"x axis", 165, 100, 0, 0.5, {255, 0, 0}},  // the lines run through pixel centres
+      {"y axis", 100, 50, 0.5, 0, {0, 255, 0}},
+      // A diagonal line one pixel wide covers no pixel whole.
+      {"z axis", 65, 135, 0.5, 0.5, {0, 0, 255}, 48},
+  };
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(spot.what);
+    const double x = spot.x * scale + spot.inX, y = spot.y * scale + spot.inY;
+    const Rgb seen = picture.at(static_cast<int>(x * zoom), static_cast<int>(y * zoom));
+    EXPECT_TRUE(readers::near(seen, spot.colour, spot.tolerance)) << seen.r << " " << seen.g << " " << seen.b;
+  }
+}
 
 // The pixel at a picture point, in a rendering at kZoom.
 Rgb pixelAt(const readers::Picture& picture, double x, double y) {
   return picture.at(static_cast<int>(x * kZoom), static_cast<int>(y * kZoom));
-}
-
-void expectSpots(const readers::Picture& picture, const Spot* spots, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    SCOPED_TRACE(spots[i].what);
-    const Rgb seen = pixelAt(picture, spots[i].x, spots[i].y);
-    EXPECT_TRUE(readers::near(seen, spots[i].colour, 8)) << seen.r << " " << seen.g << " " << seen.b;
-  }
 }
 
 // A crowd of discs in three colours, most of them hidden behind later ones.
@@ -86,7 +95,7 @@ Picture crowdPicture(unsigned seed) {
 class PictureFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* program : {"rsvg-convert", "xmllint", "pdftoppm", "qpdf", "convert"})
+    for (const char* program : {"rsvg-convert", "xmllint", "pdftoppm", "qpdf", "convert", "identify"})
       if (!readers::onPath(program)) GTEST_SKIP() << program << " is not installed";
     dir_ = fs::temp_directory_path() / ("zelto_picture_files_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
@@ -129,8 +138,42 @@ class PictureFilesTest : public ::testing::Test {
     return readers::readPpm(dir_ / (name + ".ppm"));
   }
 
+  // The PNG as ImageMagick reads it, flattened over background (for clear pixels).
+  std::optional<readers::Picture> readPng(const Picture& p, const std::string& name, const char* background = "white") {
+    const std::optional<std::string> bytes = pngBytes(rasterisePicture(p), p.dpi);
+    EXPECT_TRUE(bytes);
+    if (!bytes) return std::nullopt;
+    const fs::path png = write(name + ".png", *bytes), ppm = dir_ / (name + "_png.ppm");
+    const readers::RunResult convert = readers::run("convert " + readers::quoted(png) + " -background '" + background +
+                                                        "' -flatten " + readers::quoted(ppm),
+                                                    dir_);
+    EXPECT_EQ(convert.status, 0) << convert.err;
+    EXPECT_EQ(convert.err, "");
+    return readers::readPpm(ppm);
+  }
+
   fs::path dir_;
 };
+
+TEST_F(PictureFilesTest, PngAsImageMagickReadsIt) {
+  const Picture p = twoDiscPicture(4);
+  const auto picture = readPng(p, "two");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 800);
+  EXPECT_EQ(picture->height, 800);
+  expectTwoDiscSpots(*picture, 4, 1);
+  // The resolution is stored (as 11811 dots per metre).
+  const readers::RunResult identify =
+      readers::run("identify -units PixelsPerInch -format '%x %y' " + readers::quoted(dir_ / "two.png"), dir_);
+  EXPECT_EQ(identify.out, "300 300");
+  // Antialiased: the far disc's edge blends its outline with the background.
+  bool blended = false;
+  for (int x = 236; x <= 244 && !blended; ++x) {
+    const Rgb seen = picture->at(x, 400);
+    blended = !readers::near(seen, Rgb{0, 0, 255}, 8) && !readers::near(seen, Rgb{255, 255, 0}, 8);
+  }
+  EXPECT_TRUE(blended);
+}
 
 TEST_F(PictureFilesTest, SvgIsValidAndLibrsvgDrawsThePicture) {
   const Picture p = twoDiscPicture();
@@ -143,7 +186,7 @@ TEST_F(PictureFilesTest, SvgIsValidAndLibrsvgDrawsThePicture) {
   // 200 units at 300 dots per inch, drawn at 1200: the physical size is right.
   EXPECT_EQ(picture->width, 800);
   EXPECT_EQ(picture->height, 800);
-  expectSpots(*picture, kTwoDiscSpots, std::size(kTwoDiscSpots));
+  expectTwoDiscSpots(*picture, 1, kZoom);
 }
 
 TEST_F(PictureFilesTest, PdfIsValidAndPopplerDrawsThePicture) {
@@ -156,15 +199,22 @@ TEST_F(PictureFilesTest, PdfIsValidAndPopplerDrawsThePicture) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width, 800);
   EXPECT_EQ(picture->height, 800);
-  expectSpots(*picture, kTwoDiscSpots, std::size(kTwoDiscSpots));
+  expectTwoDiscSpots(*picture, 1, kZoom);
 }
 
 TEST_F(PictureFilesTest, TransparentLeavesOutTheBackgroundSquare) {
   Picture p = twoDiscPicture();
   p.background = false;
+  p.transparent = true;
   const auto svg = renderSvg(p, "clear", "#ff00ff");
   const auto pdf = renderPdf(p, "clear");
-  ASSERT_TRUE(svg && pdf);
+  Picture large = twoDiscPicture(kZoom);
+  large.background = false;
+  large.transparent = true;
+  const auto png = readPng(large, "clear", "#ff00ff");
+  ASSERT_TRUE(svg && pdf && png);
+  EXPECT_EQ(pixelAt(*png, 10, 10), (Rgb{255, 0, 255}));
+  EXPECT_TRUE(readers::near(pixelAt(*png, 140, 60), Rgb{0, 255, 0}, 8));
   EXPECT_EQ(pixelAt(*svg, 10, 10), (Rgb{255, 0, 255}));  // what lies behind shows
   EXPECT_EQ(pixelAt(*pdf, 10, 10), (Rgb{255, 255, 255}));  // the paper
   EXPECT_TRUE(readers::near(pixelAt(*pdf, 140, 60), Rgb{0, 255, 0}, 8));
@@ -187,12 +237,13 @@ TEST_F(PictureFilesTest, HiddenDiscsLeftOutGiveTheSamePixels) {
 }
 
 TEST_F(PictureFilesTest, ShadingChangesOnlyTheInsideOfTheCircles) {
-  Picture flat = twoDiscPicture();
-  flat.axes = false;
-  Picture shaded = flat;
-  shaded.shaded = true;
+  Picture flat = twoDiscPicture(), largeFlat = twoDiscPicture(kZoom);
+  flat.axes = largeFlat.axes = false;
+  Picture shaded = flat, largeShaded = largeFlat;
+  shaded.shaded = largeShaded.shaded = true;
   const auto pictures = {std::pair{renderSvg(flat, "flat"), renderSvg(shaded, "shaded")},
-                         std::pair{renderPdf(flat, "flat"), renderPdf(shaded, "shaded")}};
+                         std::pair{renderPdf(flat, "flat"), renderPdf(shaded, "shaded")},
+                         std::pair{readPng(largeFlat, "flat"), readPng(largeShaded, "shaded")}};
   for (const auto& [a, b] : pictures) {
     ASSERT_TRUE(a && b);
     int changedInside = 0;
@@ -210,7 +261,7 @@ TEST_F(PictureFilesTest, ShadingChangesOnlyTheInsideOfTheCircles) {
       }
     EXPECT_GT(changedInside, 1000);
     // The outline stays; the light comes from the upper left.
-    EXPECT_TRUE(readers::near(pixelAt(*b, 100, 139.5), Rgb{0, 0, 255}, 8));
+    EXPECT_TRUE(readers::near(pixelAt(*b, 100, 139.9), Rgb{0, 0, 255}, 8));
     const Rgb upperLeft = pixelAt(*b, 88, 88), lowerRight = pixelAt(*b, 120, 120);
     EXPECT_GT(upperLeft.g + upperLeft.b, lowerRight.g + lowerRight.b + 100);
   }
