@@ -92,12 +92,25 @@ int runHeadless(int argc, char** argv) {
   }
   // The same steps as the window's commands after their dialogs; their messages
   // arrive on standard error as "CAPTION: TEXT" lines.
-  if (o.hasParam && !readParamCommand(o.param)) return 1;
-  if (openDataFile(o.dataFile) != OpenDataOutcome::Loaded) return 1;
+  Messages messages;
+  const auto print = [&messages] {
+    for (const Message& m : messages) std::fputs((messageLine(m) + "\n").c_str(), stderr);
+    messages.clear();
+  };
+  const bool paramRead = !o.hasParam || readParamCommand(o.param, messages);
+  print();
+  if (!paramRead) return 1;
+  const OpenDataResult opened = openDataFile(o.dataFile);
+  messages = opened.messages;
+  print();
+  if (opened.outcome != OpenDataOutcome::Loaded) return 1;
   if (o.axes) scene().showAxes = 1;
   int status = 0;
-  for (const std::string& out : o.exports)
-    if (!saveAsByExtension(out)) status = 1;
-  if (o.hasWriteParam && !writeParamCommand(o.writeParam)) status = 1;
+  for (const std::string& out : o.exports) {
+    if (!saveAsByExtension(out, messages)) status = 1;
+    print();
+  }
+  if (o.hasWriteParam && !writeParamCommand(o.writeParam, messages)) status = 1;
+  print();
   return status;
 }

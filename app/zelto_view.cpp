@@ -111,7 +111,7 @@ void CZeltoView::paintEvent(QPaintEvent*) {
   {
     QPainter painter(&buffer_);
     PainterSurface surface(painter);
-    renderScene(surface, SurfaceRect{0, 0, width(), height()}, 0, -1);
+    renderPicture(surface, pictureInput(scene()), SurfaceRect{0, 0, width(), height()}, 0, -1, &drawn_);
   }
   QPainter(this).drawImage(0, 0, buffer_);
 }

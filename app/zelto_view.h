@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "render/projection.h"
+
 class CommandDispatcher;
 class QPrinter;
 
@@ -38,6 +40,7 @@ class CZeltoView final : public QWidget {
   CommandDispatcher& dispatcher_;
   QPrinter& printer_;
   QImage buffer_;  // the picture at the view's size, repainted on every paint
+  Projection drawn_;  // the discs of the last picture, far to near (for finding atoms under the pointer)
 };
 
 /// Draws the printed page on printer (nothing when it cannot be started).

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "model/geometry.h"
+
 inline constexpr int kAtomCapacity = 1'000'000;
 inline constexpr int kSpeciesCapacity = 100;
 inline constexpr int kSpeciesNameSize = 5;  // 4 characters and a NUL
@@ -39,6 +41,7 @@ struct SceneState {
   double rot[3][3] = {};
   std::vector<double> atomDepth;
   std::vector<int> drawOrder = std::vector<int>(1, 0);  // drawOrder[0] exists even with no atoms
+  DepthSortScratch sortScratch;
 
   // User-interface fields.
   int viewDlgOpen = 0, atomDlgOpen = 0, backDlgOpen = 0;
@@ -51,5 +54,10 @@ SceneState& scene();
 /// Puts the scene back to its start-up values (tests and fuzzers).
 void resetScene();
 
-/// Makes sure the per-atom arrays hold at least n slots (n <= kAtomCapacity).
+/// Makes sure each per-atom array holds at least n slots (n <= kAtomCapacity).
+void ensureAtomSlots(SceneState& s, int n);
 void ensureAtomSlots(int n);
+
+/// True on the thread that owns the scene (the one that started the program). What
+/// changes the scene asserts it in debug builds; other threads work on snapshots.
+bool onSceneThread();
