@@ -31,11 +31,11 @@ Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projectio
     p.line[static_cast<std::size_t>(sp)] = rgbColour(st.lineR, st.lineG, st.lineB);
   }
   p.discs = std::move(projection.discs);
-  p.axes = in.showAxes != 0 && projection.anyAtom;
+  p.axes = in.showAxes != 0 && projection.summary.anyAtom;
   // The window's lines light the pixels from (cx, cy) on, whose centres lie half a unit
   // further: the lines here run through those centres.
   p.axisStart = {frame.cx + 0.5, frame.cy + 0.5};
-  for (std::size_t k = 0; k < 3; ++k) p.axisEnd[k] = {projection.axisEnd[k].x + 0.5, projection.axisEnd[k].y + 0.5};
+  for (std::size_t k = 0; k < 3; ++k) p.axisEnd[k] = {projection.summary.axisEnd[k].x + 0.5, projection.summary.axisEnd[k].y + 0.5};
   return p;
 }
 

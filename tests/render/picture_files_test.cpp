@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "model/atomic_file.h"
+#include "io/safe_file_writer.h"
 #include "render/disc_raster.h"
 #include "render/pdf_file.h"
 #include "render/picture.h"
@@ -104,7 +104,7 @@ class PictureFilesTest : public ::testing::Test {
 
   fs::path write(const std::string& name, const std::string& bytes) {
     const fs::path path = dir_ / name;
-    EXPECT_TRUE(writeFileAtomically(path.string(), bytes));
+    EXPECT_TRUE(writeFileSafely(path.string(), bytes));
     return path;
   }
 
