@@ -197,7 +197,8 @@ std::vector<char> hiddenDiscs(const std::vector<Disc>& discs, const CoverageRast
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.r)) continue;
     const PaintedCircle c = paintedCircle(d.r, outline);
     // The covered parts shrink and the extent grows by the readers' margins.
-    const double tolerance = raster.radiusMargin * std::fabs(d.r) + raster.cellMargin * grid.cell() + slack;
+    const double tolerance =
+        raster.radiusMargin * std::fabs(d.r) + raster.cellMargin * grid.cell() + raster.unitMargin + slack;
     if (!touchesUncovered(grid, bits, d.x, d.y, c.extent() + tolerance)) {
       hidden[i] = 1;
       continue;

@@ -28,6 +28,8 @@ struct CoverageRaster {
   /// curves are about 0.03 % off) plus a fraction of a cell (chords within 0.1 pixel).
   double radiusMargin = 1e-3;
   double cellMargin = 0.125;
+  /// A further margin in picture units, for writers that round or truncate places.
+  double unitMargin = 0.0;
 };
 
 /// A raster over a width x height picture with cellsPerUnit cells along one picture

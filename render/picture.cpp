@@ -5,7 +5,7 @@
 
 #include "render/hidden_discs.h"
 
-PictureFrame pictureFrame(const PictureInput& in, int width, int height) {
+PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height) {
   PictureFrame frame;
   frame.cx = width / 2;
   frame.cy = height / 2;

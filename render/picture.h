@@ -44,7 +44,7 @@ struct Picture {
 
 /// The frame of a width x height picture: centred, the screen edge across the shorter
 /// side, y down with model y up (as on the window).
-PictureFrame pictureFrame(const PictureInput& in, int width, int height);
+PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height);
 
 /// The picture of a projection made with frame (its discs are moved in).
 Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projection&& projection,
