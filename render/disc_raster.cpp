@@ -1,8 +1,10 @@
 #include "render/disc_raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "render/picture.h"
 #include "render/sphere_shading.h"
@@ -101,6 +103,8 @@ class ExactCircle {
 };
 
 constexpr int kTile = 32;  // tile side in pixels: a tile's pixels stay in the first-level cache
+constexpr std::int64_t kThreadedPixels = 1'000'000;
+constexpr unsigned kMaxThreads = 8;
 
 struct PixelBox {
   int x0, x1, y0, y1;  // inclusive; empty when x0 > x1 or y0 > y1
@@ -298,17 +302,27 @@ PixelImage rasterisePicture(const Picture& p) {
   image.width = p.width, image.height = p.height, image.alpha = p.transparent;
   image.bytes.resize(static_cast<std::size_t>(p.width) * p.height * (image.alpha ? 4 : 3));
   const TileLists tiles = binDiscs(p);
-  TileCanvas canvas(p);
-  for (int ty = 0; ty < tiles.rows; ++ty)
-    for (int tx = 0; tx < tiles.columns; ++tx) {
-      canvas.begin(tx * kTile, ty * kTile);
+  const int tileCount = tiles.columns * tiles.rows;
+  std::atomic<int> nextTile{0};
+  auto work = [&] {
+    TileCanvas canvas(p);
+    for (int tile = nextTile++; tile < tileCount; tile = nextTile++) {
+      canvas.begin(tile % tiles.columns * kTile, tile / tiles.columns * kTile);
       // Nearest first: the axes (z over y over x), then the discs from the last drawn.
       if (p.axes)
         for (std::size_t k = 3; k-- > 0;) canvas.line(p.axisStart, p.axisEnd[k], kAxisColours[k]);
-      const std::size_t tile = static_cast<std::size_t>(ty) * tiles.columns + tx;
-      for (std::uint32_t i = tiles.start[tile + 1]; i-- > tiles.start[tile] && !canvas.full();)
-        canvas.disc(tiles.discs[i]);
+      const std::size_t t = static_cast<std::size_t>(tile);
+      for (std::uint32_t i = tiles.start[t + 1]; i-- > tiles.start[t] && !canvas.full();) canvas.disc(tiles.discs[i]);
       canvas.finish(image);
     }
+  };
+  // Tiles are independent: large pictures share them out among the cores; small ones
+  // (a frame of a batch, one process per core) stay on one thread.
+  const bool large = static_cast<std::int64_t>(p.width) * p.height >= kThreadedPixels;
+  const unsigned threads = large ? std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads) : 1u;
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
   return image;
 }

@@ -76,25 +76,36 @@ Rgb paintDisc(Rgb below, const Disc& d, const Picture& p, int x, int y) {
 }
 
 TEST(DiscRasterTest, PixelsAreTheDiscsPaintedFarToNearOverTheBackground) {
-  // Discs across tile borders (tiles are 32 pixels), overlapping, one smaller than its ring.
+  // Discs across tile borders (tiles are 32 pixels), overlapping, one smaller than its
+  // ring, on a picture large enough to be shared out among threads.
   Picture p;
-  p.width = 70, p.height = 50;
+  p.width = 1100, p.height = 1000;
   p.background = true;
   p.backColour = rgbColour(250, 240, 10);
   p.fill[0] = rgbColour(200, 30, 30), p.line[0] = rgbColour(0, 0, 90);
   p.fill[1] = rgbColour(30, 200, 90), p.line[1] = rgbColour(10, 10, 10);
-  p.discs = {{31.3, 30.8, 12.4, 0, 0}, {40.1, 25.5, 9.7, 1, 1}, {12.25, 40.5, 0.8, 2, 0}, {69.5, 2, 5, 3, 1}};
+  p.discs = {{31.3, 30.8, 12.4, 0, 0},   {40.1, 25.5, 9.7, 1, 1},  {12.25, 40.5, 0.8, 2, 0},
+             {1099.5, 2, 5, 3, 1},       {640, 512, 150.3, 4, 0}, {700.2, 600.7, 90.1, 5, 1}};
   const PixelImage image = rasterisePicture(p);
-  ASSERT_EQ(image.width, 70);
-  ASSERT_EQ(image.height, 50);
+  ASSERT_EQ(image.width, 1100);
+  ASSERT_EQ(image.height, 1000);
   ASSERT_FALSE(image.alpha);
-  ASSERT_EQ(image.bytes.size(), 70u * 50 * 3);
+  ASSERT_EQ(image.bytes.size(), 1100u * 1000 * 3);
+  auto inAnyBox = [&](int x, int y) {
+    for (const Disc& d : p.discs)
+      if (x >= d.x - d.r - 1 && x <= d.x + d.r + 1 && y >= d.y - d.r - 1 && y <= d.y + d.r + 1) return true;
+    return false;
+  };
   int partial = 0;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
+      const std::uint8_t* seen = &image.bytes[(std::size_t(y) * p.width + x) * 3];
+      if (!inAnyBox(x, y)) {
+        ASSERT_TRUE(seen[0] == 250 && seen[1] == 240 && seen[2] == 10) << x << ", " << y;
+        continue;
+      }
       Rgb expected = rgbOf(p.backColour);
       for (const Disc& d : p.discs) expected = paintDisc(expected, d, p, x, y);
-      const std::uint8_t* seen = &image.bytes[(std::size_t(y) * p.width + x) * 3];
       ASSERT_NEAR(seen[0], expected.r, 1.0) << x << ", " << y;
       ASSERT_NEAR(seen[1], expected.g, 1.0) << x << ", " << y;
       ASSERT_NEAR(seen[2], expected.b, 1.0) << x << ", " << y;
