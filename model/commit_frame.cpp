@@ -96,10 +96,13 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   return messages;
 }
 
-CommitResult commitFrame(SceneState& s, Frame& frame) {
-  const bool firstLoad = s.lastSpecies == -1;
+CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source) {
+  const bool firstLoad = s.lastSpecies == -1 && source == FrameSource::NewFile;
   CommitResult result;
+  const std::optional<Cell> cell = frame.cell;
   result.messages = commitAtoms(s, frame);
+  s.cell = cell;
+  if (source == FrameSource::NewFile) s.showCell = cell ? 1 : 0;
   if (s.lastAtom < 1) {
     result.messages.push_back({MessageKind::Ownerless, "Warning", s.lastAtom == -1 ? "Number of Atom = 0" : "Number of Atom = 1"});
     return result;

@@ -28,6 +28,12 @@ struct CommitResult {
   Messages messages;
 };
 
-/// commitAtoms, then the warnings for fewer than two atoms, or the first load's fit
-/// (all parameters to their defaults) or the geometry update with the view as it is.
-CommitResult commitFrame(SceneState& s, Frame& frame);
+enum class FrameSource {
+  NewFile,    ///< the first frame of a file being opened: the cell is shown when it has one
+  NextFrame,  ///< another frame of the file already open: the view and settings stay
+};
+
+/// commitAtoms and the frame's cell, then the warnings for fewer than two atoms, or the
+/// first load's fit (all parameters to their defaults) or the geometry update with the
+/// view as it is.
+CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source = FrameSource::NewFile);

@@ -1,8 +1,10 @@
 #pragma once
 // The one process-wide record of atoms, species, view parameters and derived geometry.
 
+#include <optional>
 #include <vector>
 
+#include "model/frame.h"
 #include "model/geometry.h"
 
 inline constexpr int kAtomCapacity = 1'000'000;
@@ -36,6 +38,11 @@ struct SceneState {
   double screenEdge = 0.0;
   int backR = 0, backG = 0, backB = 0;
   int showAxes = 0;
+
+  // The periodic cell of the file, when it gives one, and how it is drawn.
+  std::optional<Cell> cell;
+  int showCell = 0;
+  int cellR = 0, cellG = 0, cellB = 0;
 
   // Derived geometry, written only by updateGeometry and its steps.
   double rot[3][3] = {};

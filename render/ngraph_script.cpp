@@ -76,6 +76,24 @@ void emitNgraphScript(TextSink& sink, const PictureInput& in) {
     sink.flushIfLarge();
   });
 
+  for (const PictureLine& line : cellLines(in, frame)) {
+    out += "new line\r\n  line::R=";
+    appendInt(out, in.cellR);
+    out += "  line::G=";
+    appendInt(out, in.cellG);
+    out += "  line::B=";
+    appendInt(out, in.cellB);
+    out += "\r\n  line::points='";
+    appendFixed(out, line.from.x, 2);
+    out += ' ';
+    appendFixed(out, line.from.y, 2);
+    out += ' ';
+    appendFixed(out, line.to.x, 2);
+    out += ' ';
+    appendFixed(out, line.to.y, 2);
+    out += "'  line::width=1\r\n";
+  }
+
   // As on the window: no atom, no perspective factor, no axes.
   if (in.showAxes != 0 && summary.anyAtom) {
     static constexpr const char* kAxisColours[] = {"  line::R=255  line::G=0  line::B=0\r\n",

@@ -89,6 +89,21 @@ void emitPostScript(TextSink& sink, const PictureInput& in, const std::string& f
     sink.flushIfLarge();
   });
 
+  if (in.showCell != 0 && in.cell) {
+    std::string colour = "  ";
+    appendColour(colour, in.cellR, in.cellG, in.cellB);
+    for (const PictureLine& line : cellLines(in, frame)) {
+      for (const PicturePoint& p : {line.from, line.to}) {
+        out += ' ';
+        appendFixed(out, p.x, 1);
+        out += ' ';
+        appendFixed(out, p.y, 1);
+      }
+      out += colour;
+      out += "   lineR1R2inEMFunit \r\n";
+    }
+  }
+
   // As on the window: no atom, no perspective factor, no axes.
   if (in.showAxes != 0 && summary.anyAtom) {
     static constexpr const char* kAxisColours[] = {"   1.00 0.00 0.00", "   0.00 1.00 0.00", "   0.00 0.00 1.00"};

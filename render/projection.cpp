@@ -40,6 +40,11 @@ PictureInput pictureInput(const SceneState& s) {
   in.backG = s.backG;
   in.backB = s.backB;
   in.showAxes = s.showAxes;
+  in.cell = s.cell;
+  in.showCell = s.showCell;
+  in.cellR = s.cellR;
+  in.cellG = s.cellG;
+  in.cellB = s.cellB;
   return in;
 }
 
@@ -83,4 +88,28 @@ PicturePoint axisEndPoint(const PictureInput& in, const PictureFrame& frame, Mod
 void projectPicture(const PictureInput& in, const PictureFrame& frame, Projection& out) {
   out.discs.clear();
   out.summary = forEachDisc(in, frame, [&out](const Disc& disc) { out.discs.push_back(disc); });
+}
+
+std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame) {
+  std::vector<PictureLine> lines;
+  if (in.showCell == 0 || !in.cell) return lines;
+  const Cell& c = *in.cell;
+  // Corner k is origin + a (bit 0) + b (bit 1) + c (bit 2), projected like an atom's centre.
+  std::array<PicturePoint, 8> corner{};
+  std::array<bool, 8> drawable{};
+  for (int k = 0; k < 8; ++k) {
+    double p[3];
+    for (int i = 0; i < 3; ++i)
+      p[i] = c.origin[i] + ((k & 1) ? c.a[i] : 0.0) + ((k & 2) ? c.b[i] : 0.0) + ((k & 4) ? c.c[i] : 0.0);
+    const double dX = p[0] - in.centerX, dY = p[1] - in.centerY, dZ = p[2] - in.centerZ;
+    const double t = dotRow(in.rot[2], dX, dY, dZ);
+    const double P = in.zoom * in.eyeDistance * 0.01 / (in.eyeDistance - t);
+    corner[k].x = frame.cx + frame.scale * P * dotRow(in.rot[0], dX, dY, dZ);
+    corner[k].y = frame.cy + frame.ySign * frame.scale * P * dotRow(in.rot[1], dX, dY, dZ);
+    drawable[k] = t < in.eyeDistance && std::isfinite(corner[k].x) && std::isfinite(corner[k].y);
+  }
+  for (int k = 0; k < 8; ++k)
+    for (int bit : {1, 2, 4})
+      if (!(k & bit) && drawable[k] && drawable[k | bit]) lines.push_back({corner[k], corner[k | bit]});
+  return lines;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/scene_state.h"
@@ -36,6 +37,10 @@ struct PictureInput {
   double rot[3][3] = {};
   int backR = 0, backG = 0, backB = 0;
   int showAxes = 0;
+  /// The cell drawn as 12 lines when showCell is set and the scene has one.
+  std::optional<Cell> cell;
+  int showCell = 0;
+  int cellR = 0, cellG = 0, cellB = 0;
 };
 
 /// The picture's frame: centre point, units per model unit over the perspective
@@ -74,6 +79,14 @@ struct Projection {
   std::vector<Disc> discs;   ///< drawing order, far first
   ProjectionSummary summary;
 };
+
+struct PictureLine {
+  PicturePoint from, to;
+};
+
+/// The edges of the cell in the picture: those with both ends in front of the eye and
+/// at finite places (none when the cell is not shown or not known).
+std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame);
 
 /// The input of a picture of the live scene (borrows its arrays).
 PictureInput pictureInput(const SceneState& s);

@@ -53,6 +53,19 @@ void drawDisc(DrawingSurface& surface, const PictureInput& in, const Disc& d, in
                   [&] { surface.ellipse(*left, *top, *right, *bottom); });
 }
 
+void drawLine(DrawingSurface& surface, Colour colour, PicturePoint from, PicturePoint to) {
+  const auto x1 = truncateToInt(from.x), y1 = truncateToInt(from.y);
+  const auto x2 = truncateToInt(to.x), y2 = truncateToInt(to.y);
+  if (!x1 || !y1 || !x2 || !y2) return;
+  const SurfaceObject pen = surface.createSolidPen(1, colour);
+  if (pen == 0) return;
+  const SurfaceObject oldPen = surface.selectPen(pen);
+  surface.moveTo(*x1, *y1);
+  surface.lineTo(*x2, *y2);
+  surface.selectPen(oldPen);
+  surface.deletePen(pen);
+}
+
 void drawAxes(DrawingSurface& surface, const PictureFrame& frame, const ProjectionSummary& summary) {
   static constexpr Colour kColours[] = {rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 255)};
   for (int c = 0; c < 3; ++c) {
@@ -101,6 +114,8 @@ ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in,
     });
   }
   if (keep != nullptr) keep->summary = summary;
+  for (const PictureLine& line : cellLines(in, *frame))
+    drawLine(surface, rgbColour(in.cellR, in.cellG, in.cellB), line.from, line.to);
   // Without an atom there is no perspective factor to size the axes by, and axes over
   // an empty picture tell nothing: they are left out.
   if (in.showAxes != 0 && summary.anyAtom) drawAxes(surface, *frame, summary);

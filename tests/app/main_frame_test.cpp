@@ -1,5 +1,6 @@
 // The main window: square client area, menus, toolbar, status bar, help.
 
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -120,6 +121,18 @@ TEST_F(MainFrameTest, HowToUseOpensThePageOrExplainsWhereItBelongs) {
   openManualPage(page);
   EXPECT_EQ(platform.shellOpened, std::vector<std::string>{page});
   EXPECT_EQ(platform.messages.size(), 1u);
+}
+
+TEST_F(MainFrameTest, ManualIsFoundBesideTheProgramOrInTheInstalledDocFolder) {
+  const std::string bin = dir.filePath("prefix/bin").toStdString();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(bin + "/" + installedManualFolder())));
+  // Installed: only the doc folder holds the page.
+  const std::string installed = writeFile("prefix/bin/" + installedManualFolder() + "/home.html", "<html></html>");
+  EXPECT_EQ(manualPagePath(bin), installed);
+  // Build folder: the page beside the program wins.
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(bin + "/man")));
+  writeFile("prefix/bin/man/home.html", "<html></html>");
+  EXPECT_EQ(manualPagePath(bin + "/"), bin + "/man/home.html");
 }
 
 TEST_F(MainFrameTest, ViewPaintsTheBackgroundOnlyWhileSpeciesAreKnown) {

@@ -5,8 +5,9 @@
 #include <cstring>
 #include <thread>
 
-#include "model/scene_state.h"
 #include "io/text_sink.h"
+#include "model/scene_state.h"
+#include "render/ngraph_script.h"
 #include "render/postscript_file.h"
 #include "two_atom_scene.h"
 
@@ -89,6 +90,40 @@ TEST(Projection, ASnapshotGivesTheSamePictureOnAnotherThreadAndOutlivesChanges) 
   worker.join();
   EXPECT_TRUE(sameDiscs(live.discs, copy.discs));
   EXPECT_EQ(copyText, text);
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(CellLines, TwelveEdgesInEveryOutputOnlyWhenShownAndInFrontOfTheEye) {
+  loadTwoAtomScene();
+  SceneState& s = scene();
+  const std::string without = postScriptText("x.eps");
+  s.cell = Cell{{4, 0, 0}, {0, 4, 0}, {0, 0, 4}, {-2, -2, -2}};
+  EXPECT_EQ(postScriptText("x.eps"), without);  // known but not shown: the picture is as before
+  s.showCell = 1;
+  s.cellR = 255;
+  const std::vector<PictureLine> lines = cellLines(pictureInput(s), kFrame);
+  ASSERT_EQ(lines.size(), 12u);
+  // Seen straight down z: the near face (z = 2, P = 100 / 98) is larger than the far one.
+  double minX = 1e9, maxX = -1e9;
+  for (const PictureLine& l : lines)
+    for (const PicturePoint& p : {l.from, l.to}) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+  EXPECT_DOUBLE_EQ(maxX - 3500, 700 * 2 * 100.0 / 98.0);
+  EXPECT_DOUBLE_EQ(3500 - minX, 700 * 2 * 100.0 / 98.0);
+  const std::string ps = postScriptText("x.eps");
+  EXPECT_EQ(count(ps, " 1.00 0.00 0.00   lineR1R2inEMFunit"), 12u);
+  EXPECT_EQ(count(ngraphScriptText(), "  line::R=255  line::G=0  line::B=0\r\n"), 12u);
+  // A cell reaching behind the eye loses the edges that touch the corners there.
+  s.cell->c = {0, 0, 200};
+  EXPECT_EQ(cellLines(pictureInput(s), kFrame).size(), 4u);
 }
 
 }  // namespace
