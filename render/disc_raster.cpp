@@ -308,9 +308,8 @@ PixelImage rasterisePicture(const Picture& p) {
     TileCanvas canvas(p);
     for (int tile = nextTile++; tile < tileCount; tile = nextTile++) {
       canvas.begin(tile % tiles.columns * kTile, tile / tiles.columns * kTile);
-      // Nearest first: the axes (z over y over x), then the discs from the last drawn.
-      if (p.axes)
-        for (std::size_t k = 3; k-- > 0;) canvas.line(p.axisStart, p.axisEnd[k], kAxisColours[k]);
+      // Nearest first: the lines from the last drawn, then the discs from the last drawn.
+      for (std::size_t k = p.lines.size(); k-- > 0;) canvas.line(p.lines[k].from, p.lines[k].to, p.lines[k].colour);
       const std::size_t t = static_cast<std::size_t>(tile);
       for (std::uint32_t i = tiles.start[t + 1]; i-- > tiles.start[t] && !canvas.full();) canvas.disc(tiles.discs[i]);
       canvas.finish(image);

@@ -166,20 +166,18 @@ std::string pageContent(const Picture& p) {
     appendInt(out, d.species);
     out += " Do Q\n";
   }
-  if (p.axes) {
-    out += "1 w\n";
-    for (std::size_t k = 0; k < 3; ++k) {
-      appendColour(out, kAxisColours[k]);
-      out += " RG ";
-      appendNumber(out, p.axisStart.x);
-      out += ' ';
-      appendNumber(out, p.axisStart.y);
-      out += " m ";
-      appendNumber(out, p.axisEnd[k].x);
-      out += ' ';
-      appendNumber(out, p.axisEnd[k].y);
-      out += " l S\n";
-    }
+  if (!p.lines.empty()) out += "1 w\n";
+  for (const Picture::Line& line : p.lines) {
+    appendColour(out, line.colour);
+    out += " RG ";
+    appendNumber(out, line.from.x);
+    out += ' ';
+    appendNumber(out, line.from.y);
+    out += " m ";
+    appendNumber(out, line.to.x);
+    out += ' ';
+    appendNumber(out, line.to.y);
+    out += " l S\n";
   }
   return out;
 }

@@ -31,11 +31,16 @@ Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projectio
     p.line[static_cast<std::size_t>(sp)] = rgbColour(st.lineR, st.lineG, st.lineB);
   }
   p.discs = std::move(projection.discs);
-  p.axes = in.showAxes != 0 && projection.summary.anyAtom;
-  // The window's lines light the pixels from (cx, cy) on, whose centres lie half a unit
-  // further: the lines here run through those centres.
-  p.axisStart = {frame.cx + 0.5, frame.cy + 0.5};
-  for (std::size_t k = 0; k < 3; ++k) p.axisEnd[k] = {projection.summary.axisEnd[k].x + 0.5, projection.summary.axisEnd[k].y + 0.5};
+  // The window's lines light the pixels from their start on, whose centres lie half a
+  // unit further: the lines here run through those centres.
+  auto centred = [](PicturePoint q) { return PicturePoint{q.x + 0.5, q.y + 0.5}; };
+  const Colour cellColour = rgbColour(in.cellR, in.cellG, in.cellB);
+  for (const PictureLine& edge : cellLines(in, frame)) p.lines.push_back({centred(edge.from), centred(edge.to), cellColour});
+  // As on the window: no atom, no perspective factor, no axes.
+  if (in.showAxes != 0 && projection.summary.anyAtom)
+    for (std::size_t k = 0; k < 3; ++k)
+      p.lines.push_back({centred({double(frame.cx), double(frame.cy)}), centred(projection.summary.axisEnd[k]),
+                         kAxisColours[k]});
   return p;
 }
 
@@ -55,10 +60,8 @@ void roundDiscsForText(Picture& picture) {
     if (r.r > 0.0 && onPicture) discs[kept++] = r;
   }
   discs.resize(kept);
-  for (PicturePoint& end : picture.axisEnd) {
-    end.x = roundToHundredths(end.x);
-    end.y = roundToHundredths(end.y);
-  }
+  for (Picture::Line& line : picture.lines)
+    for (PicturePoint* end : {&line.from, &line.to}) *end = {roundToHundredths(end->x), roundToHundredths(end->y)};
 }
 
 void leaveOutHiddenDiscs(Picture& picture) {

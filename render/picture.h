@@ -1,7 +1,7 @@
 #pragma once
 // The picture of the newer files (PNG, SVG, PDF): the projection's discs with their
-// colours, the background square and the axes, in picture units (pixels of a PNG),
-// y down, the same picture as the window's at the file's size.
+// colours, the background square, the cell's edges and the axes, in picture units
+// (pixels of a PNG), y down, the same picture as the window's at the file's size.
 
 #include <array>
 #include <vector>
@@ -37,9 +37,12 @@ struct Picture {
   Colour backColour = 0;
   std::vector<Disc> discs;  ///< drawing order, far first
   std::array<Colour, kSpeciesCapacity> fill{}, line{};
-  bool axes = false;
-  PicturePoint axisStart;
-  std::array<PicturePoint, 3> axisEnd{};
+  /// A line one unit wide, drawn over the discs.
+  struct Line {
+    PicturePoint from, to;
+    Colour colour;
+  };
+  std::vector<Line> lines;  ///< in drawing order: the cell's edges, then the axes
 };
 
 /// The frame of a width x height picture: centred, the screen edge across the shorter

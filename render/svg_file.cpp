@@ -104,18 +104,18 @@ void appendCircle(std::string& out, const Disc& d, int plain) {
   out += "\"/>\n";
 }
 
-void appendAxes(std::string& out, const Picture& p) {
-  for (std::size_t k = 0; k < 3; ++k) {
+void appendLines(std::string& out, const Picture& p) {
+  for (const Picture::Line& line : p.lines) {
     out += "<path d=\"M";
-    appendNumber(out, p.axisStart.x);
+    appendNumber(out, line.from.x);
     out += ' ';
-    appendNumber(out, p.axisStart.y);
+    appendNumber(out, line.from.y);
     out += 'L';
-    appendNumber(out, p.axisEnd[k].x);
+    appendNumber(out, line.to.x);
     out += ' ';
-    appendNumber(out, p.axisEnd[k].y);
+    appendNumber(out, line.to.y);
     out += "\" fill=\"none\" stroke=\"";
-    appendHex(out, kAxisColours[k]);
+    appendHex(out, line.colour);
     out += "\" stroke-width=\"1\"/>\n";
   }
 }
@@ -153,7 +153,7 @@ std::string svgText(const Picture& p) {
   out += "<g stroke-width=\"1\">\n";
   for (const Disc& d : p.discs) appendCircle(out, d, plain);
   out += "</g>\n";
-  if (p.axes) appendAxes(out, p);
+  appendLines(out, p);
   out += "</svg>\n";
   return out;
 }

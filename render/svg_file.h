@@ -1,7 +1,7 @@
 #pragma once
 // The picture as an SVG document: the background square, one circle element per disc
 // (species styles in one style sheet, the most frequent species as the plain circle
-// style), and the axes as lines; no text. The view box is the picture in its units;
+// style), and the cell's edges and the axes as lines; no text. The view box is the picture in its units;
 // width and height give the physical size at the picture's dots per inch.
 
 #include <string>

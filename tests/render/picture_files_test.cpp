@@ -34,11 +34,11 @@ Picture twoDiscPicture(double scale = 1) {
   p.fill[0] = rgbColour(255, 0, 0), p.line[0] = rgbColour(0, 0, 255);
   p.fill[1] = rgbColour(0, 255, 0), p.line[1] = rgbColour(0, 0, 0);
   p.discs = {{100 * scale, 100 * scale, 40 * scale, 0, 0}, {140 * scale, 60 * scale, 20 * scale, 1, 1}};
-  p.axes = true;
-  // Lines run through pixel centres, as the window's do.
-  p.axisStart = {100 * scale + 0.5, 100 * scale + 0.5};
-  p.axisEnd = {PicturePoint{170 * scale + 0.5, 100 * scale + 0.5}, PicturePoint{100 * scale + 0.5, 40 * scale + 0.5},
-               PicturePoint{60 * scale + 0.5, 140 * scale + 0.5}};
+  // The axes, through pixel centres as the window's lines run.
+  const PicturePoint centre{100 * scale + 0.5, 100 * scale + 0.5};
+  p.lines = {{centre, {170 * scale + 0.5, 100 * scale + 0.5}, rgbColour(255, 0, 0)},
+             {centre, {100 * scale + 0.5, 40 * scale + 0.5}, rgbColour(0, 255, 0)},
+             {centre, {60 * scale + 0.5, 140 * scale + 0.5}, rgbColour(0, 0, 255)}};
   return p;
 }
 
@@ -238,7 +238,8 @@ TEST_F(PictureFilesTest, HiddenDiscsLeftOutGiveTheSamePixels) {
 
 TEST_F(PictureFilesTest, ShadingChangesOnlyTheInsideOfTheCircles) {
   Picture flat = twoDiscPicture(), largeFlat = twoDiscPicture(kZoom);
-  flat.axes = largeFlat.axes = false;
+  flat.lines.clear();
+  largeFlat.lines.clear();
   Picture shaded = flat, largeShaded = largeFlat;
   shaded.shaded = largeShaded.shaded = true;
   const auto pictures = {std::pair{renderSvg(flat, "flat"), renderSvg(shaded, "shaded")},
