@@ -76,6 +76,7 @@ constexpr ControlTemplate kAtomControls[] = {
     {1050, K::SliderH, "", 26, 253, 85, 25},
     {1053, K::Edit, "", 116, 259, 35, 12},
     {1035, K::PushButton, "Initialize", 7, 285, 144, 15},
+    {1061, K::PushButton, "Colour by element", 7, 304, 144, 15},
 };
 
 constexpr ControlTemplate kBackControls[] = {
@@ -97,7 +98,7 @@ constexpr ControlTemplate kBackControls[] = {
 };
 
 constexpr DialogTemplate kView{130, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191, kViewControls};
-constexpr DialogTemplate kAtom{131, "Setting Atom Parameters", 400, 10, 158, 307, kAtomControls};
+constexpr DialogTemplate kAtom{131, "Setting Atom Parameters", 400, 10, 158, 326, kAtomControls};
 constexpr DialogTemplate kBack{132, "Back Ground Color", 400, 400, 151, 123, kBackControls};
 
 }  // namespace
