@@ -3,6 +3,8 @@
 #include "app/picture_renderings.h"
 #include "platform/platform.h"
 #include "render/emf_file.h"
+#include "render/hidden_atoms.h"
+#include "render/picture_settings.h"
 
 namespace {
 
@@ -14,7 +16,12 @@ void copyPictureToClipboard() {
   // Desktops other than the classic one rarely paste metafiles, so the same picture
   // also goes on as SVG and PNG.
   std::vector<ClipboardItem> items;
-  if (std::optional<std::string> emf = renderEmfBytes(); emf && !emf->empty())
+  // The metafile leaves the hidden atoms out when asked; SVG always does.
+  const PictureInput in = pictureInput(scene());
+  const std::optional<InputWithoutHidden> without =
+      pictureSettings().leaveOutHidden ? std::optional<InputWithoutHidden>(std::in_place, in, ClassicOutput::Emf)
+                                       : std::nullopt;
+  if (std::optional<std::string> emf = renderEmfBytes(without ? without->input() : in); emf && !emf->empty())
     items.push_back(ClipboardItem{"image/x-emf", std::move(*emf)});
   std::string svg = renderSvgBytes();
   if (!svg.empty()) items.push_back(ClipboardItem{"image/svg+xml", std::move(svg)});

@@ -19,6 +19,7 @@
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "platform/platform.h"
+#include "render/picture_settings.h"
 #include "render/renderer.h"
 #include "resources/command_ids.h"
 
@@ -62,6 +63,15 @@ void CZeltoView::registerCommands() {
   on(ID_OPTION_ATOM_PARAMS, [] { toggleAtomDialog(); });
   on(ID_OPTION_BACKGROUND_PARAMS, [] { toggleBackDialog(); });
   on(ID_OPTION_SETUP_ALL, [] { setupAllDialogs(); });
+  on(ID_OPTION_LEAVE_OUT_HIDDEN, [] { pictureSettings().leaveOutHidden = !pictureSettings().leaveOutHidden; });
+  on(ID_OPTION_SHADING_FLAT, [this] {
+    pictureSettings().shaded = false;
+    update();
+  });
+  on(ID_OPTION_SHADING_SPHERES, [this] {
+    pictureSettings().shaded = true;
+    update();
+  });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
 }
@@ -108,7 +118,9 @@ void CZeltoView::paintEvent(QPaintEvent*) {
   if (buffer_.isNull()) return;
   // Erase with the window colour first; the picture covers it only where species are known.
   buffer_.fill(palette().window().color());
-  {
+  if (pictureSettings().shaded) {
+    paintShadedView(buffer_, pictureInput(scene()), drawn_);
+  } else {
     QPainter painter(&buffer_);
     PainterSurface surface(painter);
     renderPicture(surface, pictureInput(scene()), SurfaceRect{0, 0, width(), height()}, 0, -1, &drawn_);

@@ -8,6 +8,7 @@ namespace {
 class FallbackPlatform final : public Platform {
  public:
   FileDialogResult fileDialog(const FileDialogRequest&) override { return {}; }
+  bool pngSizeDialog(PngSizeRequest&) override { return false; }
   void messageBox(const Message& message) override {
     std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }

@@ -37,6 +37,13 @@ struct FileDialogResult {
   std::string extension;  ///< text after the last "." of the file name, empty if none
 };
 
+/// What the size dialog of a PNG picture asks for, and answers with.
+struct PngSizeRequest {
+  int width = 1000, height = 1000;  ///< pixels, 1 .. 32768
+  int dpi = 300;                    ///< 1 .. 100000
+  bool transparent = false;
+};
+
 /// One format of a clipboard entry (several are set at once).
 struct ClipboardItem {
   std::string mimeType;  ///< "image/x-emf", "image/svg+xml", "image/png"
@@ -49,6 +56,9 @@ class Platform {
 
   /// Modal open or save dialog owned by the main window.
   virtual FileDialogResult fileDialog(const FileDialogRequest& request) = 0;
+  /// Modal dialog for the size of a PNG picture, filled from request; false when cancelled,
+  /// else request holds the answer.
+  virtual bool pngSizeDialog(PngSizeRequest& request) = 0;
   /// Modal message box of the given kind (Ownerless, ViewOwned, App), OK button.
   virtual void messageBox(const Message& message) = 0;
   /// Opens a document in the desktop's viewer for its type; the result is only informative.

@@ -14,6 +14,7 @@ class QtPlatform final : public Platform {
   void setView(QWidget* view) { view_ = view; }
 
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
+  bool pngSizeDialog(PngSizeRequest& request) override;
   void messageBox(const Message& message) override;
   bool shellOpen(const std::string& path) override;
   bool openClipboard() override;

@@ -19,6 +19,13 @@ FileDialogResult ScriptedPlatform::fileDialog(const FileDialogRequest& request) 
   return answer;
 }
 
+bool ScriptedPlatform::pngSizeDialog(PngSizeRequest& request) {
+  pngSizeRequests.push_back(request);
+  if (!pngSizeAnswer) return false;
+  request = *pngSizeAnswer;
+  return true;
+}
+
 bool ScriptedPlatform::shellOpen(const std::string& path) {
   shellOpened.push_back(path);
   return shellOpenResult;

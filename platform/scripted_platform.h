@@ -3,6 +3,7 @@
 // shell open and activation is recorded, and the clipboard steps can be made to fail.
 
 #include <deque>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -14,6 +15,8 @@ class ScriptedPlatform final : public Platform {
   void answerCancel();
 
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
+  /// Records the request and answers pngSizeAnswer (or cancels when it is empty).
+  bool pngSizeDialog(PngSizeRequest& request) override;
   void messageBox(const Message& message) override { messages.push_back(message); }
   bool shellOpen(const std::string& path) override;
   bool openClipboard() override;
@@ -30,6 +33,8 @@ class ScriptedPlatform final : public Platform {
   const ClipboardItem* clipboardItem(const std::string& mimeType) const;
 
   std::deque<FileDialogResult> fileAnswers;
+  std::vector<PngSizeRequest> pngSizeRequests;  ///< every size dialog shown, as asked
+  std::optional<PngSizeRequest> pngSizeAnswer;  ///< the answer of every size dialog
   std::vector<FileDialogRequest> fileRequests;  ///< every dialog shown, in order
   std::vector<Message> messages;                ///< every message box, in order
   std::vector<std::string> shellOpened;

@@ -16,6 +16,11 @@ inline constexpr int ID_OPTION_SETUP_ALL = 32797;
 inline constexpr int ID_OPTION_INIT_VIEW = 32798;
 inline constexpr int ID_OPTION_INIT_ATOM = 32799;
 inline constexpr int ID_OPTION_INIT_BACKGROUND = 32800;
+// Pictures: element colours, hidden atoms and shading.
+inline constexpr int ID_OPTION_ELEMENT_COLOURS = 32801;
+inline constexpr int ID_OPTION_LEAVE_OUT_HIDDEN = 32802;
+inline constexpr int ID_OPTION_SHADING_FLAT = 32803;
+inline constexpr int ID_OPTION_SHADING_SPHERES = 32804;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
