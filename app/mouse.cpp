@@ -29,6 +29,15 @@ void refreshAndApplyViewDialog() {
   sendToViewDialog(cmd::IDOK);
 }
 
+// The mouse opens the dialog; the main window keeps the activation, as it had it.
+void openViewDialogKeepingActivation() {
+  {
+    const KeepMainWindowActive keep;
+    sendCommand(cmd::ID_OPTION_VIEW_PARAMS);
+  }
+  activateMainWindow();
+}
+
 }  // namespace
 
 DragStep dragStep(int lastX, int lastY, int x, int y, int w, int h, int phi, int flags) {
@@ -72,8 +81,7 @@ void onViewMouseMove(int flags, int x, int y, int clientWidth, int clientHeight)
     return;
   }
   if (left && s.viewDlgOpen == 0) {
-    sendCommand(cmd::ID_OPTION_VIEW_PARAMS);
-    activateMainWindow();  // the new dialog must not keep the activation
+    openViewDialogKeepingActivation();
     return;
   }
   if (!left || s.viewDlgOpen != 1) return;
@@ -100,6 +108,5 @@ void onViewWheel(int distance) {
     refreshAndApplyViewDialog();
     return;
   }
-  sendCommand(cmd::ID_OPTION_VIEW_PARAMS);
-  activateMainWindow();
+  openViewDialogKeepingActivation();
 }
