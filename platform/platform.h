@@ -3,6 +3,7 @@
 // boxes, shell open, clipboard, settings and window activation. The Qt build
 // installs QtPlatform; tests install ScriptedPlatform.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ class Platform {
   virtual FileDialogResult fileDialog(const FileDialogRequest& request) = 0;
   /// Modal message box of the given kind (Ownerless, ViewOwned, App), OK button.
   virtual void messageBox(const Message& message) = 0;
-  /// Opens a document in the desktop's viewer for its type; the result is only informative.
-  virtual bool shellOpen(const std::string& path) = 0;
+  /// Opens a document in the desktop's viewer for its type. onFailure runs, now or
+  /// later, when no viewer could be started or the viewer reported that it failed.
+  virtual void shellOpen(const std::string& path, std::function<void()> onFailure) = 0;
 
   /// Clipboard sequence: open, empty, set, close. Each step may fail like the classic one.
   virtual bool openClipboard() = 0;

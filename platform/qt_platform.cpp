@@ -1,6 +1,7 @@
 #include "platform/qt_platform.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,7 +10,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 #include <QWidget>
 
 namespace {
@@ -67,8 +71,28 @@ void QtPlatform::messageBox(const Message& message) {
   box.exec();
 }
 
-bool QtPlatform::shellOpen(const std::string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+void QtPlatform::shellOpen(const std::string& path, std::function<void()> onFailure) {
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path))) && onFailure) onFailure();
+    return;
+  }
+  // The opener finds no viewer only after it started, and says so by its exit status,
+  // so it runs attached. It may live as long as the viewer it runs; the application
+  // ends it at exit, which leaves a viewer it started running.
+  auto* process = new QProcess(QCoreApplication::instance());
+  auto failed = std::make_shared<std::function<void()>>(std::move(onFailure));
+  QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+    if ((status != QProcess::NormalExit || code != 0) && *failed) (*failed)();
+    process->deleteLater();
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    if (*failed) (*failed)();
+    process->deleteLater();
+  });
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(opener, {qs(path)});
 }
 
 bool QtPlatform::openClipboard() { return QGuiApplication::clipboard() != nullptr; }

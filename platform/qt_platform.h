@@ -15,7 +15,7 @@ class QtPlatform final : public Platform {
 
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
   void messageBox(const Message& message) override;
-  bool shellOpen(const std::string& path) override;
+  void shellOpen(const std::string& path, std::function<void()> onFailure) override;
   bool openClipboard() override;
   bool emptyClipboard() override;
   bool setClipboardData(const std::vector<ClipboardItem>& items) override;

@@ -16,9 +16,9 @@ FileDialogResult ScriptedPlatform::fileDialog(const FileDialogRequest& request) 
   return answer;
 }
 
-bool ScriptedPlatform::shellOpen(const std::string& path) {
+void ScriptedPlatform::shellOpen(const std::string& path, std::function<void()> onFailure) {
   shellOpened.push_back(path);
-  return shellOpenResult;
+  if (!shellOpenResult && onFailure) onFailure();
 }
 
 bool ScriptedPlatform::openClipboard() {

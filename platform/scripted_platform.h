@@ -15,7 +15,8 @@ class ScriptedPlatform final : public Platform {
 
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
   void messageBox(const Message& message) override { messages.push_back(message); }
-  bool shellOpen(const std::string& path) override;
+  /// Records the path; with shellOpenResult false the failure is reported at once.
+  void shellOpen(const std::string& path, std::function<void()> onFailure) override;
   bool openClipboard() override;
   bool emptyClipboard() override;
   bool setClipboardData(const std::vector<ClipboardItem>& items) override;

@@ -120,6 +120,13 @@ TEST_F(MainFrameTest, HowToUseOpensThePageOrExplainsWhereItBelongs) {
   openManualPage(page);
   EXPECT_EQ(platform.shellOpened, std::vector<std::string>{page});
   EXPECT_EQ(platform.messages.size(), 1u);
+  // No viewer for the page: the box says where the manual is.
+  platform.shellOpenResult = false;
+  openManualPage(page);
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(platform.messages[1].kind, MessageKind::ViewOwned);
+  EXPECT_EQ(platform.messages[1].text,
+            "No program to show HTML pages was found.\nThe manual is " + page + "\n- Open it with any web browser.");
 }
 
 TEST_F(MainFrameTest, ViewPaintsTheBackgroundOnlyWhileSpeciesAreKnown) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app_fixture.h"
 #include "platform/platform.h"
@@ -64,6 +67,44 @@ TEST(QtPlatformSettings, RecentFilesAndPreviewPagesUnderPemberlane) {
   EXPECT_FALSE(raw.contains("Recent File List/File11"));
   EXPECT_EQ(raw.value("Settings/PreviewPages").toInt(), 2);
   EXPECT_TRUE(raw.fileName().startsWith(home.path()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtPlatformShellOpen, ReportsWhenNoViewerCanShowTheDocument) {
+  testApplication();
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QByteArray savedPath = qgetenv("PATH");
+  qputenv("PATH", bin.path().toUtf8());
+  auto opener = [&](int status) {
+    QFile script(bin.filePath("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("#!/bin/sh\nexit " + QByteArray::number(status) + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  struct Case {
+    const char* what;
+    int openerStatus;  // -1: no opener on the path
+    bool failure;
+  };
+  const Case cases[] = {{"no opener at all", -1, true}, {"the opener finds no viewer", 3, true},
+                        {"a viewer was started", 0, false}};
+  QtPlatform p;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.openerStatus >= 0) opener(c.openerStatus);
+    bool failed = false;
+    p.shellOpen("/nowhere/home.html", [&] { failed = true; });
+    // Settles once the opener has ended and its process object is gone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return failed || QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 5000));
+    EXPECT_EQ(failed, c.failure);
+  }
+  qputenv("PATH", savedPath);
 }
 
 }  // namespace
