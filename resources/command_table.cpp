@@ -108,8 +108,11 @@ constexpr int kToolbar[] = {
     ID_REDRAW,    ID_FILE_PRINT,      0,            ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
 };
 
+// The File menu shows Ctrl+N, Ctrl+R and Ctrl+W at its items, so they do what the items
+// do. Ctrl+X stays bound to nothing: a cut key that quits would surprise.
 constexpr Accelerator kAccelerators[] = {
-    {"Ctrl+N", ID_FILE_NEW},       {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+N", ID_FILE_CLOSE},     {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+R", ID_FILE_READ_PARAM}, {"Ctrl+W", ID_FILE_WRITE_PARAM},
     {"Ctrl+P", ID_FILE_PRINT},     {"Ctrl+Z", ID_EDIT_UNDO},        {"Ctrl+X", ID_EDIT_CUT},
     {"Ctrl+C", ID_EDIT_COPY},      {"Ctrl+V", ID_EDIT_PASTE},       {"Alt+Backspace", ID_EDIT_UNDO},
     {"Shift+Del", ID_EDIT_CUT},    {"Ctrl+Ins", ID_EDIT_COPY},      {"Shift+Ins", ID_EDIT_PASTE},

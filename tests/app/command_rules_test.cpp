@@ -159,7 +159,7 @@ TEST(CommandTable, MenuBarToolbarAndKeysAreAsListed) {
   EXPECT_EQ(menuBar()[0].items.size(), 11u);
   const std::vector<int> slots(toolbarSlots().begin(), toolbarSlots().end());
   EXPECT_EQ(slots, (std::vector<int>{57601, 32784, 57603, 0, 57634, 32786, 0, 32791, 57607, 0, 32789, 57664}));
-  EXPECT_EQ(accelerators().size(), 14u);
+  EXPECT_EQ(accelerators().size(), 16u);
   // Every id the menu, toolbar or keys send either has a rule entry or is one of the
   // keys bound to nothing.
   for (const MenuBarEntry& e : menuBar())

@@ -93,14 +93,21 @@ TEST_F(MainFrameTest, KeysGoThroughTheAcceleratorTable) {
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   frame->view()->setFocus();
-  // Ctrl+N is bound to nothing: the data stay loaded although the menu shows it at Close.
-  QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(scene().lastAtom, 3);
+  // The keys the File menu shows do what their items do.
+  QTest::keyClick(frame->view(), Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(frame->view(), Qt::Key_W, Qt::ControlModifier);
   // Ctrl+S is Save (the parameters), not Save as.
-  platform.answerCancel();
   QTest::keyClick(frame->view(), Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(platform.fileRequests.size(), 2u);
-  EXPECT_EQ(platform.fileRequests[1].title, "Write a Parameter File.");
+  ASSERT_EQ(platform.fileRequests.size(), 4u);
+  EXPECT_EQ(platform.fileRequests[1].title, "Read a Parameter File.");
+  EXPECT_EQ(platform.fileRequests[2].title, "Write a Parameter File.");
+  EXPECT_EQ(platform.fileRequests[3].title, "Write a Parameter File.");
+  // Ctrl+X, shown at Exit, is bound to nothing.
+  QTest::keyClick(frame->view(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(frame->isVisible());
+  QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(scene().lastAtom, -1);
+  EXPECT_EQ(title(), "(No file) - Zelto");
 }
 
 TEST_F(MainFrameTest, HowToUseOpensThePageOrExplainsWhereItBelongs) {
