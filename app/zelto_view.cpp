@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -17,9 +18,7 @@
 #include "app/save_as_command.h"
 #include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
-#include "platform/painter_surface.h"
 #include "platform/platform.h"
-#include "render/renderer.h"
 #include "resources/command_ids.h"
 
 using namespace cmd;
@@ -51,7 +50,10 @@ void CZeltoView::registerCommands() {
     dispatcher_.setHandler(CommandObject::View, id, std::move(handler));
   };
   on(ID_FILE_CLOSE, [this] { onFileClose(); });
-  on(ID_REDRAW, [this] { update(); });
+  on(ID_REDRAW, [this] {
+    picture_.invalidate();
+    update();
+  });
   on(ID_EDIT_COPY, [] { copyPictureToClipboard(); });
   on(ID_EDIT_SAVE_AS, [] { saveAsCommand(); });
   on(ID_FILE_PRINT, [this] { onFilePrint(); });
@@ -70,6 +72,7 @@ void CZeltoView::onFileClose() {
   SceneState& s = scene();
   s.lastAtom = -1;
   s.lastSpecies = -1;
+  picture_.invalidate();
   update();
   // Direct calls, not commands: the toggles' rule already fails with no atoms.
   if (s.viewDlgOpen == 1) toggleViewDialog();
@@ -101,19 +104,14 @@ void CZeltoView::onHelpHowToUse() {
   openManualPage(manualPagePath(QCoreApplication::applicationDirPath().toStdString()));
 }
 
-void CZeltoView::paintEvent(QPaintEvent*) {
-  // The picture is drawn into an image of the view's size, where the painter surface
-  // writes the circles straight into the pixels, then shown in one piece.
-  if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
-  if (buffer_.isNull()) return;
-  // Erase with the window colour first; the picture covers it only where species are known.
-  buffer_.fill(palette().window().color());
-  {
-    QPainter painter(&buffer_);
-    PainterSurface surface(painter);
-    renderScene(surface, SurfaceRect{0, 0, width(), height()}, 0, -1);
-  }
-  QPainter(this).drawImage(0, 0, buffer_);
+void CZeltoView::paintEvent(QPaintEvent* event) {
+  // Exposes repaint from the kept picture; it renders again only when the scene or the
+  // size changed.
+  const QImage& image = picture_.image(size(), devicePixelRatioF(), palette().window().color());
+  if (image.isNull()) return;
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.drawImage(QPointF(0, 0), image);  // its pixel ratio maps it 1:1 onto the device
 }
 
 void CZeltoView::mouseMoveEvent(QMouseEvent* event) {

@@ -2,8 +2,9 @@
 // The only view: paints the picture, passes the mouse to the turn/zoom handlers and
 // handles the view's commands (close, redraw, copy, save as, print, help, dialogs).
 
-#include <QImage>
 #include <QWidget>
+
+#include "app/view_picture.h"
 
 class CommandDispatcher;
 class QPrinter;
@@ -27,6 +28,9 @@ class CZeltoView final : public QWidget {
   /// How to use: the manual beside the program.
   void onHelpHowToUse();
 
+  /// The kept picture (tests: how often it was rendered).
+  const ViewPicture& picture() const { return picture_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -37,7 +41,7 @@ class CZeltoView final : public QWidget {
 
   CommandDispatcher& dispatcher_;
   QPrinter& printer_;
-  QImage buffer_;  // the picture at the view's size, repainted on every paint
+  ViewPicture picture_;
 };
 
 /// Draws the printed page on printer (nothing when it cannot be started).
