@@ -61,8 +61,11 @@ std::string renderPngBytes() {
   image.setDotsPerMeterY(dotsPerMetre);
   image.fill(Qt::white);
   {
+    // Drawn in pixels, where the painter surface writes the circles straight into the
+    // image: through the 0.01 mm mapping a million atoms took seconds.
     QPainter painter(&image);
-    renderExportSquare(painter);
+    PainterSurface surface(painter);
+    renderScene(surface, SurfaceRect{0, 0, kExportPixels, kExportPixels}, 0, -1);
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -16,5 +16,6 @@ void renderExportSquare(QPainter& painter);
 /// The export square as an SVG document (70 mm x 70 mm).
 std::string renderSvgBytes();
 
-/// The export square as a PNG image of 700 x 700 pixels (254 dots per inch).
+/// The export square as a PNG image of 700 x 700 pixels (254 dots per inch), drawn in
+/// pixels like the view.
 std::string renderPngBytes();

@@ -38,10 +38,11 @@ struct FileDialogResult {
   std::string extension;  ///< text after the last "." of the file name, empty if none
 };
 
-/// One format of a clipboard entry (several are set at once).
+/// One format of a clipboard entry (several are set at once), made only when a
+/// program asks for it, and then once.
 struct ClipboardItem {
   std::string mimeType;  ///< "image/x-emf", "image/svg+xml", "image/png"
-  std::string bytes;
+  std::function<std::string()> render;  ///< the bytes; empty when they cannot be made
 };
 
 class Platform {
@@ -60,7 +61,7 @@ class Platform {
   virtual bool openClipboard() = 0;
   /// Empties the opened clipboard; false on failure.
   virtual bool emptyClipboard() = 0;
-  /// Puts all formats on the clipboard as one entry; false on failure.
+  /// Puts all formats on the clipboard as one entry, none of them made yet; false on failure.
   virtual bool setClipboardData(const std::vector<ClipboardItem>& items) = 0;
   /// Closes the clipboard opened by openClipboard.
   virtual void closeClipboard() = 0;

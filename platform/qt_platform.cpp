@@ -24,7 +24,45 @@ QSettings appSettings() { return QSettings(QStringLiteral("Pemberlane"), QString
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+constexpr const char* kQtImageFormat = "application/x-qt-image";
+
 }  // namespace
+
+LazyMimeData::LazyMimeData(std::vector<ClipboardItem> items) : items_(std::move(items)), made_(items_.size()) {}
+
+QStringList LazyMimeData::formats() const {
+  QStringList list;
+  for (const ClipboardItem& item : items_) {
+    list << qs(item.mimeType);
+    // Programs that paste "an image" look for Qt's image slot as well.
+    if (item.mimeType == "image/png") list << QString::fromLatin1(kQtImageFormat);
+  }
+  return list;
+}
+
+QByteArray LazyMimeData::bytesOf(const std::string& mimeType) const {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].mimeType != mimeType) continue;
+    if (!made_[i]) {
+      const std::string bytes = items_[i].render ? items_[i].render() : std::string();
+      made_[i] = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    return *made_[i];
+  }
+  return {};
+}
+
+QVariant LazyMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
+  if (mimeType == QLatin1String(kQtImageFormat)) {
+    const QByteArray png = bytesOf("image/png");
+    QImage image;
+    if (png.isEmpty() || !image.loadFromData(png, "PNG")) return {};
+    return image;
+  }
+  const QByteArray bytes = bytesOf(mimeType.toStdString());
+  if (bytes.isEmpty()) return QMimeData::retrieveData(mimeType, type);
+  return bytes;
+}
 
 FileDialogResult QtPlatform::fileDialog(const FileDialogRequest& request) {
   QFileDialog dialog(mainWindow_, qs(request.title));
@@ -107,17 +145,7 @@ bool QtPlatform::emptyClipboard() {
 bool QtPlatform::setClipboardData(const std::vector<ClipboardItem>& items) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard || items.empty()) return false;
-  auto* data = new QMimeData;
-  for (const ClipboardItem& item : items) {
-    const QByteArray bytes(item.bytes.data(), static_cast<qsizetype>(item.bytes.size()));
-    data->setData(qs(item.mimeType), bytes);
-    // Applications that paste "an image" look for Qt's image slot as well.
-    if (item.mimeType == "image/png") {
-      QImage image;
-      if (image.loadFromData(bytes, "PNG")) data->setImageData(image);
-    }
-  }
-  clipboard->setMimeData(data);  // the clipboard owns it from here
+  clipboard->setMimeData(new LazyMimeData(items));  // the clipboard owns it from here
   return true;
 }
 

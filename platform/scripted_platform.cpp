@@ -50,6 +50,11 @@ void ScriptedPlatform::addRecentFile(const std::string& path) {
   if (recent.size() > 10) recent.resize(10);
 }
 
+std::string ScriptedPlatform::paste(const std::string& mimeType) const {
+  const ClipboardItem* item = clipboardItem(mimeType);
+  return item && item->render ? item->render() : std::string();
+}
+
 const ClipboardItem* ScriptedPlatform::clipboardItem(const std::string& mimeType) const {
   const auto it = std::find_if(clipboard.begin(), clipboard.end(),
                                [&](const ClipboardItem& item) { return item.mimeType == mimeType; });

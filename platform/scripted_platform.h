@@ -29,6 +29,8 @@ class ScriptedPlatform final : public Platform {
 
   /// Looks up the clipboard entry of one format; nullptr when absent.
   const ClipboardItem* clipboardItem(const std::string& mimeType) const;
+  /// What a program pasting mimeType gets (made now); empty when absent.
+  std::string paste(const std::string& mimeType) const;
 
   std::deque<FileDialogResult> fileAnswers;
   std::vector<FileDialogRequest> fileRequests;  ///< every dialog shown, in order

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 #include "app_fixture.h"
 #include "platform/platform.h"
@@ -105,6 +111,43 @@ TEST(QtPlatformShellOpen, ReportsWhenNoViewerCanShowTheDocument) {
     EXPECT_EQ(failed, c.failure);
   }
   qputenv("PATH", savedPath);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtPlatformClipboard, EachFormatIsMadeWhenAskedForAndOnce) {
+  testApplication();
+  QtPlatform p;
+  std::map<std::string, int> made;
+  auto item = [&](const char* type, std::string bytes) {
+    return ClipboardItem{type, [&made, type, bytes] {
+                           ++made[type];
+                           return bytes;
+                         }};
+  };
+  QImage tiny(3, 2, QImage::Format_RGB32);
+  tiny.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(tiny.save(&buffer, "PNG"));
+  ASSERT_TRUE(p.openClipboard());
+  ASSERT_TRUE(p.setClipboardData({item("image/svg+xml", "<svg/>"), item("image/png", png.toStdString()),
+                                  item("image/x-emf", "")}));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat("image/svg+xml"));
+  EXPECT_TRUE(data->hasImage());
+  EXPECT_TRUE(made.empty()) << "nothing is made before a paste";
+  EXPECT_EQ(data->data("image/svg+xml"), "<svg/>");
+  EXPECT_EQ(data->data("image/svg+xml"), "<svg/>");
+  EXPECT_EQ(made, (std::map<std::string, int>{{"image/svg+xml", 1}}));
+  EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(3, 2));
+  EXPECT_EQ(made["image/png"], 1);
+  EXPECT_TRUE(data->data("image/x-emf").isEmpty());  // could not be made
+  QGuiApplication::clipboard()->clear();
 }
 
 }  // namespace
