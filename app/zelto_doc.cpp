@@ -60,6 +60,7 @@ void CZeltoDoc::onFileOpen() {
 
 void CZeltoDoc::loadDataFile(const std::string& path) {
   if (openDataFile(path) != OpenDataOutcome::Loaded) return;
+  platform().addRecentFile(path);
   if (setTitle_) setTitle_(path + "  - Zelto");
   sendCommand(ID_REDRAW);
 }

@@ -25,6 +25,10 @@ inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+// Entries of the Recent files submenu, newest first; the first id also marks the
+// submenu's place in the File menu.
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+inline constexpr int kRecentFileEntries = 10;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;

@@ -156,7 +156,7 @@ TEST(CommandTable, MenuBarToolbarAndKeysAreAsListed) {
   EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Option", "&Redraw", "&Help"}));
   EXPECT_EQ(menuBar()[3].id, ID_REDRAW);
   EXPECT_STREQ(menuBar()[0].items[0].text, "&Open data file \tCtrl+O");
-  EXPECT_EQ(menuBar()[0].items.size(), 11u);
+  EXPECT_EQ(menuBar()[0].items.size(), 13u);
   const std::vector<int> slots(toolbarSlots().begin(), toolbarSlots().end());
   EXPECT_EQ(slots, (std::vector<int>{57601, 32784, 57603, 0, 57634, 32786, 0, 32791, 57607, 0, 32789, 57664}));
   EXPECT_EQ(accelerators().size(), 16u);

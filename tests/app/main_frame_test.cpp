@@ -57,7 +57,8 @@ TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
   for (QAction* a : bar[0]->menu()->actions()) file << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(file, (QStringList{"&Open data file \tCtrl+O", "&Close data file\tCtrl+N", "-",
                                "&Read param...\tCtrl+R", "&Write param...\tCtrl+W", "-", "&Print...",
-                               "Print Pre&view", "Print &Setup...", "-", "E&xit\tCtrl+X"}));
+                               "Print Pre&view", "Print &Setup...", "-", "Recent &files", "-",
+                               "E&xit\tCtrl+X"}));
   QStringList help;
   for (QAction* a : bar[4]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(help, (QStringList{"How to use...", "-", "&About Zelto..."}));
