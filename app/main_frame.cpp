@@ -162,8 +162,11 @@ void CMainFrame::buildToolBar() {
 void CMainFrame::buildStatusBar() {
   QStatusBar* bar = statusBar();
   // Status tips replace the normal widget while shown; "Ready" returns when they clear.
-  auto* ready = new QLabel(QStringLiteral("Ready"), bar);
-  bar->addWidget(ready, 1);
+  statusLabel_ = new QLabel(QStringLiteral("Ready"), bar);
+  statusLabel_->setTextFormat(Qt::PlainText);
+  bar->addWidget(statusLabel_, 1);
+  connect(view_, &CZeltoView::statusTextChanged, statusLabel_,
+          [this](const QString& text) { statusLabel_->setText(text.isEmpty() ? QStringLiteral("Ready") : text); });
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
     auto* label = new QLabel(QString::fromUtf8(indicator), bar);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -195,6 +198,8 @@ void CMainFrame::updateCommandUi() {
     if (action->isCheckable()) action->setChecked(commandChecked(id, s));
   }
 }
+
+QString CMainFrame::statusText() const { return statusLabel_->text(); }
 
 QSize CMainFrame::clientAreaSize() const {
   const int menuHeight = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->geometry().bottom() + 1 : 0;

@@ -11,6 +11,7 @@
 class CommandDispatcher;
 class CZeltoView;
 class QAction;
+class QLabel;
 class QMenu;
 class QPrinter;
 class QTimer;
@@ -37,6 +38,9 @@ class CMainFrame final : public QMainWindow {
   /// The width and height of the client area, the menu bar excluded.
   QSize clientAreaSize() const;
 
+  /// The text of the status bar's first pane ("Ready" when nothing else is to be said).
+  QString statusText() const;
+
   /// The Recent files submenu of the File menu.
   QMenu* recentFilesMenu() const { return recentMenu_; }
 
@@ -62,6 +66,7 @@ class CMainFrame final : public QMainWindow {
   CZeltoView* view_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
   QTimer* idleTimer_ = nullptr;
   std::vector<std::pair<int, QAction*>> actions_;  // menu items first, then buttons
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "dialogs/dialog_coordinator.h"
+#include "model/geometry.h"
 #include "model/scene_state.h"
 #include "model/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -94,11 +95,21 @@ void onViewMouseMove(int flags, int x, int y, int clientWidth, int clientHeight)
                                  s.phi, flags);
   // Slow movement adds up from the stored position until it makes a whole degree.
   if (step.dTheta == 0 && step.dPhi == 0) return;
-  s.theta = wrapTheta(static_cast<long long>(s.theta) + step.dTheta);
-  s.phi = clampPhi(static_cast<long long>(s.phi) + step.dPhi);
   s.lastMouseX = x;
   s.lastMouseY = y;
-  refreshAndApplyViewDialog();
+  turnView(step.dTheta, step.dPhi);
+}
+
+void turnView(int dTheta, int dPhi) {
+  SceneState& s = scene();
+  s.theta = wrapTheta(static_cast<long long>(s.theta) + dTheta);
+  s.phi = clampPhi(static_cast<long long>(s.phi) + dPhi);
+  if (s.viewDlgOpen == 1) {
+    refreshAndApplyViewDialog();
+    return;
+  }
+  updateGeometry();
+  sendCommand(cmd::ID_REDRAW);
 }
 
 void onViewWheel(int distance) {

@@ -1,6 +1,7 @@
 #include "app/zelto_view.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include "app/mouse.h"
 #include "app/picture_renderings.h"
 #include "app/save_as_command.h"
+#include "app/view_commands.h"
 #include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
@@ -64,6 +66,9 @@ void CZeltoView::registerCommands() {
   on(ID_OPTION_ATOM_PARAMS, [] { toggleAtomDialog(); });
   on(ID_OPTION_BACKGROUND_PARAMS, [] { toggleBackDialog(); });
   on(ID_OPTION_SETUP_ALL, [] { setupAllDialogs(); });
+  for (int k = 0; k < 6; ++k) on(ID_VIEW_ALONG_FIRST + k, [k] { viewAlongAxis(k); });
+  on(ID_VIEW_RESET, [this] { showStatus(resetView()); });
+  on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
 }
@@ -123,6 +128,26 @@ void CZeltoView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   onViewMouseMove(flags, p.x(), p.y(), width(), height());
   QWidget::mouseMoveEvent(event);
+}
+
+void CZeltoView::showStatus(const std::string& text) { emit statusTextChanged(QString::fromStdString(text)); }
+
+void CZeltoView::keyPressEvent(QKeyEvent* event) {
+  ArrowKey key;
+  switch (event->key()) {
+    case Qt::Key_Left: key = ArrowKey::Left; break;
+    case Qt::Key_Right: key = ArrowKey::Right; break;
+    case Qt::Key_Up: key = ArrowKey::Up; break;
+    case Qt::Key_Down: key = ArrowKey::Down; break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
+  if (scene().lastAtom == -1) return;  // nothing to turn
+  int flags = 0;
+  if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  const DragStep step = arrowKeyStep(key, flags);
+  turnView(step.dTheta, step.dPhi);
 }
 
 void CZeltoView::wheelEvent(QWheelEvent* event) {

@@ -31,10 +31,18 @@ class CZeltoView final : public QWidget {
   /// The kept picture (tests: how often it was rendered).
   const ViewPicture& picture() const { return picture_; }
 
+  /// Puts text into the status bar (empty: "Ready").
+  void showStatus(const std::string& text);
+
+ signals:
+  /// The status bar's text changed (empty: "Ready").
+  void statusTextChanged(const QString& text);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void registerCommands();

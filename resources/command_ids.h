@@ -16,6 +16,10 @@ inline constexpr int ID_OPTION_SETUP_ALL = 32797;
 inline constexpr int ID_OPTION_INIT_VIEW = 32798;
 inline constexpr int ID_OPTION_INIT_ATOM = 32799;
 inline constexpr int ID_OPTION_INIT_BACKGROUND = 32800;
+// Views along the axes, in the order of their keys 1 to 6: +x, -x, +y, -y, +z, -z.
+inline constexpr int ID_VIEW_ALONG_FIRST = 32801;
+inline constexpr int ID_VIEW_RESET = 32807;
+inline constexpr int ID_VIEW_FIT_ALL = 32808;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

@@ -55,6 +55,15 @@ constexpr CommandInfo kCommands[] = {
      "Initialize Above All Parameters ( i.e. View parameters, Atom parameters, and Background "
      "paramters )."},
     {ID_REDRAW, V, atoms, none, "Redaw data with the parameters on view.\nRedraw"},
+    {ID_VIEW_ALONG_FIRST + 0, V, atoms, none, "Look along the x axis (x toward you).\nView along +x"},
+    {ID_VIEW_ALONG_FIRST + 1, V, atoms, none, "Look along the x axis (x away from you).\nView along -x"},
+    {ID_VIEW_ALONG_FIRST + 2, V, atoms, none, "Look along the y axis (y toward you).\nView along +y"},
+    {ID_VIEW_ALONG_FIRST + 3, V, atoms, none, "Look along the y axis (y away from you).\nView along -y"},
+    {ID_VIEW_ALONG_FIRST + 4, V, atoms, none, "Look along the z axis (z toward you).\nView along +z"},
+    {ID_VIEW_ALONG_FIRST + 5, V, atoms, none, "Look along the z axis (z away from you).\nView along -z"},
+    {ID_VIEW_RESET, V, atoms, none, "Back to the view fitted when the file was opened.\nReset view"},
+    {ID_VIEW_FIT_ALL, V, atoms, none,
+     "Centre the atoms and show every one of them whole, keeping the direction of view.\nFit all atoms"},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
     {ID_APP_ABOUT, A, always, none,
      "Display program information, version number and copyright\nAbout"},
@@ -94,11 +103,21 @@ constexpr MenuItem kOptionMenu[] = {
     kSeparator,
     {"&Setup Above All Params.", ID_OPTION_SETUP_ALL},
     kSeparator,
+    {"&Fit all atoms\tF", ID_VIEW_FIT_ALL},
+    kSeparator,
     {"Init. View Parameters.", ID_OPTION_INIT_VIEW},
     {"Init. Atom Parameters.", ID_OPTION_INIT_ATOM},
     {"Init. Background params.", ID_OPTION_INIT_BACKGROUND},
     kSeparator,
     {"&Initialize Above All Params.", ID_OPTION_INIT_ALL},
+};
+
+constexpr MenuItem kViewMenu[] = {
+    {"Along +&x\t1", ID_VIEW_ALONG_FIRST + 0}, {"Along -x\t2", ID_VIEW_ALONG_FIRST + 1},
+    {"Along +&y\t3", ID_VIEW_ALONG_FIRST + 2}, {"Along -y\t4", ID_VIEW_ALONG_FIRST + 3},
+    {"Along +&z\t5", ID_VIEW_ALONG_FIRST + 4}, {"Along -z\t6", ID_VIEW_ALONG_FIRST + 5},
+    kSeparator,
+    {"&Reset view\t0", ID_VIEW_RESET},
 };
 
 constexpr MenuItem kHelpMenu[] = {
@@ -111,13 +130,14 @@ constexpr MenuBarEntry kMenuBar[] = {
     {"&File", kFileMenu, 0},
     {"&Edit", kEditMenu, 0},
     {"&Option", kOptionMenu, 0},
+    {"&View", kViewMenu, 0},
     {"&Redraw", {}, ID_REDRAW},
     {"&Help", kHelpMenu, 0},
 };
 
 constexpr int kToolbar[] = {
     ID_FILE_OPEN, ID_FILE_READ_PARAM, ID_FILE_SAVE, 0, ID_EDIT_COPY, ID_EDIT_SAVE_AS, 0,
-    ID_REDRAW,    ID_FILE_PRINT,      0,            ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
+    ID_REDRAW,    ID_VIEW_FIT_ALL,    ID_FILE_PRINT, 0,           ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
 };
 
 // The File menu shows Ctrl+N, Ctrl+R and Ctrl+W at its items, so they do what the items
@@ -129,6 +149,9 @@ constexpr Accelerator kAccelerators[] = {
     {"Ctrl+C", ID_EDIT_COPY},      {"Ctrl+V", ID_EDIT_PASTE},       {"Alt+Backspace", ID_EDIT_UNDO},
     {"Shift+Del", ID_EDIT_CUT},    {"Ctrl+Ins", ID_EDIT_COPY},      {"Shift+Ins", ID_EDIT_PASTE},
     {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE},
+    {"1", ID_VIEW_ALONG_FIRST + 0}, {"2", ID_VIEW_ALONG_FIRST + 1}, {"3", ID_VIEW_ALONG_FIRST + 2},
+    {"4", ID_VIEW_ALONG_FIRST + 3}, {"5", ID_VIEW_ALONG_FIRST + 4}, {"6", ID_VIEW_ALONG_FIRST + 5},
+    {"0", ID_VIEW_RESET},          {"F", ID_VIEW_FIT_ALL},
 };
 
 }  // namespace

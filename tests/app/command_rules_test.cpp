@@ -153,13 +153,14 @@ TEST_F(DispatcherTest, RefreshClosesAndReopensOpenDialogsBackgroundFirst) {
 TEST(CommandTable, MenuBarToolbarAndKeysAreAsListed) {
   std::vector<std::string> titles;
   for (const MenuBarEntry& e : menuBar()) titles.push_back(e.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Option", "&Redraw", "&Help"}));
-  EXPECT_EQ(menuBar()[3].id, ID_REDRAW);
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Option", "&View", "&Redraw", "&Help"}));
+  EXPECT_EQ(menuBar()[4].id, ID_REDRAW);
   EXPECT_STREQ(menuBar()[0].items[0].text, "&Open data file \tCtrl+O");
   EXPECT_EQ(menuBar()[0].items.size(), 13u);
   const std::vector<int> slots(toolbarSlots().begin(), toolbarSlots().end());
-  EXPECT_EQ(slots, (std::vector<int>{57601, 32784, 57603, 0, 57634, 32786, 0, 32791, 57607, 0, 32789, 57664}));
-  EXPECT_EQ(accelerators().size(), 16u);
+  EXPECT_EQ(slots,
+            (std::vector<int>{57601, 32784, 57603, 0, 57634, 32786, 0, 32791, 32808, 57607, 0, 32789, 57664}));
+  EXPECT_EQ(accelerators().size(), 24u);
   // Every id the menu, toolbar or keys send either has a rule entry or is one of the
   // keys bound to nothing.
   for (const MenuBarEntry& e : menuBar())

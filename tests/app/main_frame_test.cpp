@@ -48,11 +48,11 @@ TEST_F(MainFrameTest, ClientAreaStaysSquare) {
 
 TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
   const QList<QAction*> bar = app->mainFrame()->menuBar()->actions();
-  ASSERT_EQ(bar.size(), 5);
+  ASSERT_EQ(bar.size(), 6);
   EXPECT_EQ(bar[0]->text(), "&File");
-  EXPECT_EQ(bar[3]->text(), "&Redraw");
-  EXPECT_EQ(bar[3]->menu(), nullptr);
-  EXPECT_TRUE(bar[3]->icon().isNull());
+  EXPECT_EQ(bar[4]->text(), "&Redraw");
+  EXPECT_EQ(bar[4]->menu(), nullptr);
+  EXPECT_TRUE(bar[4]->icon().isNull());
   QStringList file;
   for (QAction* a : bar[0]->menu()->actions()) file << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(file, (QStringList{"&Open data file \tCtrl+O", "&Close data file\tCtrl+N", "-",
@@ -60,7 +60,7 @@ TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
                                "Print Pre&view", "Print &Setup...", "-", "Recent &files", "-",
                                "E&xit\tCtrl+X"}));
   QStringList help;
-  for (QAction* a : bar[4]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
+  for (QAction* a : bar[5]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(help, (QStringList{"How to use...", "-", "&About Zelto..."}));
   // Menu items carry no key of their own: the accelerator table decides what keys do.
   EXPECT_TRUE(app->mainFrame()->commandAction(ID_FILE_CLOSE)->shortcut().isEmpty());
@@ -78,7 +78,8 @@ TEST_F(MainFrameTest, ToolbarButtonsPromptsAndStatusBar) {
     tips << a->toolTip();
   }
   EXPECT_EQ(tips, (QStringList{"Open data file", "Read Param.", "Save param.", "-", "Copy image to ClipBoard",
-                               "Save image as a file", "-", "Redraw", "Print", "-", "HowToUse", "About"}));
+                               "Save image as a file", "-", "Redraw", "Fit all atoms", "Print", "-", "HowToUse",
+                               "About"}));
   EXPECT_EQ(frame->toolBarAction(ID_EDIT_COPY)->statusTip(), "Copy the selection and put it on the Clipboard");
   QStringList labels;
   for (QLabel* label : frame->statusBar()->findChildren<QLabel*>()) labels << label->text();
