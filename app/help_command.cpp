@@ -4,10 +4,15 @@
 
 #include "platform/platform.h"
 
+std::string installedManualFolder() { return ZELTO_MANUAL_FROM_PROGRAM; }
+
 std::string manualPagePath(const std::string& programFolder) {
   std::string folder = programFolder;
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  return folder + "man/home.html";
+  const std::string beside = folder + "man/home.html";
+  const std::string installed = folder + installedManualFolder() + "/home.html";
+  if (!std::ifstream(beside).is_open() && std::ifstream(installed).is_open()) return installed;
+  return beside;
 }
 
 std::string manualMissingText(const std::string& pagePath) {

@@ -1,6 +1,7 @@
 #include "app/save_as_command.h"
 
 #include "platform/platform.h"
+#include "platform/shell_hooks.h"
 #include "render/save_as.h"
 
 std::string unknownFileTypeText(const std::string& path) {
@@ -26,5 +27,7 @@ void saveAsCommand() {
     platform().messageBox(Message{MessageKind::Ownerless, "Warning !", unknownFileTypeText(answer.path)});
     return;
   }
-  saveAsByExtension(answer.path);
+  Messages messages;
+  saveAsByExtension(answer.path, messages);
+  showMessages(messages);
 }

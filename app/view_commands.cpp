@@ -8,7 +8,7 @@
 #include "model/fit_all.h"
 #include "model/geometry.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
 
 namespace {

@@ -25,6 +25,12 @@ PictureKey PictureKey::of(const SceneState& s) {
   k.backG = s.backG;
   k.backB = s.backB;
   k.showAxes = s.showAxes;
+  k.showCell = s.showCell;
+  k.cellR = s.cellR;
+  k.cellG = s.cellG;
+  k.cellB = s.cellB;
+  if (s.cell)
+    for (const auto* v : {&s.cell->a, &s.cell->b, &s.cell->c, &s.cell->origin}) k.cell.insert(k.cell.end(), v->begin(), v->end());
   k.radiusFactor.assign(std::begin(s.radiusFactor), std::end(s.radiusFactor));
   k.colours.reserve(6 * kSpeciesCapacity);
   for (const auto* channel : {&s.fillR, &s.fillG, &s.fillB, &s.lineR, &s.lineG, &s.lineB})
@@ -49,7 +55,8 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   {
     QPainter painter(&image_);
     PainterSurface surface(painter);
-    renderScene(surface, SurfaceRect{0, 0, pixels.width(), pixels.height()}, 0, -1);
+    renderPicture(surface, pictureInput(scene()), SurfaceRect{0, 0, pixels.width(), pixels.height()}, 0, -1,
+                  &drawn_);
   }
   image_.setDevicePixelRatio(devicePixelRatio);
   windowColour_ = windowColour;

@@ -8,8 +8,8 @@
 #include "app/main_frame.h"
 #include "app/zelto_doc.h"
 #include "app/zelto_view.h"
-#include "model/shell_hooks.h"
 #include "platform/platform.h"
+#include "platform/shell_hooks.h"
 #include "platform/qt_platform.h"
 #include "resources/command_ids.h"
 

@@ -49,7 +49,7 @@ class CZeltoView final : public QWidget {
 
   CommandDispatcher& dispatcher_;
   QPrinter& printer_;
-  ViewPicture picture_;
+  ViewPicture picture_;  // with the discs it drew, far to near (for finding atoms under the pointer)
 };
 
 /// Draws the printed page on printer (nothing when it cannot be started).

@@ -11,7 +11,7 @@
 
 #include "bench_data.h"
 #include "model/atom_file.h"
-#include "model/atomic_file.h"
+#include "io/safe_file_writer.h"
 #include "model/defaults.h"
 #include "model/geometry.h"
 #include "model/scene_state.h"
@@ -35,7 +35,7 @@ class FccFile {
     path_ = "/tmp/zelto_model_bench_" + std::to_string(getpid()) + "_" + std::to_string(atoms) + ".xyz";
     const std::string text = makeFccAtomText(atoms, kSeed);
     bytes_ = text.size();
-    if (!writeFileAtomically(path_, text)) path_.clear();
+    if (!writeFileSafely(path_, text)) path_.clear();
   }
   ~FccFile() {
     if (!path_.empty()) std::remove(path_.c_str());

@@ -5,7 +5,7 @@
 
 #include "dialogs/control_text.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
 
 CBackParamDlg::CBackParamDlg() : ParamDialog(dlg::backParamTemplate(), cmd::ID_OPTION_BACKGROUND_PARAMS) {}

@@ -6,7 +6,7 @@
 #include "dialogs/dialog_objects.h"
 #include "dialogs/dialog_placement.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 #include "platform/platform.h"
 #include "resources/command_ids.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/param_dialog.h"
 
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 
 ParamDialog::ParamDialog(const dlg::DialogTemplate& dialog, int toggleCommand)
     : template_(dialog), toggleCommand_(toggleCommand) {}

@@ -9,7 +9,7 @@
 #include "dialogs/control_text.h"
 #include "model/geometry.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
 
 namespace {

@@ -9,10 +9,7 @@ class FallbackPlatform final : public Platform {
  public:
   FileDialogResult fileDialog(const FileDialogRequest&) override { return {}; }
   void messageBox(const Message& message) override {
-    std::string line = message.caption + ": " + message.text;
-    for (char& c : line)
-      if (c == '\n' || c == '\r') c = ' ';
-    std::fputs((line + "\n").c_str(), stderr);
+    std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }
   void shellOpen(const std::string&, std::function<void()> onFailure) override {
     if (onFailure) onFailure();

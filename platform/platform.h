@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/shell_hooks.h"
+#include "model/message.h"
 
 /// File-dialog option bits; callers pass 6148 (open) or 6 (save).
 namespace ofn {

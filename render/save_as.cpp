@@ -3,6 +3,7 @@
 #include "render/emf_file.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
+#include "render/projection.h"
 
 namespace {
 
@@ -33,16 +34,20 @@ ExportKind exportKindForFileName(const std::string& fileName) {
   return ExportKind::Unknown;
 }
 
-bool saveAsByExtension(const std::string& path) {
+bool saveAsByExtension(const std::string& path, const PictureInput& in, Messages& messages) {
   switch (exportKindForFileName(path)) {
     case ExportKind::Emf:
-      return writeEmfFile(path);
+      return writeEmfFile(path, in, messages);
     case ExportKind::PostScript:
-      return writePostScriptFile(path, baseName(path));
+      return writePostScriptFile(path, in, baseName(path), messages);
     case ExportKind::Ngraph:
-      return writeNgraphScript(path);
+      return writeNgraphScript(path, in, messages);
     case ExportKind::Unknown:
       break;
   }
   return false;
+}
+
+bool saveAsByExtension(const std::string& path, Messages& messages) {
+  return saveAsByExtension(path, pictureInput(scene()), messages);
 }

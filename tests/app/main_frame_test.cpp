@@ -1,5 +1,6 @@
 // The main window: square client area, menus, toolbar, status bar, help.
 
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -136,6 +137,18 @@ TEST_F(MainFrameTest, HowToUseOpensThePageOrExplainsWhereItBelongs) {
   EXPECT_EQ(platform.messages[1].kind, MessageKind::ViewOwned);
   EXPECT_EQ(platform.messages[1].text,
             "No program to show HTML pages was found.\nThe manual is " + page + "\n- Open it with any web browser.");
+}
+
+TEST_F(MainFrameTest, ManualIsFoundBesideTheProgramOrInTheInstalledDocFolder) {
+  const std::string bin = dir.filePath("prefix/bin").toStdString();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(bin + "/" + installedManualFolder())));
+  // Installed: only the doc folder holds the page.
+  const std::string installed = writeFile("prefix/bin/" + installedManualFolder() + "/home.html", "<html></html>");
+  EXPECT_EQ(manualPagePath(bin), installed);
+  // Build folder: the page beside the program wins.
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(bin + "/man")));
+  writeFile("prefix/bin/man/home.html", "<html></html>");
+  EXPECT_EQ(manualPagePath(bin + "/"), bin + "/man/home.html");
 }
 
 TEST_F(MainFrameTest, ViewPaintsTheBackgroundOnlyWhileSpeciesAreKnown) {

@@ -23,7 +23,7 @@
 #include "dialogs/end_scroll_slider.h"
 #include "model/defaults.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 #include "platform/scripted_platform.h"
 #include "resources/command_ids.h"
 

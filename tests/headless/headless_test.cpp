@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/headless.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,21 @@ TEST_F(HeadlessTest, UsageErrorsExitTwoBeforeAnythingIsDone) {
     EXPECT_NE(out.err.find("usage: zelto [--param IN.zlp]"), std::string::npos);
     EXPECT_EQ(scene().lastAtom, -1);  // nothing loaded
     EXPECT_FALSE(fs::exists(dir_ / "a.eps"));
+  }
+}
+
+TEST_F(HeadlessTest, HelpAndVersionGoToStandardOutputAndDoNothingElse) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    resetScene();
+    testing::internal::CaptureStdout();
+    const Outcome out = run({option, "--write-param", path("out.zlp"), path("atoms.xyz")});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.err, "");
+    EXPECT_EQ(printed, std::string(option) == "--version" ? versionText() + "\n" : usageText());
+    EXPECT_EQ(scene().lastAtom, -1);
+    EXPECT_FALSE(fs::exists(dir_ / "out.zlp"));
   }
 }
 

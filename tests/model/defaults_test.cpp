@@ -14,8 +14,6 @@
 #include "model/nearest_neighbours.h"
 #include "model/scene_state.h"
 #include "tests/support/scene_atoms.h"
-#include "model/shell_hooks.h"
-#include "resources/command_ids.h"
 
 namespace {
 
@@ -26,12 +24,7 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class DefaultsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetScene();
-    shellHooks() = ShellHooks{};
-  }
-  void TearDown() override { shellHooks() = ShellHooks{}; }
-
+  void SetUp() override { resetScene(); }
 };
 
 TEST(RoundToOneDigit, Examples) {
@@ -187,10 +180,7 @@ TEST_F(DefaultsTest, NonFiniteCoordinatesStaySane) {
   initViewParams();
 }
 
-TEST_F(DefaultsTest, InitOperationsSetDefaultsAndCallTheShell) {
-  std::vector<std::string> calls;
-  shellHooks().sendCommand = [&](int id) { calls.push_back("send " + std::to_string(id)); };
-  shellHooks().refreshOpenDialogs = [&] { calls.push_back("refresh"); };
+TEST_F(DefaultsTest, InitOperationsSetDefaults) {
   setAtoms({{0, 0, 0}, {2, 0, 0}});
   SceneState& s = scene();
   s.lastSpecies = 0;
@@ -199,8 +189,6 @@ TEST_F(DefaultsTest, InitOperationsSetDefaultsAndCallTheShell) {
   s.radiusFactor[7] = 0;
   s.backR = 1;
   initAll();
-  const std::string redraw = "send " + std::to_string(cmd::ID_REDRAW);
-  EXPECT_EQ(calls, (std::vector<std::string>{redraw, redraw, redraw, redraw, "refresh"}));
   for (int i = 0; i < kSpeciesCapacity; ++i) {
     ASSERT_EQ(s.radiusFactor[i], 1.0);
     ASSERT_EQ(s.fillR[i] + s.fillG[i] + s.fillB[i], 3 * 255);

@@ -10,7 +10,6 @@
 #include "model/defaults.h"
 #include "model/geometry.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
 #include "tests/support/scene_atoms.h"
 
 namespace {
@@ -41,10 +40,7 @@ Atoms unitCell() {
 
 class FitAllTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetScene();
-    shellHooks() = ShellHooks{};
-  }
+  void SetUp() override { resetScene(); }
   void TearDown() override { resetScene(); }
 
   // Loads the atoms (two species) and runs the first-load fit.

@@ -171,7 +171,8 @@ class RealReaderTest : public ::testing::Test {
 
 TEST_F(RealReaderTest, GhostscriptRendersThePostScriptFile) {
   if (!onPath("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
-  ASSERT_TRUE(writePostScriptFile((dir_ / "scene.eps").string(), "scene.eps"));
+  Messages messages;
+  ASSERT_TRUE(writePostScriptFile((dir_ / "scene.eps").string(), "scene.eps", messages));
   const RunResult gs = run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 -sOutputFile=" +
                                in("ps.ppm") + " " + in("scene.eps"),
                            dir_);
@@ -186,7 +187,8 @@ TEST_F(RealReaderTest, GhostscriptRendersThePostScriptFile) {
 TEST_F(RealReaderTest, NgraphDrawsTheScript) {
   if (!onPath("ngp2")) GTEST_SKIP() << "Ngraph (ngp2) is not installed";
   if (!onPath("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
-  ASSERT_TRUE(writeNgraphScript((dir_ / "scene.ngp").string()));
+  Messages messages;
+  ASSERT_TRUE(writeNgraphScript((dir_ / "scene.ngp").string(), messages));
   // ngp2 keeps settings under HOME; without a display it says so once on standard
   // error, a notice about its menu, not about the script. Anything else is an error.
   const RunResult ngp = run("cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
@@ -210,7 +212,8 @@ TEST_F(RealReaderTest, NgraphDrawsTheScript) {
 TEST_F(RealReaderTest, Emf2svgAndRsvgRenderTheMetafile) {
   for (const char* program : {"emf2svg-conv", "rsvg-convert", "convert"})
     if (!onPath(program)) GTEST_SKIP() << program << " is not installed";
-  ASSERT_TRUE(writeEmfFile((dir_ / "scene.emf").string()));
+  Messages messages;
+  ASSERT_TRUE(writeEmfFile((dir_ / "scene.emf").string(), messages));
   const RunResult svg = run("emf2svg-conv -i " + in("scene.emf") + " -o " + in("scene.svg"), dir_);
   EXPECT_EQ(svg.status, 0);
   EXPECT_EQ(svg.err, "");
