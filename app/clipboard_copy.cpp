@@ -1,48 +1,29 @@
 #include "app/clipboard_copy.h"
 
 #include <memory>
-#include <utility>
 
 #include "app/picture_renderings.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "render/emf_file.h"
+#include "render/projection.h"
 
 namespace {
 
 void appMessage(const char* text) { platform().messageBox(Message{MessageKind::App, "Zelto", text}); }
-
-// The scene as it was at the copy. The renderers draw the process-wide scene, so the
-// copy takes its place while one of them runs (on the window's thread, between events).
-class CopiedScene {
- public:
-  CopiedScene() : scene_(scene()) {}
-
-  template <class Render>
-  std::string render(Render draw) {
-    struct Swap {
-      SceneState& copy;
-      explicit Swap(SceneState& c) : copy(c) { std::swap(scene(), copy); }
-      ~Swap() { std::swap(scene(), copy); }
-    } swapped(scene_);
-    return draw();
-  }
-
- private:
-  SceneState scene_;
-};
 
 }  // namespace
 
 void copyPictureToClipboard() {
   // Desktops other than the classic one rarely paste metafiles, so the same picture
   // also goes on as SVG and PNG. Rendering all three at once took seconds on large
-  // scenes (the SVG of a million atoms is over 100 MB); a paste asks for one.
-  auto copied = std::make_shared<CopiedScene>();
+  // scenes (the SVG of a million atoms is over 100 MB); a paste asks for one, later,
+  // of the scene as it was at the copy.
+  auto copied = std::make_shared<const SceneSnapshot>(scene());
   const std::vector<ClipboardItem> items = {
-      {"image/x-emf", [copied] { return copied->render([] { return renderEmfBytes().value_or(std::string()); }); }},
-      {"image/svg+xml", [copied] { return copied->render(renderSvgBytes); }},
-      {"image/png", [copied] { return copied->render(renderPngBytes); }},
+      {"image/x-emf", [copied] { return renderEmfBytes(copied->input()).value_or(std::string()); }},
+      {"image/svg+xml", [copied] { return renderSvgBytes(copied->input()); }},
+      {"image/png", [copied] { return renderPngBytes(copied->input()); }},
   };
 
   Platform& p = platform();

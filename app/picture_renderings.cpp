@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/renderer.h"
 
@@ -17,10 +18,10 @@ constexpr int kExportSquare = 7000;
 constexpr int kExportDpi = 254;
 constexpr int kExportPixels = kExportSquare * kExportDpi / 2540;
 
-void renderHiMetric(QPainter& painter, SurfaceRect rect, int margin) {
+void renderHiMetric(QPainter& painter, const PictureInput& in, SurfaceRect rect, int margin) {
   PainterSurface surface(painter);
   const MappingMode previous = surface.setMappingMode(MappingMode::HiMetric);
-  renderScene(surface, rect, margin, +1);
+  renderPicture(surface, in, rect, margin, +1);
   surface.setMappingMode(previous);
 }
 
@@ -29,14 +30,14 @@ std::string toString(const QByteArray& bytes) { return std::string(bytes.constDa
 }  // namespace
 
 void renderPrintPage(QPainter& painter) {
-  renderHiMetric(painter, SurfaceRect{0, 0, kPageSquare, kPageSquare}, kPageMargin);
+  renderHiMetric(painter, pictureInput(scene()), SurfaceRect{0, 0, kPageSquare, kPageSquare}, kPageMargin);
 }
 
-void renderExportSquare(QPainter& painter) {
-  renderHiMetric(painter, SurfaceRect{0, 0, kExportSquare, kExportSquare}, 0);
+void renderExportSquare(QPainter& painter, const PictureInput& in) {
+  renderHiMetric(painter, in, SurfaceRect{0, 0, kExportSquare, kExportSquare}, 0);
 }
 
-std::string renderSvgBytes() {
+std::string renderSvgBytes(const PictureInput& in) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -49,12 +50,12 @@ std::string renderSvgBytes() {
   {
     QPainter painter(&generator);
     if (!painter.isActive()) return {};
-    renderExportSquare(painter);
+    renderExportSquare(painter, in);
   }
   return toString(bytes);
 }
 
-std::string renderPngBytes() {
+std::string renderPngBytes(const PictureInput& in) {
   QImage image(kExportPixels, kExportPixels, QImage::Format_RGB32);
   const int dotsPerMetre = int(kExportDpi / 0.0254 + 0.5);
   image.setDotsPerMeterX(dotsPerMetre);
@@ -65,7 +66,7 @@ std::string renderPngBytes() {
     // image: through the 0.01 mm mapping a million atoms took seconds.
     QPainter painter(&image);
     PainterSurface surface(painter);
-    renderScene(surface, SurfaceRect{0, 0, kExportPixels, kExportPixels}, 0, -1);
+    renderPicture(surface, in, SurfaceRect{0, 0, kExportPixels, kExportPixels}, 0, -1);
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);

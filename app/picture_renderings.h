@@ -1,21 +1,22 @@
 #pragma once
 // The picture drawn for the printed page and for the exports that go through Qt
-// (clipboard SVG and PNG), each with renderScene on a painter surface.
+// (clipboard SVG and PNG), each with renderPicture on a painter surface.
 
 #include <string>
 
 class QPainter;
+struct PictureInput;
 
 /// The printed page: the 21000 x 21000 square (0.01 mm) with margin 2540 from the
 /// top-left of the printable area, whatever the paper size.
 void renderPrintPage(QPainter& painter);
 
-/// The 7000 x 7000 (0.01 mm) export square, y up, no margin.
-void renderExportSquare(QPainter& painter);
+/// The 7000 x 7000 (0.01 mm) export square of the picture, y up, no margin.
+void renderExportSquare(QPainter& painter, const PictureInput& in);
 
 /// The export square as an SVG document (70 mm x 70 mm).
-std::string renderSvgBytes();
+std::string renderSvgBytes(const PictureInput& in);
 
 /// The export square as a PNG image of 700 x 700 pixels (254 dots per inch), drawn in
 /// pixels like the view.
-std::string renderPngBytes();
+std::string renderPngBytes(const PictureInput& in);
