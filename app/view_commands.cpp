@@ -52,13 +52,9 @@ void viewAlongAxis(int k) {
 
 std::string resetView() {
   initViewParams();
-  std::string status;
-  if (!viewShowsAtoms(scene())) {
-    fitAllAtoms(scene());
-    status = kFitFellBackText;
-  }
+  const bool fitAll = fitAllWhereAtomsHidden(scene());
   showNewView();
-  return status;
+  return fitAll ? kFitAllInsteadText : "";
 }
 
 std::string fitAllView() {

@@ -20,15 +20,11 @@ AxisViewAngles axisViewAngles(int k);
 void viewAlongAxis(int k);
 
 /// The first-load fit again; where its picture would not show the atoms, Fit all atoms
-/// instead. Returns the status text: empty, or the notice that Fit all atoms was used.
+/// instead. Returns the status text: empty, or kFitAllInsteadText.
 std::string resetView();
 
 /// Fit all atoms; returns the status text naming the new values.
 std::string fitAllView();
-
-/// The notice shown when the first-load fit would hide the atoms.
-inline constexpr const char* kFitFellBackText =
-    "The fitted view did not show the atoms: Fit all atoms was used instead.";
 
 enum class ArrowKey { Left, Right, Up, Down };
 

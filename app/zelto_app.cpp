@@ -46,6 +46,9 @@ void CZeltoApp::installHooks() {
   hooks.sendCommand = [this](int id) { dispatcher_.send(id); };
   hooks.refreshOpenDialogs = [this] { refreshOpenDialogsBySending([this](int id) { dispatcher_.send(id); }); };
   hooks.showMessage = [](const Message& message) { platform().messageBox(message); };
+  hooks.showStatus = [this](const std::string& text) {
+    if (CZeltoView* v = view()) v->showStatus(text);
+  };
 }
 
 bool CZeltoApp::initInstance(const std::vector<std::string>& args) {

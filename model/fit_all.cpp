@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/geometry.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -99,6 +100,12 @@ FitAllChange fitAllAtoms(SceneState& s) {
   change.applied = true;
   change.after = {cx, cy, cz, eye, edge};
   return change;
+}
+
+bool fitAllWhereAtomsHidden(SceneState& s) {
+  if (viewShowsAtoms(s) || !fitAllAtoms(s).applied) return false;
+  updateGeometry(s);
+  return true;
 }
 
 bool viewShowsAtoms(const SceneState& s) {

@@ -30,3 +30,12 @@ FitAllChange fitAllAtoms(SceneState& s);
 /// True when the picture of the current view shows the atoms: none of them at or
 /// behind the eye, and at least one circle on the picture.
 bool viewShowsAtoms(const SceneState& s);
+
+/// After a fit by the first-load rule: where its picture does not show the atoms, Fit
+/// all atoms instead, geometry updated. True when it did (say kFitAllInsteadText).
+bool fitAllWhereAtomsHidden(SceneState& s);
+
+/// What the window's status bar and a "Notice !" line of the command line say when the
+/// first-load fit gave way to Fit all atoms.
+inline constexpr const char* kFitAllInsteadText =
+    "The fitted view did not show the atoms: Fit all atoms was used instead.";

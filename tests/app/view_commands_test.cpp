@@ -172,7 +172,7 @@ TEST_F(ViewCommandsTest, ResetViewIsTheFirstLoadFitOrFitAllWhereThatHidesTheAtom
   for (int k = 0; k < 6; ++k) ligand.push_back({186 + 1.4 * std::cos(k * 1.047), 131 + 1.4 * std::sin(k * 1.047), 34});
   openPoints(ligand);
   key(Qt::Key_0);
-  EXPECT_EQ(app->mainFrame()->statusText(), kFitFellBackText);
+  EXPECT_EQ(app->mainFrame()->statusText(), kFitAllInsteadText);
   EXPECT_EQ(ellipses().size(), ligand.size());
   EXPECT_TRUE(viewShowsAtoms(scene()));
 }
@@ -183,6 +183,29 @@ TEST_F(ViewCommandsTest, ViewKeysNeedAtoms) {
   EXPECT_EQ(scene().phi, before.phi);
   EXPECT_EQ(scene().theta, before.theta);
   EXPECT_EQ(scene().screenEdge, before.screenEdge);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewCommandsTest, OpeningAFarLigandShowsItWithFitAllAndSaysSo) {
+  platform.answerFile(std::string(ZELTO_TEST_DATA) + "/ligand.xyz");
+  send(ID_FILE_OPEN);
+  EXPECT_TRUE(platform.messages.empty());  // said in the status bar, not in a box
+  EXPECT_EQ(app->mainFrame()->statusText(), kFitAllInsteadText);
+  const auto boxes = ellipses();
+  ASSERT_EQ(boxes.size(), 12u);
+  for (const auto& b : boxes) {
+    EXPECT_GE(std::min(b[0], b[2]), 0);
+    EXPECT_LE(std::max(b[0], b[2]), kSide);
+    EXPECT_GE(std::min(b[1], b[3]), 0);
+    EXPECT_LE(std::max(b[1], b[3]), kSide);
+  }
+  // The next file of a first-load fit that shows its atoms clears the notice.
+  send(ID_FILE_CLOSE);
+  openData("four.xyz", kFourAtoms);
+  EXPECT_EQ(app->mainFrame()->statusText(), "Ready");
 }
 
 }  // namespace
