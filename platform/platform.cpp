@@ -12,7 +12,9 @@ class FallbackPlatform final : public Platform {
   void messageBox(const Message& message) override {
     std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }
-  bool shellOpen(const std::string&) override { return false; }
+  void shellOpen(const std::string&, std::function<void()> onFailure) override {
+    if (onFailure) onFailure();
+  }
   bool openClipboard() override { return false; }
   bool emptyClipboard() override { return false; }
   bool setClipboardData(const std::vector<ClipboardItem>&) override { return false; }
