@@ -118,9 +118,8 @@ TEST_F(PictureCommands, SpheresShadeTheViewTheCopiesAndTheVectorFiles) {
   EXPECT_EQ(flat.pixel(2, 2), shaded.pixel(2, 2));  // the background stays
 
   send(ID_EDIT_COPY);
-  const ClipboardItem* svg = platform.clipboardItem("image/svg+xml");
-  ASSERT_TRUE(svg);
-  EXPECT_NE(svg->bytes.find("<radialGradient"), std::string::npos);
+  ASSERT_TRUE(platform.clipboardItem("image/svg+xml"));
+  EXPECT_NE(platform.paste("image/svg+xml").find("<radialGradient"), std::string::npos);
   const std::string path = dir.filePath("shaded.pdf").toStdString();
   platform.answerFile(path);
   send(ID_EDIT_SAVE_AS);
