@@ -171,7 +171,8 @@ std::ptrdiff_t GzipStream::read(char* buffer, std::size_t n) {
       continue;
     }
     if (finished_) break;
-    if (!inflateSome()) return -1;
+    // Bytes before a failure are delivered; the next read reports it.
+    if (!inflateSome()) return copied > 0 ? static_cast<std::ptrdiff_t>(copied) : -1;
   }
   return static_cast<std::ptrdiff_t>(copied);
 }

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "formats/byte_stream.h"
 
@@ -50,7 +50,9 @@ class LineReader {
   bool refill();
 
   ByteStream& stream_;
-  std::vector<char> buffer_;
+  // Not zero-filled: a small file touches only the pages it uses.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
   std::size_t begin_ = 0, end_ = 0;  // unread bytes in buffer_
   std::uint64_t base_;               // stream offset of buffer_[0]
   std::uint64_t line_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/elements.h"
 #include "formats/frame_builder.h"
 #include "formats/text_fields.h"
 
@@ -37,6 +38,12 @@ bool isNumber(std::string_view text) {
 }
 
 std::string_view speciesName(std::string_view name) { return name.substr(0, name.find_first_of("/_")); }
+
+bool isElementSymbol(std::string_view word) {
+  for (long long z = 1; !elementSymbol(z).empty(); ++z)
+    if (elementSymbol(z) == word) return true;
+  return false;
+}
 
 std::optional<FormatError> readCounts(const LineReader& in, const std::vector<std::string_view>& fields,
                                       std::vector<std::uint64_t>& counts) {
@@ -110,7 +117,7 @@ std::optional<FormatError> readPoscar(LineReader& in, Frame& frame) {
   if (auto error = readCounts(in, fields, counts)) return error;
   if (names.empty()) {
     bool namesInComment = comment.size() == counts.size();
-    for (const std::string& word : comment) namesInComment = namesInComment && !isNumber(word);
+    for (const std::string& word : comment) namesInComment = namesInComment && isElementSymbol(speciesName(word));
     for (std::size_t i = 0; i < counts.size(); ++i)
       names.push_back(namesInComment ? std::string(speciesName(comment[i]))
                                      : std::string(1, static_cast<char>('A' + i % 26)) +

@@ -8,8 +8,8 @@
 // Cartesian coordinates, anything else for direct (fractional) ones; then one line per
 // atom whose first three columns are its coordinates (flags or labels may follow).
 // Anything after the last atom (velocities ...) is ignored. In VASP 4 files (no names
-// line) the species come from line 1 when it lists exactly as many names as there are
-// counts, else they are "A", "B", ... The scale applies to the cell and to Cartesian
+// line) the species come from line 1 when it lists exactly as many element symbols as
+// there are counts, else they are "A", "B", ... The scale applies to the cell and to Cartesian
 // coordinates; direct ones go through the scaled cell.
 
 #include <optional>
