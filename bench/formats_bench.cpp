@@ -13,7 +13,7 @@
 #include <string>
 
 #include "formats/trajectory.h"
-#include "model/atomic_file.h"
+#include "io/safe_file_writer.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ class TempFile {
   TempFile(const std::string& name, const std::string& bytes) {
     path_ = "/tmp/zelto_formats_bench_" + std::to_string(getpid()) + "_" + name;
     bytes_ = bytes.size();
-    if (!writeFileAtomically(path_, bytes)) path_.clear();
+    if (!writeFileSafely(path_, bytes)) path_.clear();
   }
   ~TempFile() {
     if (!path_.empty()) std::remove(path_.c_str());
