@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "render/picture.h"
+
 /// What the arguments ask for. A new option adds its field here and its declaration
 /// in command_line.cpp.
 struct CommandLine {
@@ -14,6 +16,9 @@ struct CommandLine {
   bool axes = false;                      ///< --axes
   std::vector<std::string> exports;       ///< --export OUT, in the order given
   std::optional<std::string> writeParam;  ///< --write-param OUT.zlp
+  PictureOptions picture;                 ///< --size WxH, --dpi N, --transparent, --shaded
+  bool elementColours = false;            ///< --element-colours
+  bool cull = false;                      ///< --cull
   bool help = false;                      ///< --help, -h
   bool version = false;                   ///< --version
 };

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "model/element_colours.h"
+#include "model/fit_all.h"
 #include "model/open_data.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
@@ -36,12 +38,15 @@ int runHeadless(int argc, char** argv) {
   if (!paramRead) return 1;
   const OpenDataResult opened = openDataFile(*o.dataFile);
   messages = opened.messages;
+  if (opened.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
   print();
   if (opened.outcome != OpenDataOutcome::Loaded) return 1;
   if (o.axes) scene().showAxes = 1;
+  if (o.elementColours) colourByElement(scene());
+  const ExportOptions options{o.picture, o.cull};
   int status = 0;
   for (const std::string& out : o.exports) {
-    if (!saveAsByExtension(out, messages)) status = 1;
+    if (!saveAsByExtension(out, pictureInput(scene()), options, messages)) status = 1;
     print();
   }
   if (o.writeParam && !writeParamCommand(*o.writeParam, messages)) status = 1;

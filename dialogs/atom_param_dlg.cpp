@@ -117,8 +117,8 @@ void CAtomParamDlg::OnOK() {
 }
 
 void CAtomParamDlg::onControlCommand(int id) {
-  if (id == dlg::IDC_INITIALIZE) {
-    sendCommand(cmd::ID_OPTION_INIT_ATOM);
+  if (id == dlg::IDC_INITIALIZE || id == dlg::IDC_ELEMENT_COLOURS) {
+    sendCommand(id == dlg::IDC_INITIALIZE ? cmd::ID_OPTION_INIT_ATOM : cmd::ID_OPTION_ELEMENT_COLOURS);
     showSpecies();  // does nothing if the command closed this dialog
   }
 }

@@ -27,3 +27,12 @@ void sendToViewDialog(int id);
 
 /// Makes the main window the active window again (the toolkit's Activate service).
 void activateMainWindow();
+
+/// While one exists, dialogs open without taking the activation (opened by the mouse).
+class KeepMainWindowActive {
+ public:
+  KeepMainWindowActive();
+  ~KeepMainWindowActive();
+  KeepMainWindowActive(const KeepMainWindowActive&) = delete;
+  KeepMainWindowActive& operator=(const KeepMainWindowActive&) = delete;
+};

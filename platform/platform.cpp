@@ -8,10 +8,13 @@ namespace {
 class FallbackPlatform final : public Platform {
  public:
   FileDialogResult fileDialog(const FileDialogRequest&) override { return {}; }
+  bool pngSizeDialog(PngSizeRequest&) override { return false; }
   void messageBox(const Message& message) override {
     std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }
-  bool shellOpen(const std::string&) override { return false; }
+  void shellOpen(const std::string&, std::function<void()> onFailure) override {
+    if (onFailure) onFailure();
+  }
   bool openClipboard() override { return false; }
   bool emptyClipboard() override { return false; }
   bool setClipboardData(const std::vector<ClipboardItem>&) override { return false; }

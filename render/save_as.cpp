@@ -2,7 +2,9 @@
 
 #include "io/file_name.h"
 #include "render/emf_file.h"
+#include "render/hidden_atoms.h"
 #include "render/ngraph_script.h"
+#include "render/picture_files.h"
 #include "render/postscript_file.h"
 #include "render/projection.h"
 
@@ -25,22 +27,45 @@ ExportKind exportKindForFileName(const std::string& fileName) {
   if (equalsIgnoringCase(extension, "emf")) return ExportKind::Emf;
   if (equalsIgnoringCase(extension, "eps") || equalsIgnoringCase(extension, "ps")) return ExportKind::PostScript;
   if (equalsIgnoringCase(extension, "ngp")) return ExportKind::Ngraph;
+  if (equalsIgnoringCase(extension, "png")) return ExportKind::Png;
+  if (equalsIgnoringCase(extension, "svg")) return ExportKind::Svg;
+  if (equalsIgnoringCase(extension, "pdf")) return ExportKind::Pdf;
   return ExportKind::Unknown;
 }
 
-bool saveAsByExtension(const std::string& path, const PictureInput& in, Messages& messages) {
-  switch (exportKindForFileName(path)) {
+bool saveAsByExtension(const std::string& path, const PictureInput& in, const ExportOptions& options,
+                       Messages& messages) {
+  const ExportKind kind = exportKindForFileName(path);
+  // The classic files draw from an input without the hidden atoms when asked.
+  auto classic = [&](ClassicOutput output, auto write) {
+    if (!options.leaveOutHidden) return write(in);
+    const InputWithoutHidden culled(in, output);
+    return write(culled.input());
+  };
+  switch (kind) {
     case ExportKind::Emf:
-      return writeEmfFile(path, in, messages);
+      return classic(ClassicOutput::Emf, [&](const PictureInput& i) { return writeEmfFile(path, i, messages); });
     case ExportKind::PostScript:
       // A path of this system, where a backslash belongs to the name.
-      return writePostScriptFile(path, in, std::string(fileNameOf(path, PathSeparators::Slash)), messages);
+      return classic(ClassicOutput::PostScript, [&](const PictureInput& i) {
+        return writePostScriptFile(path, i, std::string(fileNameOf(path, PathSeparators::Slash)), messages);
+      });
     case ExportKind::Ngraph:
-      return writeNgraphScript(path, in, messages);
+      return classic(ClassicOutput::Ngraph, [&](const PictureInput& i) { return writeNgraphScript(path, i, messages); });
+    case ExportKind::Png:
+      return writePictureFile(PictureFileKind::Png, path, in, options.picture, messages);
+    case ExportKind::Svg:
+      return writePictureFile(PictureFileKind::Svg, path, in, options.picture, messages);
+    case ExportKind::Pdf:
+      return writePictureFile(PictureFileKind::Pdf, path, in, options.picture, messages);
     case ExportKind::Unknown:
       break;
   }
   return false;
+}
+
+bool saveAsByExtension(const std::string& path, const PictureInput& in, Messages& messages) {
+  return saveAsByExtension(path, in, ExportOptions{}, messages);
 }
 
 bool saveAsByExtension(const std::string& path, Messages& messages) {

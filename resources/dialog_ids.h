@@ -12,6 +12,7 @@ inline constexpr int IDC_STATIC = -1;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDC_INITIALIZE = 1035;
+inline constexpr int IDC_ELEMENT_COLOURS = 1061;  // "Colour by element" of the atom dialog
 
 // Template 130, the view dialog.
 inline constexpr int IDD_VIEW_PARAMS = 130;

@@ -76,6 +76,7 @@ constexpr ControlTemplate kAtomControls[] = {
     {IDC_LINE_B_SLIDER, K::SliderH, "", 26, 253, 85, 25},
     {IDC_LINE_B_EDIT, K::Edit, "", 116, 259, 35, 12},
     {IDC_INITIALIZE, K::PushButton, "Initialize", 7, 285, 144, 15},
+    {IDC_ELEMENT_COLOURS, K::PushButton, "Colour by element", 7, 304, 144, 15},
 };
 
 constexpr ControlTemplate kBackControls[] = {
@@ -98,7 +99,7 @@ constexpr ControlTemplate kBackControls[] = {
 
 constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191,
                                kViewControls};
-constexpr DialogTemplate kAtom{IDD_ATOM_PARAMS, "Setting Atom Parameters", 400, 10, 158, 307, kAtomControls};
+constexpr DialogTemplate kAtom{IDD_ATOM_PARAMS, "Setting Atom Parameters", 400, 10, 158, 326, kAtomControls};
 constexpr DialogTemplate kBack{IDD_BACK_PARAMS, "Back Ground Color", 400, 400, 151, 123, kBackControls};
 
 }  // namespace

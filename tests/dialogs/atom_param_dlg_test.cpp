@@ -128,6 +128,17 @@ TEST_F(AtomDialogTest, InitializeResetsAndKeepsTheSelection) {
   EXPECT_EQ(slider(1060)->value(), 255);
 }
 
+TEST_F(AtomDialogTest, ColourByElementButtonShowsTheNewColours) {
+  open();
+  select("Si");
+  QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_ELEMENT_COLOURS), Qt::LeftButton);
+  EXPECT_TRUE(sent(cmd::ID_OPTION_ELEMENT_COLOURS));
+  EXPECT_EQ(scene().fillR[0], 240);  // silicon's colour
+  EXPECT_EQ(text(dlg, 1055), "240");
+  EXPECT_EQ(text(dlg, 1056), "200");
+  EXPECT_EQ(slider(1060)->value(), 160);
+}
+
 TEST_F(AtomDialogTest, UnknownNameShowsTheMessageAndChangesNothing) {
   EXPECT_EQ(CAtomParamDlg::str2n("O"), 1);
   EXPECT_EQ(CAtomParamDlg::str2n("Al"), 2);

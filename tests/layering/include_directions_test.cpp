@@ -31,7 +31,7 @@ const std::vector<Layer>& layers() {
       {"paramfile", true, {"io", "model"}},
       {"formats", true, {"io", "model"}},
       {"render", true, {"io", "model"}},
-      {"app/headless", true, {"io", "model", "formats", "paramfile", "render"}},
+      {"app/headless", true, {"io", "model", "formats", "paramfile", "render", "app/command_line.h"}},
       {"platform", false, {"io", "model", "render"}},
       {"dialogs", false, {"io", "model", "paramfile", "platform", "resources"}},
       {"app",
