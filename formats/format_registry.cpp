@@ -7,6 +7,7 @@
 
 #include "formats/byte_source.h"
 #include "formats/text_fields.h"
+#include "io/file_name.h"
 
 namespace {
 
@@ -32,11 +33,6 @@ std::string lowerCase(std::string_view text) {
 
 bool endsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::string_view baseName(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 // Lines of head (LF or CR LF ends); the last one may be cut.
@@ -94,7 +90,7 @@ bool looksLikeXyz(std::string_view head) {
 }
 
 FormatId detectFormat(std::string_view fileName, std::string_view head) {
-  const std::string_view base = baseName(fileName);
+  const std::string_view base = fileNameOf(fileName, PathSeparators::Slash);
   std::string lower = lowerCase(base);
   std::string_view plain = base;
   if (endsWith(lower, ".gz")) {

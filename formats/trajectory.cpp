@@ -6,16 +6,14 @@
 #include "formats/pdb.h"
 #include "formats/poscar.h"
 #include "formats/xyz.h"
+#include "io/file_name.h"
 
 namespace {
 
 // Files read whole (gemmi) are refused beyond this size.
 constexpr std::uint64_t kWholeFileLimit = std::uint64_t{2} << 30;
 
-std::string baseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string baseName(const std::string& path) { return std::string(fileNameOf(path, PathSeparators::Slash)); }
 
 using ScanFunction = ScanResult (*)(LineReader&);
 using ReadFunction = std::optional<FormatError> (*)(LineReader&, Frame&);

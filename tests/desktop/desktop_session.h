@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/required_program.h"  // runningOnCi
+
 extern char** environ;
 
 class DesktopSession {
@@ -138,7 +140,7 @@ class DesktopSession {
   do {                                                                               \
     DesktopSession& session_ = DesktopSession::instance();                          \
     if (!session_.running()) {                                                       \
-      if (std::getenv("CI") != nullptr) FAIL() << session_.problem();               \
+      if (runningOnCi()) FAIL() << session_.problem();                               \
       GTEST_SKIP() << session_.problem();                                            \
     }                                                                                \
   } while (false)

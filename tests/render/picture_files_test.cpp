@@ -96,7 +96,7 @@ class PictureFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* program : {"rsvg-convert", "xmllint", "pdftoppm", "qpdf", "convert", "identify"})
-      if (!readers::onPath(program)) GTEST_SKIP() << program << " is not installed";
+      REQUIRE_PROGRAM(program);
     dir_ = fs::temp_directory_path() / ("zelto_picture_files_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
