@@ -128,7 +128,7 @@ TEST(GzipStream, SeeksThroughRestartPointsAcrossMembers) {
   // in raw deflate data that must skip a member's trailer to go on.
   std::string text;
   for (int i = 0; text.size() < (std::size_t{24} << 20); ++i)
-    text += "C " + std::to_string(i * 7919 % 100003) + " " + std::to_string(i) + " 0.25\n";
+    text += "C " + std::to_string(static_cast<long long>(i) * 7919 % 100003) + " " + std::to_string(i) + " 0.25\n";
   const std::size_t half = text.size() / 2;
   const std::string bytes = gzipped(text.substr(0, half), 1) + gzipped(text.substr(half), 1);
   auto points = std::make_shared<GzipCheckpoints>();
