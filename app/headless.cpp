@@ -5,6 +5,8 @@
 
 #include "app/command_line.h"
 #include "model/fit_all.h"
+#include "model/geometry.h"
+#include "model/hidden_species.h"
 #include "model/open_data.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
@@ -35,11 +37,15 @@ int runHeadless(int argc, char** argv) {
   const bool paramRead = !o.param || readParamCommand(*o.param, messages);
   print();
   if (!paramRead) return 1;
+  hideSpeciesNamed(scene(), o.hide);
   const OpenDataResult opened = openDataFile(*o.dataFile);
   messages = opened.messages;
   if (opened.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
+  for (const std::string& name : unknownHiddenSpecies(scene()))
+    messages.push_back({MessageKind::Ownerless, "Notice !", "--hide " + name + ": the data file has no such species."});
   print();
   if (opened.outcome != OpenDataOutcome::Loaded) return 1;
+  if (o.fit && fitAllAtoms(scene()).applied) updateGeometry();
   if (o.axes) scene().showAxes = 1;
   int status = 0;
   for (const std::string& out : o.exports) {

@@ -36,6 +36,7 @@ PictureKey PictureKey::of(const SceneState& s) {
   for (const auto* channel : {&s.fillR, &s.fillG, &s.fillB, &s.lineR, &s.lineG, &s.lineB})
     k.colours.insert(k.colours.end(), std::begin(*channel), std::end(*channel));
   k.atoms = s.atomX.data();
+  k.hiddenSpecies = s.hiddenSpeciesNames;
   return k;
 }
 

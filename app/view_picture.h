@@ -4,7 +4,7 @@
 
 #include <QColor>
 #include <QImage>
-#include <array>
+#include <string>
 #include <vector>
 
 #include "render/projection.h"
@@ -20,6 +20,7 @@ struct PictureKey {
   int backR = 0, backG = 0, backB = 0, showAxes = 0;
   int showCell = 0, cellR = 0, cellG = 0, cellB = 0;
   std::vector<double> cell;  ///< edges and origin, empty without a cell
+  std::vector<std::string> hiddenSpecies;
   std::vector<double> radiusFactor;
   std::vector<int> colours;
   const void* atoms = nullptr;

@@ -77,6 +77,7 @@ void CZeltoView::onFileClose() {
   SceneState& s = scene();
   s.lastAtom = -1;
   s.lastSpecies = -1;
+  s.hiddenSpeciesNames.clear();  // the species are forgotten with the atoms
   picture_.invalidate();
   update();
   // Direct calls, not commands: the toggles' rule already fails with no atoms.

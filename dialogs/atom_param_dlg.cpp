@@ -1,5 +1,6 @@
 #include "dialogs/atom_param_dlg.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "dialogs/control_text.h"
+#include "model/hidden_species.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int kSpeciesList = 1047;
+constexpr int kShown = 1061;
 // The entry's name bytes as stored in the scene; the shown text may differ for names
 // that are not UTF-8.
 constexpr int kNameRole = Qt::UserRole;
@@ -52,6 +55,7 @@ void CAtomParamDlg::DoDataExchange() {
   m_fillB = bind<QLineEdit>(1057);
   m_species = bind<QListWidget>(kSpeciesList);
   m_radiusFactor = bind<QLineEdit>(1054);
+  m_shown = bind<QCheckBox>(kShown);
 }
 
 void CAtomParamDlg::OnInitDialog() {
@@ -98,6 +102,10 @@ void CAtomParamDlg::showSpecies() {
   setSliderPosition(m_fillRSlider, s.fillR[i]);
   setSliderPosition(m_fillGSlider, s.fillG[i]);
   setSliderPosition(m_fillBSlider, s.fillB[i]);
+  if (m_shown != nullptr) {
+    const QSignalBlocker blocker(m_shown);
+    m_shown->setChecked(!isSpeciesHidden(s, i));
+  }
 }
 
 void CAtomParamDlg::OnOK() {
@@ -117,7 +125,13 @@ void CAtomParamDlg::OnOK() {
 }
 
 void CAtomParamDlg::onControlCommand(int id) {
-  if (id == cmd::IDC_INITIALIZE) {
+  if (id == kShown && m_shown != nullptr) {
+    const int i = selectedSpecies();
+    if (i < 0) return;
+    // Shown or hidden at once, as the view dialog's axes check box does.
+    setSpeciesHidden(scene(), i, !m_shown->isChecked());
+    sendCommand(cmd::ID_REDRAW);
+  } else if (id == cmd::IDC_INITIALIZE) {
     sendCommand(cmd::ID_OPTION_INIT_ATOM);
     showSpecies();  // does nothing if the command closed this dialog
   }

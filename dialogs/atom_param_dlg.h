@@ -6,6 +6,7 @@
 
 #include "dialogs/param_dialog.h"
 
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QSlider;
@@ -47,4 +48,5 @@ class CAtomParamDlg : public ParamDialog {
   QLineEdit* m_fillB = nullptr;      // 1057
   QListWidget* m_species = nullptr;  // 1047
   QLineEdit* m_radiusFactor = nullptr;  // 1054
+  QCheckBox* m_shown = nullptr;         // 1061
 };

@@ -51,6 +51,7 @@ constexpr ControlTemplate kAtomControls[] = {
     {1047, K::ListBox, "", 10, 10, 50, 30},
     {1, K::PushButton, "OK", 70, 20, 20, 14, kHidden},
     {2, K::PushButton, "Close", 100, 20, 50, 15},
+    {1061, K::CheckBox, "Shown", 100, 39, 50, 10},
     {IDC_STATIC, K::Label, "Rudius factor : ", 10, 55, 50, 10},
     {1054, K::Edit, "", 81, 55, 70, 12},
     {IDC_STATIC, K::Label, "Fill color of selected atom.", 10, 80, 100, 10},

@@ -22,6 +22,8 @@ std::string read(std::vector<std::string> args) {
   if (o.axes) text += " axes";
   for (const std::string& e : o.exports) text += " export=" + e;
   if (o.writeParam) text += " write=" + *o.writeParam;
+  if (o.fit) text += " fit";
+  for (const std::string& h : o.hide) text += " hide=" + h;
   if (o.help) text += " help";
   if (o.version) text += " version";
   return text;
@@ -48,6 +50,8 @@ TEST(CommandLineTest, ReadsOptionsAndDataFile) {
       {{"-h"}, "data=(none) help"},
       {{"--help", "--export", "x.png"}, "data=(none) export=x.png help"},
       {{"--version"}, "data=(none) version"},
+      // Names to hide: comma-separated, repeatable, each once.
+      {{"--hide", "O,H", "--fit", "--hide=Na,,O", "d.xyz"}, "data=d.xyz fit hide=O hide=H hide=Na"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.args), c.want) << testing::PrintToString(c.args);
 }
@@ -68,6 +72,8 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--help=yes"}, "unknown option --help=yes"},
       {{"--PARAM", "in.zlp", "d.xyz"}, "unknown option --PARAM"},
       {{"d.xyz", "--export"}, "--export needs a file name"},
+      {{"d.xyz", "--hide"}, "--hide needs species names"},
+      {{"--fit=1", "d.xyz"}, "unknown option --fit=1"},
       {{"d.xyz", "--write-param="}, "--write-param needs a file name"},
       {{"--param", "a", "--param", "b", "d.xyz"}, "--param given twice"},
       {{"--write-param", "a", "--write-param", "b", "d.xyz"}, "--write-param given twice"},
@@ -87,9 +93,12 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
 
 TEST(CommandLineTest, UsageTextAndVersion) {
   EXPECT_EQ(usageText(),
-            "usage: zelto [--param IN.zlp] [--axes] [--export OUT]... [--write-param OUT.zlp] DATAFILE\n"
+            "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--export OUT]... "
+            "[--write-param OUT.zlp] DATAFILE\n"
             "  --param IN.zlp         read a parameter file before the data\n"
             "  --axes                 draw the coordinate axes\n"
+            "  --fit                  fit all atoms into the picture after the parameters and the data\n"
+            "  --hide NAME[,NAME...]  leave the species of these names out of the picture (repeatable)\n"
             "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps or .ngp (repeatable)\n"
             "  --write-param OUT.zlp  write the parameter file\n");
   EXPECT_EQ(versionText(), "zelto " ZELTO_PROJECT_VERSION);
