@@ -12,20 +12,7 @@ namespace {
 
 void appMessage(const char* text) { platform().messageBox(Message{MessageKind::App, "Zelto", text}); }
 
-}  // namespace
-
-void copyPictureToClipboard() {
-  // Desktops other than the classic one rarely paste metafiles, so the same picture
-  // also goes on as SVG and PNG. Rendering all three at once took seconds on large
-  // scenes (the SVG of a million atoms is over 100 MB); a paste asks for one, later,
-  // of the scene as it was at the copy.
-  auto copied = std::make_shared<const SceneSnapshot>(scene());
-  const std::vector<ClipboardItem> items = {
-      {"image/x-emf", [copied] { return renderEmfBytes(copied->input()).value_or(std::string()); }},
-      {"image/svg+xml", [copied] { return renderSvgBytes(copied->input()); }},
-      {"image/png", [copied] { return renderPngBytes(copied->input()); }},
-  };
-
+void putOnClipboard(const std::vector<ClipboardItem>& items) {
   Platform& p = platform();
   if (!p.openClipboard()) {
     appMessage("Cannot open the Clipboard");
@@ -38,4 +25,23 @@ void copyPictureToClipboard() {
   }
   if (!p.setClipboardData(items)) appMessage("Unable to set Clipboard data");
   p.closeClipboard();
+}
+
+}  // namespace
+
+void copyPictureToClipboard() {
+  // Desktops other than the classic one rarely paste metafiles, so the same picture
+  // also goes on as SVG and PNG. Rendering all three at once took seconds on large
+  // scenes (the SVG of a million atoms is over 100 MB); a paste asks for one, later,
+  // of the scene as it was at the copy.
+  auto copied = std::make_shared<const SceneSnapshot>(scene());
+  putOnClipboard({
+      {"image/x-emf", [copied] { return renderEmfBytes(copied->input()).value_or(std::string()); }},
+      {"image/svg+xml", [copied] { return renderSvgBytes(copied->input()); }},
+      {"image/png", [copied] { return renderPngBytes(copied->input()); }},
+  });
+}
+
+void copyTextToClipboard(const std::string& text) {
+  putOnClipboard({{"text/plain", [text] { return text; }}});
 }

@@ -38,6 +38,8 @@ class ViewPicture {
   void invalidate() { stale_ = true; }
   /// How often the picture was rendered.
   int renders() const { return renders_; }
+  /// The last picture (null before the first).
+  const QImage& image() const { return image_; }
   /// The discs of the last picture, far to near, in device pixels.
   const Projection& drawn() const { return drawn_; }
 
