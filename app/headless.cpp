@@ -10,6 +10,7 @@
 #include "model/open_data.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
+#include "render/picture_notice.h"
 #include "render/save_as.h"
 
 int runHeadless(int argc, char** argv) {
@@ -46,6 +47,12 @@ int runHeadless(int argc, char** argv) {
   print();
   if (opened.outcome != OpenDataOutcome::Loaded) return 1;
   if (o.fit && fitAllAtoms(scene()).applied) updateGeometry();
+  // A picture that leaves atoms out is never written in silence.
+  if (!o.exports.empty()) {
+    const std::string notice = pictureNotice(pictureShortfall(pictureInput(scene())));
+    if (!notice.empty()) messages.push_back({MessageKind::Ownerless, "Notice !", notice});
+    print();
+  }
   if (o.axes) scene().showAxes = 1;
   int status = 0;
   for (const std::string& out : o.exports) {

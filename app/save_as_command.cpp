@@ -11,7 +11,7 @@ std::string unknownFileTypeText(const std::string& path) {
          "\nThe picture can be saved as .emf, .eps, .ps or .ngp; nothing was written.";
 }
 
-void saveAsCommand() {
+bool saveAsCommand() {
   FileDialogRequest request;
   request.kind = FileDialogKind::Save;
   request.title = "Save as a scalable file.( *.emf, *.eps, *.ps)";
@@ -21,13 +21,14 @@ void saveAsCommand() {
   request.initialName = "*.ps;*.eps;*.emf;*.ngp";
   request.flags = ofn::kSaveFlags;
   const FileDialogResult answer = platform().fileDialog(request);
-  if (!answer.accepted) return;
+  if (!answer.accepted) return false;
   // A silent no-op looked like a successful save; tell the user instead.
   if (exportKindForFileName(answer.path) == ExportKind::Unknown) {
     platform().messageBox(Message{MessageKind::Ownerless, "Warning !", unknownFileTypeText(answer.path)});
-    return;
+    return false;
   }
   Messages messages;
-  saveAsByExtension(answer.path, messages);
+  const bool written = saveAsByExtension(answer.path, messages);
   showMessages(messages);
+  return written;
 }

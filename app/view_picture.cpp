@@ -5,6 +5,7 @@
 
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
+#include "render/picture_notice.h"
 #include "render/renderer.h"
 
 PictureKey PictureKey::of(const SceneState& s) {
@@ -53,12 +54,15 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   image_.setDevicePixelRatio(1.0);
   // The window colour first; the picture covers it only where species are known.
   image_.fill(windowColour);
+  const PictureInput in = pictureInput(scene());
+  const SurfaceRect rect{0, 0, pixels.width(), pixels.height()};
   {
     QPainter painter(&image_);
     PainterSurface surface(painter);
-    renderPicture(surface, pictureInput(scene()), SurfaceRect{0, 0, pixels.width(), pixels.height()}, 0, -1,
-                  &drawn_);
+    renderPicture(surface, in, rect, 0, -1, &drawn_);
   }
+  const std::optional<PictureFrame> frame = pictureFrame(in, rect, 0, -1);
+  notice_ = frame ? pictureNotice(pictureShortfall(in, *frame, drawn_, 0, 0, rect.right, rect.bottom)) : "";
   image_.setDevicePixelRatio(devicePixelRatio);
   windowColour_ = windowColour;
   key_ = std::move(key);

@@ -40,6 +40,8 @@ class ViewPicture {
   int renders() const { return renders_; }
   /// The last picture (null before the first).
   const QImage& image() const { return image_; }
+  /// What the last picture left out of the atoms ("" when it shows them).
+  const std::string& notice() const { return notice_; }
   /// The discs of the last picture, far to near, in device pixels.
   const Projection& drawn() const { return drawn_; }
 
@@ -49,5 +51,6 @@ class ViewPicture {
   QColor windowColour_;
   PictureKey key_;
   Projection drawn_;
+  std::string notice_;
   int renders_ = 0;
 };

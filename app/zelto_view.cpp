@@ -21,6 +21,7 @@
 #include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
+#include "render/picture_notice.h"
 #include "resources/command_ids.h"
 
 using namespace cmd;
@@ -58,7 +59,9 @@ void CZeltoView::registerCommands() {
   });
   on(ID_EDIT_COPY, [] { copyPictureToClipboard(); });
   on(ID_EDIT_COPY_STATUS, [this] { copyStatusText(); });
-  on(ID_EDIT_SAVE_AS, [] { saveAsCommand(); });
+  on(ID_EDIT_SAVE_AS, [this] {
+    if (saveAsCommand()) sayWhatThePictureLeftOut();
+  });
   on(ID_FILE_PRINT, [this] { onFilePrint(); });
   on(ID_FILE_PRINT_DIRECT, [this] { onFilePrintDirect(); });
   on(ID_FILE_PRINT_PREVIEW, [this] { onFilePrintPreview(); });
@@ -91,10 +94,13 @@ void CZeltoView::onFileClose() {
 void CZeltoView::onFilePrint() {
   QPrintDialog dialog(&printer_, window());
   if (dialog.exec() != QDialog::Accepted) return;
-  printPicture(printer_);
+  onFilePrintDirect();
 }
 
-void CZeltoView::onFilePrintDirect() { printPicture(printer_); }
+void CZeltoView::onFilePrintDirect() {
+  printPicture(printer_);
+  sayWhatThePictureLeftOut();
+}
 
 void CZeltoView::onFilePrintPreview() {
   QPrintPreviewDialog dialog(&printer_, window());
@@ -120,6 +126,14 @@ void CZeltoView::paintEvent(QPaintEvent* event) {
   painter.setClipRegion(event->region());
   painter.drawImage(QPointF(0, 0), image);  // its pixel ratio maps it 1:1 onto the device
   paintRings(painter);
+  // A picture that leaves atoms out says so, until a picture shows them all again.
+  if (picture_.notice() != pictureNotice_) {
+    if (!picture_.notice().empty())
+      showStatus(picture_.notice());
+    else if (status_ == pictureNotice_)
+      showStatus("");
+    pictureNotice_ = picture_.notice();
+  }
 }
 
 void CZeltoView::mouseMoveEvent(QMouseEvent* event) {
@@ -207,6 +221,11 @@ void CZeltoView::paintRings(QPainter& painter) {
     painter.setPen(QColor(255, 210, 0));
     painter.drawText(corner, label);
   }
+}
+
+void CZeltoView::sayWhatThePictureLeftOut() {
+  const std::string notice = pictureNotice(pictureShortfall(pictureInput(scene())));
+  if (!notice.empty()) showStatus(notice);
 }
 
 void CZeltoView::copyStatusText() {

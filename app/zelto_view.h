@@ -60,11 +60,14 @@ class CZeltoView final : public QWidget {
   // Rings round the chosen atoms, over the picture, in the window only.
   void paintRings(QPainter& painter);
   void copyStatusText();
+  // After a print or an export: the status bar names atoms the picture left out.
+  void sayWhatThePictureLeftOut();
 
   CommandDispatcher& dispatcher_;
   QPrinter& printer_;
   ViewPicture picture_;  // with the discs it drew, far to near (for finding atoms under the pointer)
   std::string status_;
+  std::string pictureNotice_;  // what the shown picture leaves out, "" when nothing
   // Picking: the chosen atoms belong to the atoms they were chosen from; a left press
   // that moves before its release is a drag, not a click.
   AtomSelection chosen_;
