@@ -6,6 +6,8 @@
 #include <QSvgGenerator>
 
 #include "model/scene_state.h"
+#include "app/background_work.h"
+#include "app/watched_surface.h"
 #include "platform/painter_surface.h"
 #include "render/renderer.h"
 
@@ -31,6 +33,16 @@ std::string toString(const QByteArray& bytes) { return std::string(bytes.constDa
 
 void renderPrintPage(QPainter& painter) {
   renderHiMetric(painter, pictureInput(scene()), SurfaceRect{0, 0, kPageSquare, kPageSquare}, kPageMargin);
+}
+
+bool renderPrintPage(QPainter& painter, const PictureInput& in, WorkControl& work) {
+  PainterSurface surface(painter);
+  // Background, atoms and a few lines: the atoms are nearly all of the figures.
+  WatchedSurface watched(surface, in.drawCount + 16, &work.flag(), [&work](double done) { work.setProgress(done); });
+  const MappingMode previous = watched.setMappingMode(MappingMode::HiMetric);
+  renderPicture(watched, in, SurfaceRect{0, 0, kPageSquare, kPageSquare}, kPageMargin, +1);
+  watched.setMappingMode(previous);
+  return !watched.stopped();
 }
 
 void renderExportSquare(QPainter& painter, const PictureInput& in) {

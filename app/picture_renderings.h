@@ -5,11 +5,16 @@
 #include <string>
 
 class QPainter;
+class WorkControl;
 struct PictureInput;
 
 /// The printed page: the 21000 x 21000 square (0.01 mm) with margin 2540 from the
 /// top-left of the printable area, whatever the paper size.
 void renderPrintPage(QPainter& painter);
+
+/// The printed page of in, as work off the window's thread: stops drawing when the work
+/// is cancelled (false) and tells its progress.
+bool renderPrintPage(QPainter& painter, const PictureInput& in, WorkControl& work);
 
 /// The 7000 x 7000 (0.01 mm) export square of the picture, y up, no margin.
 void renderExportSquare(QPainter& painter, const PictureInput& in);

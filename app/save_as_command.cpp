@@ -1,5 +1,6 @@
 #include "app/save_as_command.h"
 
+#include "app/background_output.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
 #include "render/save_as.h"
@@ -28,7 +29,11 @@ bool saveAsCommand() {
     return false;
   }
   Messages messages;
-  const bool written = saveAsByExtension(answer.path, messages);
-  showMessages(messages);
+  bool written = false;
+  switch (saveInBackground(answer.path, messages, written)) {
+    case BackgroundWork::Outcome::Busy: showStatus(kBusyText); break;
+    case BackgroundWork::Outcome::Cancelled: showStatus("Saving cancelled: no file was written."); break;
+    case BackgroundWork::Outcome::Done: showMessages(messages); break;
+  }
   return written;
 }

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QWheelEvent>
 
+#include "app/background_output.h"
+#include "app/background_work.h"
 #include "app/clipboard_copy.h"
 #include "app/command_dispatcher.h"
 #include "app/help_command.h"
@@ -92,17 +94,22 @@ void CZeltoView::onFileClose() {
 }
 
 void CZeltoView::onFilePrint() {
+  if (backgroundWork().busy()) return showStatus(kBusyText);  // the printer is the running work's
   QPrintDialog dialog(&printer_, window());
   if (dialog.exec() != QDialog::Accepted) return;
   onFilePrintDirect();
 }
 
 void CZeltoView::onFilePrintDirect() {
-  printPicture(printer_);
-  sayWhatThePictureLeftOut();
+  switch (printInBackground(printer_)) {
+    case BackgroundWork::Outcome::Busy: showStatus(kBusyText); return;
+    case BackgroundWork::Outcome::Cancelled: showStatus("Printing cancelled: nothing was printed."); return;
+    case BackgroundWork::Outcome::Done: sayWhatThePictureLeftOut(); return;
+  }
 }
 
 void CZeltoView::onFilePrintPreview() {
+  if (backgroundWork().busy()) return showStatus(kBusyText);
   QPrintPreviewDialog dialog(&printer_, window());
   connect(&dialog, &QPrintPreviewDialog::paintRequested, [](QPrinter* p) { printPicture(*p); });
   // The preview remembers whether it showed one page or two facing pages.
@@ -235,6 +242,7 @@ void CZeltoView::copyStatusText() {
 void CZeltoView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
     event->accept();
+    if (backgroundWork().cancel()) return;  // Esc stops running work first
     chosen_.clear();
     showStatus("");
     update();
