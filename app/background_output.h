@@ -8,12 +8,14 @@
 
 #include "app/background_work.h"
 #include "model/message.h"
+#include "render/save_as.h"
 
 class QPrinter;
 
 /// Prints the picture on printer. printer is the work's until it returns.
 BackgroundWork::Outcome printInBackground(QPrinter& printer);
 
-/// Writes the picture to path by its extension; messages receive the writer's messages
-/// (none when cancelled) and written whether the file was written.
-BackgroundWork::Outcome saveInBackground(const std::string& path, Messages& messages, bool& written);
+/// Writes the picture to path by its extension with options; messages receive the
+/// writer's messages (none when cancelled) and written whether the file was written.
+BackgroundWork::Outcome saveInBackground(const std::string& path, const ExportOptions& options, Messages& messages,
+                                         bool& written);

@@ -6,6 +6,8 @@
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "render/emf_file.h"
+#include "render/hidden_atoms.h"
+#include "render/picture_settings.h"
 #include "render/projection.h"
 
 namespace {
@@ -33,12 +35,20 @@ void copyPictureToClipboard() {
   // Desktops other than the classic one rarely paste metafiles, so the same picture
   // also goes on as SVG and PNG. Rendering all three at once took seconds on large
   // scenes (the SVG of a million atoms is over 100 MB); a paste asks for one, later,
-  // of the scene as it was at the copy.
+  // of the scene and the picture settings as they were at the copy. The metafile
+  // leaves the hidden atoms out when asked; SVG always does.
   auto copied = std::make_shared<const SceneSnapshot>(scene());
+  const bool leaveOutHidden = pictureSettings().leaveOutHidden;
+  const bool shaded = pictureSettings().shaded;
   putOnClipboard({
-      {"image/x-emf", [copied] { return renderEmfBytes(copied->input()).value_or(std::string()); }},
-      {"image/svg+xml", [copied] { return renderSvgBytes(copied->input()); }},
-      {"image/png", [copied] { return renderPngBytes(copied->input()); }},
+      {"image/x-emf",
+       [copied, leaveOutHidden] {
+         if (!leaveOutHidden) return renderEmfBytes(copied->input()).value_or(std::string());
+         const InputWithoutHidden without(copied->input(), ClassicOutput::Emf);
+         return renderEmfBytes(without.input()).value_or(std::string());
+       }},
+      {"image/svg+xml", [copied, shaded] { return renderSvgBytes(copied->input(), shaded); }},
+      {"image/png", [copied, shaded] { return renderPngBytes(copied->input(), shaded); }},
   });
 }
 

@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "render/save_as.h"
 
@@ -44,6 +46,16 @@ class Declarations {
       target = v;
     });
   }
+  // An option given at most once whose argument parse reads, returning "" or what is wrong.
+  void onceRead(const std::string& name, const std::string& argument, const std::string& help,
+                const std::string& needs, std::function<std::string(const std::string&)> parse) {
+    auto seen = std::make_shared<bool>(false);
+    value(name, argument, help, needs, [name, seen, parse](const std::string& v) {
+      if (*seen) throw UsageProblem{name + " given twice"};
+      *seen = true;
+      if (std::string problem = parse(v); !problem.empty()) throw UsageProblem{name + " " + problem};
+    });
+  }
   void repeatable(const std::string& name, const std::string& argument, const std::string& help,
                   const std::string& needs, std::vector<std::string>& target) {
     value(name, argument, help, needs, [&target](const std::string& v) {
@@ -77,6 +89,37 @@ class Declarations {
   std::map<std::string, std::string> needs_;
 };
 
+// A whole number from low to high, the whole text.
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || text.empty() || text[0] == '+' || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+std::string readSize(const std::string& text, PictureOptions& picture) {
+  const auto x = text.find_first_of("xX");
+  const std::optional<int> width = x == std::string::npos ? std::nullopt : wholeNumber(text.substr(0, x), 1, kMaxPictureSide);
+  const std::optional<int> height =
+      x == std::string::npos ? std::nullopt : wholeNumber(text.substr(x + 1), 1, kMaxPictureSide);
+  if (!width || !height)
+    return "wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSide) + ", not '" + text + "'";
+  picture.width = *width;
+  picture.height = *height;
+  return "";
+}
+
+std::string readDpi(const std::string& text, PictureOptions& picture) {
+  const std::optional<int> dpi = wholeNumber(text, kMinDpi, kMaxDpi);
+  if (!dpi)
+    return "wants a whole number from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) + ", not '" + text +
+           "'";
+  picture.dpi = *dpi;
+  return "";
+}
+
 // Every option, in the order of the usage text.
 void declare(Declarations& d, CommandLine& o) {
   d.once("--param", "IN.zlp", "read a parameter file before the data", "a file name", o.param);
@@ -84,8 +127,16 @@ void declare(Declarations& d, CommandLine& o) {
   d.flag("--fit", "fit all atoms into the picture after the parameters and the data", o.fit);
   d.names("--hide", "NAME[,NAME...]", "leave the species of these names out of the picture (repeatable)",
           "species names", o.hide);
-  d.repeatable("--export", "OUT", "write the picture; OUT ends in .emf, .eps, .ps or .ngp (repeatable)", "a file name",
-               o.exports);
+  d.flag("--element-colours", "colour and size the species by element", o.elementColours);
+  d.repeatable("--export", "OUT", "write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf (repeatable)",
+               "a file name", o.exports);
+  d.onceRead("--size", "WxH", "PNG size in pixels (SVG and PDF in their units), default 1000x1000", "a size",
+             [&o](const std::string& v) { return readSize(v, o.picture); });
+  d.onceRead("--dpi", "N", "dots per inch of PNG, physical size of SVG and PDF, default 300", "a number",
+             [&o](const std::string& v) { return readDpi(v, o.picture); });
+  d.flag("--transparent", "no background square in PNG, SVG and PDF", o.picture.transparent);
+  d.flag("--shaded", "shaded spheres in PNG, SVG and PDF", o.picture.shaded);
+  d.flag("--cull", "leave hidden atoms out of PostScript, EMF and Ngraph files", o.cull);
   d.once("--write-param", "OUT.zlp", "write the parameter file", "a file name", o.writeParam);
   d.hiddenFlag("--help", o.help);  // and "-h", see sortLeftOver
   d.hiddenFlag("--version", o.version);
@@ -126,7 +177,7 @@ std::string checkComplete(const CommandLine& o) {
   if (!o.dataFile) return "no data file given";
   for (const std::string& out : o.exports)
     if (exportKindForFileName(out) == ExportKind::Unknown)
-      return "unsupported export file type: " + out + " (use .emf, .eps, .ps or .ngp)";
+      return "unsupported export file type: " + out + " (use .emf, .eps, .ps, .ngp, .png, .svg or .pdf)";
   return "";
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "render/picture.h"
+
 /// What the arguments ask for. A new option adds its field here and its declaration
 /// in command_line.cpp.
 struct CommandLine {
@@ -16,6 +18,9 @@ struct CommandLine {
   std::optional<std::string> writeParam;  ///< --write-param OUT.zlp
   bool fit = false;                       ///< --fit
   std::vector<std::string> hide;          ///< --hide NAME[,NAME...], each name once, in order
+  PictureOptions picture;                 ///< --size WxH, --dpi N, --transparent, --shaded
+  bool elementColours = false;            ///< --element-colours
+  bool cull = false;                      ///< --cull
   bool help = false;                      ///< --help, -h
   bool version = false;                   ///< --version
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "model/element_colours.h"
 #include "model/fit_all.h"
 #include "model/geometry.h"
 #include "model/hidden_species.h"
@@ -54,9 +55,11 @@ int runHeadless(int argc, char** argv) {
     print();
   }
   if (o.axes) scene().showAxes = 1;
+  if (o.elementColours) colourByElement(scene());
+  const ExportOptions options{o.picture, o.cull};
   int status = 0;
   for (const std::string& out : o.exports) {
-    if (!saveAsByExtension(out, messages)) status = 1;
+    if (!saveAsByExtension(out, pictureInput(scene()), options, messages)) status = 1;
     print();
   }
   if (o.writeParam && !writeParamCommand(*o.writeParam, messages)) status = 1;

@@ -9,6 +9,7 @@
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ int normalisedExtent(int extent) { return extent >= 0 ? extent : (extent == INT_
 
 // The dialog shows the new angles or zoom and then applies all its fields.
 void refreshAndApplyViewDialog() {
-  sendToViewDialog(cmd::IDC_VIEW_REFRESH);
-  sendToViewDialog(cmd::IDOK);
+  sendToViewDialog(dlg::IDC_VIEW_REFRESH);
+  sendToViewDialog(dlg::IDOK);
 }
 
 // The mouse opens the dialog; the main window keeps the activation, as it had it.

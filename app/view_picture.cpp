@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/picture_renderings.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/picture_notice.h"
+#include "render/picture_settings.h"
 #include "render/renderer.h"
 
 PictureKey PictureKey::of(const SceneState& s) {
@@ -38,6 +40,7 @@ PictureKey PictureKey::of(const SceneState& s) {
     k.colours.insert(k.colours.end(), std::begin(*channel), std::end(*channel));
   k.atoms = s.atomX.data();
   k.hiddenSpecies = s.hiddenSpeciesNames;
+  k.shaded = pictureSettings().shaded;
   return k;
 }
 
@@ -56,7 +59,9 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   image_.fill(windowColour);
   const PictureInput in = pictureInput(scene());
   const SurfaceRect rect{0, 0, pixels.width(), pixels.height()};
-  {
+  if (pictureSettings().shaded) {
+    paintShadedView(image_, in, drawn_);
+  } else {
     QPainter painter(&image_);
     PainterSurface surface(painter);
     renderPicture(surface, in, rect, 0, -1, &drawn_);

@@ -24,6 +24,7 @@ struct PictureKey {
   std::vector<double> radiusFactor;
   std::vector<int> colours;
   const void* atoms = nullptr;
+  bool shaded = false;
 
   static PictureKey of(const SceneState& s);
   bool operator==(const PictureKey&) const = default;

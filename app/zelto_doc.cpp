@@ -4,8 +4,10 @@
 #include "app/background_work.h"
 #include "app/command_dispatcher.h"
 #include "model/defaults.h"
+#include "model/element_colours.h"
 #include "model/fit_all.h"
 #include "model/open_data.h"
+#include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "paramfile/param_file.h"
 #include "platform/platform.h"
@@ -56,6 +58,12 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
   on(ID_OPTION_INIT_BACKGROUND, [] {
     initBackground();
     sendCommand(ID_REDRAW);
+  });
+  // Colour by element changes the species like Init. Atom Parameters does.
+  on(ID_OPTION_ELEMENT_COLOURS, [] {
+    colourByElement(scene());
+    sendCommand(ID_REDRAW);
+    refreshOpenDialogs();
   });
   on(ID_OPTION_INIT_ALL, [] {
     initAll();

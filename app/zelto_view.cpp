@@ -24,6 +24,8 @@
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "render/picture_notice.h"
+#include "render/picture_settings.h"
+#include "render/renderer.h"
 #include "resources/command_ids.h"
 
 using namespace cmd;
@@ -72,6 +74,17 @@ void CZeltoView::registerCommands() {
   on(ID_OPTION_ATOM_PARAMS, [] { toggleAtomDialog(); });
   on(ID_OPTION_BACKGROUND_PARAMS, [] { toggleBackDialog(); });
   on(ID_OPTION_SETUP_ALL, [] { setupAllDialogs(); });
+  on(ID_OPTION_LEAVE_OUT_HIDDEN, [] { pictureSettings().leaveOutHidden = !pictureSettings().leaveOutHidden; });
+  on(ID_OPTION_SHADING_FLAT, [this] {
+    pictureSettings().shaded = false;
+    picture_.invalidate();
+    update();
+  });
+  on(ID_OPTION_SHADING_SPHERES, [this] {
+    pictureSettings().shaded = true;
+    picture_.invalidate();
+    update();
+  });
   for (int k = 0; k < 6; ++k) on(ID_VIEW_ALONG_FIRST + k, [k] { viewAlongAxis(k); });
   on(ID_VIEW_RESET, [this] { showStatus(resetView()); });
   on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });

@@ -8,6 +8,7 @@ namespace {
 class FallbackPlatform final : public Platform {
  public:
   FileDialogResult fileDialog(const FileDialogRequest&) override { return {}; }
+  bool pngSizeDialog(PngSizeRequest&) override { return false; }
   void messageBox(const Message& message) override {
     std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }
@@ -85,11 +86,4 @@ std::string qtFilterFromClassic(const std::string& filter) {
     out += name + " (" + patterns + ")";
   }
   return out;
-}
-
-std::string fileExtension(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }

@@ -38,6 +38,13 @@ struct FileDialogResult {
   std::string extension;  ///< text after the last "." of the file name, empty if none
 };
 
+/// What the size dialog of a PNG picture asks for, and answers with.
+struct PngSizeRequest {
+  int width = 1000, height = 1000;  ///< pixels, 1 .. 32768
+  int dpi = 300;                    ///< 1 .. 100000
+  bool transparent = false;
+};
+
 /// One format of a clipboard entry (several are set at once), made only when a
 /// program asks for it, and then once.
 struct ClipboardItem {
@@ -51,6 +58,9 @@ class Platform {
 
   /// Modal open or save dialog owned by the main window.
   virtual FileDialogResult fileDialog(const FileDialogRequest& request) = 0;
+  /// Modal dialog for the size of a PNG picture, filled from request; false when cancelled,
+  /// else request holds the answer.
+  virtual bool pngSizeDialog(PngSizeRequest& request) = 0;
   /// Modal message box of the given kind (Ownerless, ViewOwned, App), OK button.
   virtual void messageBox(const Message& message) = 0;
   /// Opens a document in the desktop's viewer for its type. onFailure runs, now or
@@ -87,6 +97,3 @@ void setPlatform(Platform* p);
 
 /// Splits a "Name|pattern|...||" filter into Qt's "Name (pattern)" entries joined by ";;".
 std::string qtFilterFromClassic(const std::string& filter);
-
-/// Text after the last "." of the file name (not of the folders), empty when none.
-std::string fileExtension(const std::string& path);

@@ -1,20 +1,26 @@
 #include "platform/qt_platform.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QUrl>
 #include <memory>
 #include <QWidget>
+
+#include "io/file_name.h"
 
 namespace {
 
@@ -84,8 +90,36 @@ FileDialogResult QtPlatform::fileDialog(const FileDialogRequest& request) {
   FileDialogResult result;
   result.accepted = true;
   result.path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
-  result.extension = fileExtension(result.path);
+  result.extension = extensionOf(result.path, PathSeparators::SlashOrBackslash);
   return result;
+}
+
+bool QtPlatform::pngSizeDialog(PngSizeRequest& request) {
+  // A small form, built here rather than from a template: it is modal and holds only
+  // four plain fields.
+  QDialog dialog(mainWindow_);
+  dialog.setWindowTitle(QStringLiteral("PNG picture"));
+  auto* form = new QFormLayout(&dialog);
+  auto spin = [&](const char* label, int value, int maximum) {
+    auto* box = new QSpinBox(&dialog);
+    box->setRange(1, maximum);
+    box->setValue(value);
+    form->addRow(QString::fromUtf8(label), box);
+    return box;
+  };
+  QSpinBox* width = spin("Width (pixels):", request.width, 32768);
+  QSpinBox* height = spin("Height (pixels):", request.height, 32768);
+  QSpinBox* dpi = spin("Dots per inch:", request.dpi, 100000);
+  auto* transparent = new QCheckBox(QStringLiteral("Transparent background"), &dialog);
+  transparent->setChecked(request.transparent);
+  form->addRow(transparent);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  request = {width->value(), height->value(), dpi->value(), transparent->isChecked()};
+  return true;
 }
 
 void QtPlatform::messageBox(const Message& message) {

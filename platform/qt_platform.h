@@ -34,6 +34,7 @@ class QtPlatform final : public Platform {
   void setView(QWidget* view) { view_ = view; }
 
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
+  bool pngSizeDialog(PngSizeRequest& request) override;
   void messageBox(const Message& message) override;
   void shellOpen(const std::string& path, std::function<void()> onFailure) override;
   bool openClipboard() override;

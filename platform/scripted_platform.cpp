@@ -1,9 +1,12 @@
 #include "platform/scripted_platform.h"
 
 #include <algorithm>
+#include <string>
+
+#include "io/file_name.h"
 
 void ScriptedPlatform::answerFile(const std::string& path) {
-  fileAnswers.push_back(FileDialogResult{true, path, fileExtension(path)});
+  fileAnswers.push_back(FileDialogResult{true, path, std::string(extensionOf(path, PathSeparators::SlashOrBackslash))});
 }
 
 void ScriptedPlatform::answerCancel() { fileAnswers.push_back(FileDialogResult{}); }
@@ -14,6 +17,13 @@ FileDialogResult ScriptedPlatform::fileDialog(const FileDialogRequest& request) 
   FileDialogResult answer = fileAnswers.front();
   fileAnswers.pop_front();
   return answer;
+}
+
+bool ScriptedPlatform::pngSizeDialog(PngSizeRequest& request) {
+  pngSizeRequests.push_back(request);
+  if (!pngSizeAnswer) return false;
+  request = *pngSizeAnswer;
+  return true;
 }
 
 void ScriptedPlatform::shellOpen(const std::string& path, std::function<void()> onFailure) {

@@ -56,6 +56,14 @@ constexpr CommandInfo kCommands[] = {
     {ID_OPTION_INIT_ALL, D, atoms, none,
      "Initialize Above All Parameters ( i.e. View parameters, Atom parameters, and Background "
      "paramters )."},
+    {ID_OPTION_ELEMENT_COLOURS, D, species, none,
+     "Colour the species by element and size them by covalent radius.\nColour by element"},
+    {ID_OPTION_LEAVE_OUT_HIDDEN, V, always, CheckRule::LeaveOutHidden,
+     "Leave atoms hidden behind others out of PostScript, EMF and Ngraph files, print and copies.\n"
+     "Leave out hidden atoms"},
+    {ID_OPTION_SHADING_FLAT, V, always, CheckRule::ShadingFlat, "Draw the atoms as flat discs.\nShading: flat"},
+    {ID_OPTION_SHADING_SPHERES, V, always, CheckRule::ShadingSpheres,
+     "Draw the atoms as spheres lit from the upper left.\nShading: spheres"},
     {ID_REDRAW, V, atoms, none, "Redaw data with the parameters on view.\nRedraw"},
     {ID_VIEW_ALONG_FIRST + 0, V, atoms, none, "Look along the x axis (x toward you).\nView along +x"},
     {ID_VIEW_ALONG_FIRST + 1, V, atoms, none, "Look along the x axis (x away from you).\nView along -x"},
@@ -113,6 +121,11 @@ constexpr MenuItem kOptionMenu[] = {
     {"Init. Background params.", ID_OPTION_INIT_BACKGROUND},
     kSeparator,
     {"&Initialize Above All Params.", ID_OPTION_INIT_ALL},
+    kSeparator,
+    {"Colour by &element", ID_OPTION_ELEMENT_COLOURS},
+    {"Leave out &hidden atoms", ID_OPTION_LEAVE_OUT_HIDDEN},
+    {"Shading: &flat", ID_OPTION_SHADING_FLAT},
+    {"Shading: s&pheres", ID_OPTION_SHADING_SPHERES},
 };
 
 constexpr MenuItem kViewMenu[] = {

@@ -16,7 +16,16 @@ enum class EnableRule {
 };
 
 /// When a menu item shows a check mark.
-enum class CheckRule { None, ViewDialogOpen, AtomDialogOpen, BackDialogOpen, AllDialogsOpen };
+enum class CheckRule {
+  None,
+  ViewDialogOpen,
+  AtomDialogOpen,
+  BackDialogOpen,
+  AllDialogsOpen,
+  LeaveOutHidden,  ///< the picture settings leave hidden atoms out
+  ShadingFlat,     ///< flat discs
+  ShadingSpheres,  ///< shaded spheres
+};
 
 /// One handled command.
 struct CommandInfo {

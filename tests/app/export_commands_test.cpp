@@ -43,7 +43,9 @@ TEST_F(ExportCommands, SaveAsDispatchesOnTheLastExtension) {
       {"picture.ps.emf", "\x01\x00\x00\x00"},  // EMR_HEADER
       {"picture.ngp", nullptr},
       {"picture", nullptr},
-      {"picture.png", nullptr},
+      {"picture.jpg", nullptr},
+      {"picture.SVG", "<?xm"},
+      {"picture.pdf", "%PDF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,8 +71,9 @@ TEST_F(ExportCommands, SaveAsDispatchesOnTheLastExtension) {
   EXPECT_EQ(r.title, "Save as a scalable file.( *.emf, *.eps, *.ps)");
   EXPECT_EQ(r.filter,
             "PostScript File (*.ps)|*.ps|Encoupseled PostScript File (*.eps)|*.eps|Enhanced Meta File "
-            "(*.emf)|*.emf|Ngraph Shell File (*.ngp)|*.ngp||");
-  EXPECT_EQ(r.initialName, "*.ps;*.eps;*.emf;*.ngp");
+            "(*.emf)|*.emf|Ngraph Shell File (*.ngp)|*.ngp|PNG Picture (*.png)|*.png|SVG Picture (*.svg)|*.svg|"
+            "PDF Picture (*.pdf)|*.pdf||");
+  EXPECT_EQ(r.initialName, "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.pdf");
   EXPECT_EQ(r.defaultExtension, "");
   EXPECT_EQ(r.flags, 6u);
 }
@@ -92,15 +95,16 @@ TEST_F(ExportCommands, CopyPutsMetafileSvgAndPngOnTheClipboard) {
   EXPECT_EQ(emf, emfAtCopy);
   EXPECT_EQ(scene().backR, 0);  // and the scene is the current one again
   EXPECT_NE(svg.find("<svg"), std::string::npos);
-  EXPECT_NE(svg.find("70mm"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"198.4252pt\""), std::string::npos);  // 70 mm
   QImage image;
   ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG"));
   EXPECT_EQ(image.size(), QSize(700, 700));
-  // White background corners, black outline somewhere inside.
+  EXPECT_EQ(image.dotsPerMeterX(), 10000);  // 254 dots per inch
+  // White background corners, the black outline (antialiased) somewhere inside.
   EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
   bool dark = false;
   for (int y = 0; y < 700 && !dark; ++y)
-    for (int x = 0; x < 700 && !dark; ++x) dark = image.pixelColor(x, y) == QColor(Qt::black);
+    for (int x = 0; x < 700 && !dark; ++x) dark = image.pixelColor(x, y).lightness() < 64;
   EXPECT_TRUE(dark);
 }
 

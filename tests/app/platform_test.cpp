@@ -41,14 +41,6 @@ TEST(PlatformText, ClassicFiltersBecomeQtFilters) {
   }
 }
 
-TEST(PlatformText, ExtensionIsTheTextAfterTheLastDotOfTheName) {
-  EXPECT_EQ(fileExtension("/tmp/picture.emf.ps"), "ps");
-  EXPECT_EQ(fileExtension("/tmp/PICTURE.EPS"), "EPS");
-  EXPECT_EQ(fileExtension("/tmp/dir.v2/picture"), "");
-  EXPECT_EQ(fileExtension("C:\\dir.x\\name"), "");
-  EXPECT_EQ(fileExtension("name."), "");
-}
-
 TEST(QtPlatformSettings, RecentFilesAndPreviewPagesUnderPemberlane) {
   testApplication();
   QTemporaryDir home;

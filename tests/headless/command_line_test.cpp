@@ -24,6 +24,13 @@ std::string read(std::vector<std::string> args) {
   if (o.writeParam) text += " write=" + *o.writeParam;
   if (o.fit) text += " fit";
   for (const std::string& h : o.hide) text += " hide=" + h;
+  if (o.elementColours) text += " element-colours";
+  if (o.cull) text += " cull";
+  const PictureOptions& p = o.picture;
+  if (p.width != 1000 || p.height != 1000) text += " size=" + std::to_string(p.width) + "x" + std::to_string(p.height);
+  if (p.dpi != 300) text += " dpi=" + std::to_string(p.dpi);
+  if (p.transparent) text += " transparent";
+  if (p.shaded) text += " shaded";
   if (o.help) text += " help";
   if (o.version) text += " version";
   return text;
@@ -52,6 +59,9 @@ TEST(CommandLineTest, ReadsOptionsAndDataFile) {
       {{"--version"}, "data=(none) version"},
       // Names to hide: comma-separated, repeatable, each once.
       {{"--hide", "O,H", "--fit", "--hide=Na,,O", "d.xyz"}, "data=d.xyz fit hide=O hide=H hide=Na"},
+      {{"--size", "800x600", "--dpi=72", "--transparent", "--shaded", "--cull", "--element-colours", "d.xyz"},
+       "data=d.xyz element-colours cull size=800x600 dpi=72 transparent shaded"},
+      {{"--size=1X32768", "d.xyz"}, "data=d.xyz size=1x32768"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.args), c.want) << testing::PrintToString(c.args);
 }
@@ -78,13 +88,21 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--param", "a", "--param", "b", "d.xyz"}, "--param given twice"},
       {{"--write-param", "a", "--write-param", "b", "d.xyz"}, "--write-param given twice"},
       {{"a.xyz", "b.xyz"}, "more than one data file: b.xyz"},
-      {{"--export", "x.png", "d.xyz"}, "unsupported export file type: x.png (use .emf, .eps, .ps or .ngp)"},
+      {{"--export", "x.jpg", "d.xyz"}, "unsupported export file type: x.jpg (use .emf, .eps, .ps, .ngp, .png, .svg or .pdf)"},
+      {{"--size", "800", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '800'"},
+      {{"--size", "0x10", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '0x10'"},
+      {{"--size", "10x32769", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '10x32769'"},
+      {{"--size", "+10x10", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '+10x10'"},
+      {{"--size", "10x10", "--size", "20x20", "d.xyz"}, "--size given twice"},
+      {{"--dpi", "0", "d.xyz"}, "--dpi wants a whole number from 1 to 100000, not '0'"},
+      {{"--dpi", "72.5", "d.xyz"}, "--dpi wants a whole number from 1 to 100000, not '72.5'"},
+      {{"d.xyz", "--dpi"}, "--dpi needs a number"},
       // The earlier of two problems wins; the file checks come after every argument.
       {{"--bogus", "--param", "a", "--param", "b"}, "unknown option --bogus"},
       {{"--param", "a", "--param", "b", "--bogus"}, "--param given twice"},
       {{"a.xyz", "b.xyz", "--export"}, "more than one data file: b.xyz"},
       {{"--axes=1", "--export"}, "unknown option --axes=1"},
-      {{"--export", "x.png", "--frames"}, "unknown option --frames"},
+      {{"--export", "x.jpg", "--frames"}, "unknown option --frames"},
       {{"--help", "--bogus"}, "unknown option --bogus"},
   };
   for (const Case& c : cases)
@@ -93,13 +111,21 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
 
 TEST(CommandLineTest, UsageTextAndVersion) {
   EXPECT_EQ(usageText(),
-            "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--export OUT]... "
-            "[--write-param OUT.zlp] DATAFILE\n"
+            "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--element-colours] "
+            "[--export OUT]... [--size WxH] [--dpi N] [--transparent] [--shaded] [--cull] [--write-param OUT.zlp] "
+            "DATAFILE\n"
             "  --param IN.zlp         read a parameter file before the data\n"
             "  --axes                 draw the coordinate axes\n"
             "  --fit                  fit all atoms into the picture after the parameters and the data\n"
             "  --hide NAME[,NAME...]  leave the species of these names out of the picture (repeatable)\n"
-            "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps or .ngp (repeatable)\n"
+            "  --element-colours      colour and size the species by element\n"
+            "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf "
+            "(repeatable)\n"
+            "  --size WxH             PNG size in pixels (SVG and PDF in their units), default 1000x1000\n"
+            "  --dpi N                dots per inch of PNG, physical size of SVG and PDF, default 300\n"
+            "  --transparent          no background square in PNG, SVG and PDF\n"
+            "  --shaded               shaded spheres in PNG, SVG and PDF\n"
+            "  --cull                 leave hidden atoms out of PostScript, EMF and Ngraph files\n"
             "  --write-param OUT.zlp  write the parameter file\n");
   EXPECT_EQ(versionText(), "zelto " ZELTO_PROJECT_VERSION);
 }

@@ -29,7 +29,10 @@ TEST(SaveAsTest, ExtensionChoosesTheWriter) {
       {"picture", ExportKind::Unknown},
       {"picture.", ExportKind::Unknown},
       {"picture.epsx", ExportKind::Unknown},
-      {"picture.png", ExportKind::Unknown},
+      {"picture.png", ExportKind::Png},
+      {"picture.SVG", ExportKind::Svg},
+      {"picture.pdf", ExportKind::Pdf},
+      {"picture.jpg", ExportKind::Unknown},
       {"/home/u/my.eps/picture", ExportKind::Unknown},  // a dot in a folder is no extension
       {"/home/u/dir.x/picture.ngp", ExportKind::Ngraph},
   };
@@ -72,7 +75,7 @@ TEST_F(SaveAsFileTest, WritesByExtensionAndTitlesPostScriptWithTheBareName) {
 
 TEST_F(SaveAsFileTest, UnknownExtensionWritesNothingAndSaysNothing) {
   EXPECT_FALSE(saveAsByExtension(path("picture"), messages_));
-  EXPECT_FALSE(saveAsByExtension(path("picture.png"), messages_));
+  EXPECT_FALSE(saveAsByExtension(path("picture.jpg"), messages_));
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }

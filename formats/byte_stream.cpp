@@ -1,0 +1,76 @@
+#include "formats/byte_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+std::shared_ptr<SharedFile> SharedFile::open(const std::string& path, std::string* error) {
+  // Non-blocking open so that a FIFO without a writer cannot hang the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (error) *error = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (error) *error = "not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  return std::shared_ptr<SharedFile>(new SharedFile(fd, static_cast<std::uint64_t>(info.st_size)));
+}
+
+SharedFile::~SharedFile() { ::close(fd_); }
+
+bool FileStream::seek(std::uint64_t offset) {
+  position_ = offset;
+  return true;
+}
+
+std::ptrdiff_t FileStream::read(char* buffer, std::size_t n) {
+  for (;;) {
+    const ssize_t got = ::pread(file_->descriptor(), buffer, n, static_cast<off_t>(position_));
+    if (got >= 0) {
+      position_ += static_cast<std::uint64_t>(got);
+      return got;
+    }
+    if (errno != EINTR) {
+      error_ = std::strerror(errno);
+      return -1;
+    }
+  }
+}
+
+bool MemoryStream::seek(std::uint64_t offset) {
+  position_ = std::min<std::uint64_t>(offset, bytes_.size());
+  return true;
+}
+
+std::ptrdiff_t MemoryStream::read(char* buffer, std::size_t n) {
+  const std::size_t left = bytes_.size() - static_cast<std::size_t>(position_);
+  const std::size_t count = std::min(n, left);
+  std::memcpy(buffer, bytes_.data() + position_, count);
+  position_ += count;
+  return static_cast<std::ptrdiff_t>(count);
+}
+
+std::optional<std::string> readRest(ByteStream& stream, std::uint64_t limit, bool* tooLarge) {
+  std::string bytes;
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  for (;;) {
+    const std::size_t before = bytes.size();
+    bytes.resize(before + kPiece);
+    const std::ptrdiff_t got = stream.read(bytes.data() + before, kPiece);
+    if (got < 0) return std::nullopt;
+    bytes.resize(before + static_cast<std::size_t>(got));
+    if (bytes.size() > limit) {
+      if (tooLarge) *tooLarge = true;
+      return std::nullopt;
+    }
+    if (got == 0) return bytes;
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Appends atoms to a Frame with a species lookup that stays fast however many labels a
+// file holds (the Frame's own lookup is linear, meant for a few species).
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "model/frame.h"
+
+class FrameBuilder {
+ public:
+  /// Clears frame and appends to it.
+  explicit FrameBuilder(Frame& frame);
+  /// Reserves room for atoms, at most cap of them (counts in files can lie).
+  void reserve(std::uint64_t atoms, std::uint64_t cap);
+  void add(double x, double y, double z, std::string_view label);
+
+ private:
+  int speciesOf(std::string_view label);
+
+  Frame& frame_;
+  std::unordered_map<std::string, int> index_;
+  std::string lastLabel_;
+  int lastSpecies_ = -1;
+};

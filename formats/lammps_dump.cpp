@@ -1,0 +1,201 @@
+#include "formats/lammps_dump.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "formats/frame_builder.h"
+#include "formats/text_fields.h"
+
+namespace {
+
+constexpr std::string_view kItem = "ITEM:";
+constexpr std::uint64_t kSmallestAtomLine = 8;
+
+struct DumpHeader {
+  std::optional<std::uint64_t> count;
+  std::optional<Cell> cell;
+  std::vector<std::string> columns;
+};
+
+bool isItem(std::string_view line) { return line.substr(0, kItem.size()) == kItem; }
+
+std::string_view itemName(std::string_view line) { return trimBlanks(line.substr(kItem.size())); }
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+std::optional<FormatError> readBox(LineReader& in, std::string_view item, Cell& cell) {
+  std::vector<std::string_view> flags;
+  splitFields(item.substr(std::string_view("BOX BOUNDS").size()), flags);
+  const bool triclinic = flags.size() >= 3 && flags[0] == "xy" && flags[1] == "xz" && flags[2] == "yz";
+  if (!flags.empty() && flags[0] == "abc")
+    return FormatError{in.lineNumber(), "expected an orthogonal or triclinic box, found a general triclinic one"};
+  const std::size_t wanted = triclinic ? 3 : 2;
+  double bound[3][3] = {};
+  std::vector<std::string_view> fields;
+  std::string_view line;
+  for (auto& row : bound) {
+    if (!in.next(line)) return missingLine(in, "expected a line of box bounds");
+    splitFields(line, fields);
+    if (fields.size() != wanted)
+      return FormatError{in.lineNumber(), "expected " + std::to_string(wanted) + " numbers of box bounds, found " +
+                                              std::to_string(fields.size()) + " columns"};
+    for (std::size_t k = 0; k < wanted; ++k)
+      if (!parseReal(fields[k], row[k]))
+        return FormatError{in.lineNumber(), "expected a number of box bounds, found " + quotedField(fields[k])};
+  }
+  const double xy = bound[0][2], xz = bound[1][2], yz = bound[2][2];
+  const double xlo = bound[0][0] - std::min({0.0, xy, xz, xy + xz});
+  const double xhi = bound[0][1] - std::max({0.0, xy, xz, xy + xz});
+  const double ylo = bound[1][0] - std::min(0.0, yz);
+  const double yhi = bound[1][1] - std::max(0.0, yz);
+  const double zlo = bound[2][0], zhi = bound[2][1];
+  cell = Cell{};
+  cell.a = {xhi - xlo, 0.0, 0.0};
+  cell.b = {xy, yhi - ylo, 0.0};
+  cell.c = {xz, yz, zhi - zlo};
+  cell.origin = {xlo, ylo, zlo};
+  return std::nullopt;
+}
+
+// Reads the sections of a frame up to and with its ITEM: ATOMS line. *end is set when
+// only blank lines were left before the first section.
+std::optional<FormatError> readHeader(LineReader& in, DumpHeader& header, bool* end) {
+  std::string_view line;
+  bool pending = false;  // line holds an ITEM line not yet handled
+  bool started = false;
+  for (;;) {
+    if (!pending) {
+      if (!in.next(line)) {
+        if (!started && !in.failed()) {
+          *end = true;
+          return std::nullopt;
+        }
+        return missingLine(in, started ? "expected ITEM: ATOMS" : "expected an ITEM line");
+      }
+      if (!started && isBlankLine(line)) continue;
+    }
+    pending = false;
+    if (!isItem(line)) return FormatError{in.lineNumber(), "expected an ITEM line, found " + quotedField(line)};
+    started = true;
+    const std::string_view item = itemName(line);
+    if (item == "TIMESTEP") {
+      long long step = 0;
+      if (!in.next(line)) return missingLine(in, "expected the timestep");
+      if (!parseInteger(trimBlanks(line), step))
+        return FormatError{in.lineNumber(), "expected the timestep, found " + quotedField(line)};
+    } else if (item == "NUMBER OF ATOMS") {
+      std::uint64_t count = 0;
+      if (!in.next(line)) return missingLine(in, "expected the number of atoms");
+      if (!parseCount(trimBlanks(line), count))
+        return FormatError{in.lineNumber(), "expected the number of atoms, found " + quotedField(line)};
+      header.count = count;
+    } else if (startsWith(item, "BOX BOUNDS")) {
+      Cell cell;
+      if (auto error = readBox(in, item, cell)) return error;
+      header.cell = cell;
+    } else if (startsWith(item, "ATOMS")) {
+      if (!header.count) return FormatError{in.lineNumber(), "expected ITEM: NUMBER OF ATOMS before ITEM: ATOMS"};
+      std::vector<std::string_view> names;
+      splitFields(item.substr(5), names);
+      header.columns.assign(names.begin(), names.end());
+      return std::nullopt;
+    } else {
+      // Another section: its lines run to the next ITEM line.
+      while ((pending = in.next(line)) && !isItem(line)) {
+      }
+      if (!pending) return missingLine(in, "expected ITEM: ATOMS");
+    }
+  }
+}
+
+std::optional<std::size_t> findColumn(const std::vector<std::string>& columns, std::string_view name) {
+  const auto it = std::find(columns.begin(), columns.end(), name);
+  if (it == columns.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - columns.begin());
+}
+
+}  // namespace
+
+ScanResult scanLammpsDumpFrame(LineReader& in) {
+  DumpHeader header;
+  bool end = false;
+  if (auto error = readHeader(in, header, &end)) return scanBroken(*error);
+  if (end) return scanEnd();
+  const std::uint64_t skipped = in.skip(*header.count);
+  if (skipped < *header.count) {
+    if (in.failed() || in.stopped()) return scanBroken(missingLine(in, ""));
+    return scanBroken({in.lineNumber() + 1, "expected " + std::to_string(*header.count) + " atom lines, found " +
+                                                std::to_string(skipped) + " before the end of the file"});
+  }
+  return scanFrame();
+}
+
+std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
+  FrameBuilder builder(frame);
+  DumpHeader header;
+  bool end = false;
+  if (auto error = readHeader(in, header, &end)) return error;
+  if (end) return missingLine(in, "expected an ITEM line");
+  const std::uint64_t itemLine = in.lineNumber();
+
+  // Positions: the first complete set of columns, in order of preference.
+  static const std::array<std::array<std::string_view, 3>, 4> kSets = {
+      {{"x", "y", "z"}, {"xu", "yu", "zu"}, {"xs", "ys", "zs"}, {"xsu", "ysu", "zsu"}}};
+  std::array<std::size_t, 3> position{};
+  std::optional<std::size_t> set;
+  for (std::size_t s = 0; s < kSets.size() && !set; ++s) {
+    const auto cx = findColumn(header.columns, kSets[s][0]), cy = findColumn(header.columns, kSets[s][1]),
+               cz = findColumn(header.columns, kSets[s][2]);
+    if (cx && cy && cz) {
+      position = {*cx, *cy, *cz};
+      set = s;
+    }
+  }
+  if (!set) return FormatError{itemLine, "expected position columns x y z, xu yu zu, xs ys zs or xsu ysu zsu"};
+  const bool scaled = *set >= 2;
+  if (scaled && !header.cell) return FormatError{itemLine, "expected ITEM: BOX BOUNDS for scaled positions"};
+  const std::optional<std::size_t> element = findColumn(header.columns, "element");
+  const std::optional<std::size_t> type = findColumn(header.columns, "type");
+  if (!element && !type) return FormatError{itemLine, "expected an element or type column"};
+
+  const std::uint64_t count = *header.count;
+  const std::optional<std::uint64_t> left = in.bytesLeft();
+  builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
+  const std::size_t columns = header.columns.size();
+  std::vector<std::string_view> fields;
+  std::string_view line;
+  std::string typeText;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (!in.next(line))
+      return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(i));
+    splitFields(line, fields);
+    if (fields.size() != columns)
+      return FormatError{in.lineNumber(),
+                         "expected " + std::to_string(columns) + " columns, found " + std::to_string(fields.size())};
+    double p[3];
+    for (std::size_t k = 0; k < 3; ++k)
+      if (!parseReal(fields[position[k]], p[k]))
+        return FormatError{in.lineNumber(), "expected a number in column " + header.columns[position[k]] +
+                                                ", found " + quotedField(fields[position[k]])};
+    if (scaled) {
+      const Cell& c = *header.cell;
+      const double s0 = p[0], s1 = p[1], s2 = p[2];
+      for (std::size_t k = 0; k < 3; ++k) p[k] = c.origin[k] + s0 * c.a[k] + s1 * c.b[k] + s2 * c.c[k];
+    }
+    std::string_view label;
+    if (element) {
+      label = fields[*element];
+    } else {
+      long long value = 0;
+      if (!parseInteger(fields[*type], value))
+        return FormatError{in.lineNumber(), "expected an integer in column type, found " + quotedField(fields[*type])};
+      typeText = std::to_string(value);
+      label = typeText;
+    }
+    builder.add(p[0], p[1], p[2], label);
+  }
+  frame.cell = header.cell;
+  return std::nullopt;
+}

@@ -1,0 +1,195 @@
+#include "formats/xyz.h"
+
+#include <charconv>
+#include <vector>
+
+#include "formats/elements.h"
+#include "formats/frame_builder.h"
+#include "formats/text_fields.h"
+#include "formats/xyz_comment.h"
+#include "io/safe_file_writer.h"
+
+namespace {
+
+constexpr std::uint64_t kSmallestAtomLine = 8;  // "H 0 0 0" and its line end
+
+// Reads blank lines up to the count line; false at the end.
+bool nextNonBlank(LineReader& in, std::string_view& line) {
+  while (in.next(line))
+    if (!isBlankLine(line)) return true;
+  return false;
+}
+
+std::optional<FormatError> readCount(const LineReader& in, std::string_view line, std::uint64_t& count) {
+  if (parseCount(trimBlanks(line), count)) return std::nullopt;
+  return FormatError{in.lineNumber(), "expected the atom count, found " + quotedField(trimBlanks(line))};
+}
+
+// Where the columns of species and position are, from the Properties.
+struct Columns {
+  std::size_t total = 0;
+  std::size_t species = 0;
+  bool atomicNumber = false;  // species from Z
+  std::size_t position = 0;
+};
+
+std::optional<std::string> locateColumns(const XyzHeader& header, Columns& columns) {
+  bool haveSpecies = false, haveZ = false, havePosition = false;
+  std::size_t zColumn = 0;
+  for (const XyzProperty& p : header.properties) {
+    if (p.name == "species") {
+      if (p.type != 'S' || p.count != 1) return "expected species:S:1 in Properties";
+      haveSpecies = true;
+      columns.species = columns.total;
+    } else if (p.name == "Z") {
+      if (p.type != 'I' || p.count != 1) return "expected Z:I:1 in Properties";
+      haveZ = true;
+      zColumn = columns.total;
+    } else if (p.name == "pos") {
+      if (p.type != 'R' || p.count != 3) return "expected pos:R:3 in Properties";
+      havePosition = true;
+      columns.position = columns.total;
+    }
+    columns.total += static_cast<std::size_t>(p.count);
+  }
+  if (!haveSpecies && !haveZ) return "expected a species or Z column in Properties";
+  if (!havePosition) return "expected a pos column in Properties";
+  if (!haveSpecies) {
+    columns.atomicNumber = true;
+    columns.species = zColumn;
+  }
+  return std::nullopt;
+}
+
+FormatError badNumber(const LineReader& in, std::size_t column, std::string_view field) {
+  return {in.lineNumber(), "expected a number in column " + std::to_string(column + 1) + ", found " + quotedField(field)};
+}
+
+void appendNumber(std::string& out, double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, result.ptr);
+}
+
+void appendNumbers(std::string& out, const std::array<double, 3>& v) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (i > 0) out += ' ';
+    appendNumber(out, v[i]);
+  }
+}
+
+}  // namespace
+
+ScanResult scanXyzFrame(LineReader& in) {
+  std::string_view line;
+  if (!nextNonBlank(in, line)) return in.failed() ? scanBroken(missingLine(in, "")) : scanEnd();
+  std::uint64_t count = 0;
+  if (auto error = readCount(in, line, count)) return scanBroken(*error);
+  if (!in.next(line)) return scanBroken(missingLine(in, "expected the comment line"));
+  const std::uint64_t skipped = in.skip(count);
+  if (skipped < count) {
+    if (in.failed() || in.stopped()) return scanBroken(missingLine(in, ""));
+    return scanBroken({in.lineNumber() + 1, "expected " + std::to_string(count) + " atom lines, found " +
+                                                std::to_string(skipped) + " before the end of the file"});
+  }
+  return scanFrame();
+}
+
+std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
+  FrameBuilder builder(frame);
+  std::string_view line;
+  if (!nextNonBlank(in, line)) return missingLine(in, "expected the atom count");
+  std::uint64_t count = 0;
+  if (auto error = readCount(in, line, count)) return error;
+  if (!in.next(line)) return missingLine(in, "expected the comment line");
+  XyzHeader header;
+  if (auto problem = parseXyzComment(line, header)) return FormatError{in.lineNumber(), *problem};
+  Columns columns;
+  if (auto problem = locateColumns(header, columns)) return FormatError{in.lineNumber(), *problem};
+
+  const std::optional<std::uint64_t> left = in.bytesLeft();
+  builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
+  std::vector<std::string_view> fields;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    if (!in.next(line))
+      return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(i));
+    splitFields(line, fields);
+    if (header.declared ? fields.size() != columns.total : fields.size() < columns.total)
+      return FormatError{in.lineNumber(), "expected " + std::to_string(columns.total) + " columns, found " +
+                                              std::to_string(fields.size())};
+    double position[3];
+    for (std::size_t k = 0; k < 3; ++k)
+      if (!parseReal(fields[columns.position + k], position[k]))
+        return badNumber(in, columns.position + k, fields[columns.position + k]);
+    std::string_view label = fields[columns.species];
+    if (columns.atomicNumber) {
+      long long z = 0;
+      const std::string_view symbol = parseInteger(label, z) ? elementSymbol(z) : std::string_view();
+      if (symbol.empty())
+        return FormatError{in.lineNumber(), "expected an atomic number in column " +
+                                                std::to_string(columns.species + 1) + ", found " + quotedField(label)};
+      label = symbol;
+    }
+    builder.add(position[0], position[1], position[2], label);
+  }
+  if (header.lattice) {
+    const auto& l = *header.lattice;
+    Cell cell;
+    cell.a = {l[0], l[1], l[2]};
+    cell.b = {l[3], l[4], l[5]};
+    cell.c = {l[6], l[7], l[8]};
+    if (header.origin) cell.origin = *header.origin;
+    frame.cell = cell;
+  }
+  return std::nullopt;
+}
+
+std::string xyzText(const Frame& frame) {
+  std::string out;
+  out.reserve(64 + frame.atomCount() * 64);
+  out += std::to_string(frame.atomCount());
+  out += '\n';
+  if (frame.cell) {
+    const Cell& cell = *frame.cell;
+    out += "Lattice=\"";
+    appendNumbers(out, cell.a);
+    out += ' ';
+    appendNumbers(out, cell.b);
+    out += ' ';
+    appendNumbers(out, cell.c);
+    out += "\" ";
+  }
+  out += "Properties=species:S:1:pos:R:3";
+  if (frame.cell) {
+    out += " pbc=\"T T T\"";
+    if (frame.cell->origin != std::array<double, 3>{}) {
+      out += " Origin=\"";
+      appendNumbers(out, frame.cell->origin);
+      out += '"';
+    }
+  }
+  out += '\n';
+  // A label that would not read back as one column is written with blanks replaced.
+  std::vector<std::string> labels(frame.names);
+  for (std::string& label : labels) {
+    if (label.empty()) label = "X";
+    for (char& c : label)
+      if (static_cast<unsigned char>(c) <= ' ' || c == '"') c = '_';
+  }
+  for (std::size_t i = 0; i < frame.atomCount(); ++i) {
+    const auto species = static_cast<std::size_t>(frame.species[i]);
+    out += species < labels.size() ? labels[species] : std::string("X");
+    out += ' ';
+    appendNumber(out, frame.x[i]);
+    out += ' ';
+    appendNumber(out, frame.y[i]);
+    out += ' ';
+    appendNumber(out, frame.z[i]);
+    out += '\n';
+  }
+  return out;
+}
+
+bool writeXyzFile(const std::string& path, const Frame& frame, std::string* error) {
+  return writeFileSafely(path, xyzText(frame), error);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// XYZ and extended XYZ frames.
+// Grammar of a frame: blank lines, then a line holding only the atom count N (an
+// unsigned decimal integer), a comment line (xyz_comment.h: Lattice, Properties ...),
+// then N atom lines of blank- or tab-separated columns. With Properties the columns are
+// exactly those it declares: species from "species" (S:1), else from "Z" (I:1, the
+// element symbol of that atomic number); positions from "pos" (R:3). Without
+// Properties a line holds at least 4 columns: species, x, y, z, then anything. Only the
+// columns used are converted; each must be a number as a whole. Frames follow each
+// other and may change their atom count; blank lines between frames and at the end are
+// accepted.
+// Writer: one frame as extended XYZ: species and positions in shortest round-trip
+// number text, Lattice and pbc="T T T" when the frame has a cell, Origin when the
+// cell's corner is not zero; LF line ends.
+
+#include <optional>
+#include <string>
+
+#include "formats/format_error.h"
+#include "model/frame.h"
+
+/// Skips one frame of the forward scan, reading only the count and comment lines.
+ScanResult scanXyzFrame(LineReader& in);
+/// Reads one frame; on error frame holds nothing usable.
+std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame);
+
+/// The frame as extended XYZ text.
+std::string xyzText(const Frame& frame);
+/// Writes the frame as extended XYZ through a temporary file renamed over path, so a
+/// failure leaves any existing file whole. False with *error on failure.
+bool writeXyzFile(const std::string& path, const Frame& frame, std::string* error = nullptr);
