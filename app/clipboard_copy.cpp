@@ -14,28 +14,7 @@ namespace {
 
 void appMessage(const char* text) { platform().messageBox(Message{MessageKind::App, "Zelto", text}); }
 
-}  // namespace
-
-void copyPictureToClipboard() {
-  // Desktops other than the classic one rarely paste metafiles, so the same picture
-  // also goes on as SVG and PNG. Rendering all three at once took seconds on large
-  // scenes (the SVG of a million atoms is over 100 MB); a paste asks for one, later,
-  // of the scene and the picture settings as they were at the copy. The metafile
-  // leaves the hidden atoms out when asked; SVG always does.
-  auto copied = std::make_shared<const SceneSnapshot>(scene());
-  const bool leaveOutHidden = pictureSettings().leaveOutHidden;
-  const bool shaded = pictureSettings().shaded;
-  const std::vector<ClipboardItem> items = {
-      {"image/x-emf",
-       [copied, leaveOutHidden] {
-         if (!leaveOutHidden) return renderEmfBytes(copied->input()).value_or(std::string());
-         const InputWithoutHidden without(copied->input(), ClassicOutput::Emf);
-         return renderEmfBytes(without.input()).value_or(std::string());
-       }},
-      {"image/svg+xml", [copied, shaded] { return renderSvgBytes(copied->input(), shaded); }},
-      {"image/png", [copied, shaded] { return renderPngBytes(copied->input(), shaded); }},
-  };
-
+void putOnClipboard(const std::vector<ClipboardItem>& items) {
   Platform& p = platform();
   if (!p.openClipboard()) {
     appMessage("Cannot open the Clipboard");
@@ -48,4 +27,31 @@ void copyPictureToClipboard() {
   }
   if (!p.setClipboardData(items)) appMessage("Unable to set Clipboard data");
   p.closeClipboard();
+}
+
+}  // namespace
+
+void copyPictureToClipboard() {
+  // Desktops other than the classic one rarely paste metafiles, so the same picture
+  // also goes on as SVG and PNG. Rendering all three at once took seconds on large
+  // scenes (the SVG of a million atoms is over 100 MB); a paste asks for one, later,
+  // of the scene and the picture settings as they were at the copy. The metafile
+  // leaves the hidden atoms out when asked; SVG always does.
+  auto copied = std::make_shared<const SceneSnapshot>(scene());
+  const bool leaveOutHidden = pictureSettings().leaveOutHidden;
+  const bool shaded = pictureSettings().shaded;
+  putOnClipboard({
+      {"image/x-emf",
+       [copied, leaveOutHidden] {
+         if (!leaveOutHidden) return renderEmfBytes(copied->input()).value_or(std::string());
+         const InputWithoutHidden without(copied->input(), ClassicOutput::Emf);
+         return renderEmfBytes(without.input()).value_or(std::string());
+       }},
+      {"image/svg+xml", [copied, shaded] { return renderSvgBytes(copied->input(), shaded); }},
+      {"image/png", [copied, shaded] { return renderPngBytes(copied->input(), shaded); }},
+  });
+}
+
+void copyTextToClipboard(const std::string& text) {
+  putOnClipboard({{"text/plain", [text] { return text; }}});
 }

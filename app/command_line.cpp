@@ -63,6 +63,20 @@ class Declarations {
     })->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   }
 
+  // A list of comma-separated names, repeatable; empty names are passed over.
+  void names(const std::string& name, const std::string& argument, const std::string& help, const std::string& needs,
+             std::vector<std::string>& target) {
+    value(name, argument, help, needs, [&target](const std::string& v) {
+      std::size_t start = 0;
+      while (start <= v.size()) {
+        const std::size_t comma = std::min(v.find(',', start), v.size());
+        const std::string one = v.substr(start, comma - start);
+        if (!one.empty() && std::find(target.begin(), target.end(), one) == target.end()) target.push_back(one);
+        start = comma + 1;
+      }
+    })->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  }
+
   // "NAME needs ..." when argument names an option with an argument, else "".
   std::string missingArgument(const std::string& argument) const {
     const std::string name = argument.substr(0, argument.find('='));
@@ -110,6 +124,9 @@ std::string readDpi(const std::string& text, PictureOptions& picture) {
 void declare(Declarations& d, CommandLine& o) {
   d.once("--param", "IN.zlp", "read a parameter file before the data", "a file name", o.param);
   d.flag("--axes", "draw the coordinate axes", o.axes);
+  d.flag("--fit", "fit all atoms into the picture after the parameters and the data", o.fit);
+  d.names("--hide", "NAME[,NAME...]", "leave the species of these names out of the picture (repeatable)",
+          "species names", o.hide);
   d.flag("--element-colours", "colour and size the species by element", o.elementColours);
   d.repeatable("--export", "OUT", "write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf (repeatable)",
                "a file name", o.exports);

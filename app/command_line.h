@@ -16,6 +16,8 @@ struct CommandLine {
   bool axes = false;                      ///< --axes
   std::vector<std::string> exports;       ///< --export OUT, in the order given
   std::optional<std::string> writeParam;  ///< --write-param OUT.zlp
+  bool fit = false;                       ///< --fit
+  std::vector<std::string> hide;          ///< --hide NAME[,NAME...], each name once, in order
   PictureOptions picture;                 ///< --size WxH, --dpi N, --transparent, --shaded
   bool elementColours = false;            ///< --element-colours
   bool cull = false;                      ///< --cull

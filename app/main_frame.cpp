@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -17,7 +18,9 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_rules.h"
+#include "app/background_work.h"
 #include "app/toolbar_icons.h"
+#include "app/work_indicator.h"
 #include "app/zelto_view.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
@@ -167,6 +170,8 @@ void CMainFrame::buildStatusBar() {
   bar->addWidget(statusLabel_, 1);
   connect(view_, &CZeltoView::statusTextChanged, statusLabel_,
           [this](const QString& text) { statusLabel_->setText(text.isEmpty() ? QStringLiteral("Ready") : text); });
+  workIndicator_ = new WorkIndicator(bar);
+  bar->addPermanentWidget(workIndicator_);
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
     auto* label = new QLabel(QString::fromUtf8(indicator), bar);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -240,6 +245,22 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   // Several files: the first is opened, as the view shows one file.
   openDroppedFile(path.toStdString());
   updateCommandUi();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  // Work still running is stopped first; the window closes when it has ended.
+  BackgroundWork& work = backgroundWork();
+  if (work.busy()) {
+    work.cancel();
+    event->ignore();
+    if (!closeWhenIdle_) {
+      closeWhenIdle_ = true;
+      connect(&work, &BackgroundWork::ended, this, [this] { QTimer::singleShot(0, this, &QWidget::close); },
+              Qt::SingleShotConnection);
+    }
+    return;
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::keepClientSquare() {

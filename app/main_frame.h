@@ -16,6 +16,7 @@ class QMenu;
 class QPrinter;
 class QTimer;
 class QToolBar;
+class WorkIndicator;
 
 class CMainFrame final : public QMainWindow {
   Q_OBJECT
@@ -41,6 +42,9 @@ class CMainFrame final : public QMainWindow {
   /// The text of the status bar's first pane ("Ready" when nothing else is to be said).
   QString statusText() const;
 
+  /// Progress and Cancel of background work in the status bar.
+  WorkIndicator* workIndicator() const { return workIndicator_; }
+
   /// The Recent files submenu of the File menu.
   QMenu* recentFilesMenu() const { return recentMenu_; }
 
@@ -52,6 +56,7 @@ class CMainFrame final : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QAction* newCommandAction(int id, const char* text);
@@ -67,6 +72,8 @@ class CMainFrame final : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QLabel* statusLabel_ = nullptr;
+  WorkIndicator* workIndicator_ = nullptr;
+  bool closeWhenIdle_ = false;
   QTimer* idleTimer_ = nullptr;
   std::vector<std::pair<int, QAction*>> actions_;  // menu items first, then buttons
 };

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include "app/background_work.h"
+#include "app/watched_surface.h"
+#include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/disc_raster.h"
 #include "render/hidden_atoms.h"
@@ -76,15 +79,29 @@ void paintShadedPage(QPainter& painter, const PictureInput& in) {
   painter.restore();
 }
 
-void paintPage(QPainter& painter, const PictureInput& in) {
-  if (pictureSettings().shaded) {
+// The page of exactly in, flat or shaded; work, when given, can stop the flat drawing
+// (false) and is told its progress.
+bool paintInput(QPainter& painter, const PictureInput& in, const PictureSettings& settings, WorkControl* work) {
+  if (settings.shaded) {
     paintShadedPage(painter, in);
-    return;
+    return work == nullptr || !work->cancelled();
   }
   PainterSurface surface(painter);
-  const MappingMode previous = surface.setMappingMode(MappingMode::HiMetric);
-  renderPicture(surface, in, kPageRect, kPageMargin, +1);
-  surface.setMappingMode(previous);
+  // Background, atoms and a few lines: the atoms are nearly all of the figures.
+  WatchedSurface watched(surface, in.drawCount + 16, work ? &work->flag() : nullptr, [work](double done) {
+    if (work) work->setProgress(done);
+  });
+  const MappingMode previous = watched.setMappingMode(MappingMode::HiMetric);
+  renderPicture(watched, in, kPageRect, kPageMargin, +1);
+  watched.setMappingMode(previous);
+  return !watched.stopped();
+}
+
+// The page in the settings given, hidden atoms left out when asked.
+bool paintPage(QPainter& painter, const PictureInput& in, const PictureSettings& settings, WorkControl* work) {
+  if (!settings.leaveOutHidden) return paintInput(painter, in, settings, work);
+  const InputWithoutHidden without(in, ClassicOutput::PrintPage);
+  return paintInput(painter, without.input(), settings, work);
 }
 
 PictureOptions clipboardOptions(bool shaded) {
@@ -98,13 +115,11 @@ PictureOptions clipboardOptions(bool shaded) {
 }  // namespace
 
 void renderPrintPage(QPainter& painter) {
-  const PictureInput in = pictureInput(scene());
-  if (!pictureSettings().leaveOutHidden) {
-    paintPage(painter, in);
-    return;
-  }
-  const InputWithoutHidden without(in, ClassicOutput::PrintPage);
-  paintPage(painter, without.input());
+  paintPage(painter, pictureInput(scene()), pictureSettings(), nullptr);
+}
+
+bool renderPrintPage(QPainter& painter, const PictureInput& in, const PictureSettings& settings, WorkControl& work) {
+  return paintPage(painter, in, settings, &work);
 }
 
 std::string renderSvgBytes(const PictureInput& in, bool shaded) {

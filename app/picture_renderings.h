@@ -8,11 +8,17 @@
 
 class QImage;
 class QPainter;
+class WorkControl;
+struct PictureSettings;
 
 /// The printed page: the 21000 x 21000 square (0.01 mm) with margin 2540 from the
 /// top-left of the printable area, whatever the paper size. Follows the picture
 /// settings: shaded spheres, hidden atoms left out.
 void renderPrintPage(QPainter& painter);
+
+/// The printed page of in with the settings given, as work off the window's thread:
+/// stops drawing when the work is cancelled (false) and tells its progress.
+bool renderPrintPage(QPainter& painter, const PictureInput& in, const PictureSettings& settings, WorkControl& work);
 
 /// The clipboard's SVG of the picture: the 70 mm square, 700 units at 254 dots per inch.
 std::string renderSvgBytes(const PictureInput& in, bool shaded);

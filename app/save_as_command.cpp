@@ -1,5 +1,6 @@
 #include "app/save_as_command.h"
 
+#include "app/background_output.h"
 #include "io/file_name.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
@@ -21,7 +22,7 @@ std::string unknownFileTypeText(const std::string& path) {
          "\nThe picture can be saved as .emf, .eps, .ps, .ngp, .png, .svg or .pdf; nothing was written.";
 }
 
-void saveAsCommand() {
+bool saveAsCommand() {
   FileDialogRequest request;
   request.kind = FileDialogKind::Save;
   request.title = "Save as a scalable file.( *.emf, *.eps, *.ps)";
@@ -32,26 +33,32 @@ void saveAsCommand() {
   request.initialName = "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.pdf";
   request.flags = ofn::kSaveFlags;
   const FileDialogResult answer = platform().fileDialog(request);
-  if (!answer.accepted) return;
+  if (!answer.accepted) return false;
   // A silent no-op looked like a successful save; tell the user instead.
   const ExportKind kind = exportKindForFileName(answer.path);
   if (kind == ExportKind::Unknown) {
     platform().messageBox(Message{MessageKind::Ownerless, "Warning !", unknownFileTypeText(answer.path)});
-    return;
+    return false;
   }
   ExportOptions options;
   options.leaveOutHidden = pictureSettings().leaveOutHidden;
   options.picture.shaded = pictureSettings().shaded;
   if (kind == ExportKind::Png) {
     PngSizeRequest size = lastPngSize();
-    if (!platform().pngSizeDialog(size)) return;
+    if (!platform().pngSizeDialog(size)) return false;
     lastPngSize() = size;
     options.picture.width = size.width;
     options.picture.height = size.height;
     options.picture.dpi = size.dpi;
     options.picture.transparent = size.transparent;
   }
+  // Written off the window's thread; Cancel leaves the file as it was.
   Messages messages;
-  saveAsByExtension(answer.path, pictureInput(scene()), options, messages);
-  showMessages(messages);
+  bool written = false;
+  switch (saveInBackground(answer.path, options, messages, written)) {
+    case BackgroundWork::Outcome::Busy: showStatus(kBusyText); break;
+    case BackgroundWork::Outcome::Cancelled: showStatus("Saving cancelled: no file was written."); break;
+    case BackgroundWork::Outcome::Done: showMessages(messages); break;
+  }
+  return written;
 }

@@ -7,4 +7,5 @@
 std::string unknownFileTypeText(const std::string& path);
 
 /// Shows the dialog and writes the chosen file; an unknown extension gets a message.
-void saveAsCommand();
+/// True when a file was written.
+bool saveAsCommand();

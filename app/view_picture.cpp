@@ -6,6 +6,7 @@
 #include "app/picture_renderings.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
+#include "render/picture_notice.h"
 #include "render/picture_settings.h"
 #include "render/renderer.h"
 
@@ -38,6 +39,7 @@ PictureKey PictureKey::of(const SceneState& s) {
   for (const auto* channel : {&s.fillR, &s.fillG, &s.fillB, &s.lineR, &s.lineG, &s.lineB})
     k.colours.insert(k.colours.end(), std::begin(*channel), std::end(*channel));
   k.atoms = s.atomX.data();
+  k.hiddenSpecies = s.hiddenSpeciesNames;
   k.shaded = pictureSettings().shaded;
   return k;
 }
@@ -55,14 +57,17 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   image_.setDevicePixelRatio(1.0);
   // The window colour first; the picture covers it only where species are known.
   image_.fill(windowColour);
+  const PictureInput in = pictureInput(scene());
+  const SurfaceRect rect{0, 0, pixels.width(), pixels.height()};
   if (pictureSettings().shaded) {
-    paintShadedView(image_, pictureInput(scene()), drawn_);
+    paintShadedView(image_, in, drawn_);
   } else {
     QPainter painter(&image_);
     PainterSurface surface(painter);
-    renderPicture(surface, pictureInput(scene()), SurfaceRect{0, 0, pixels.width(), pixels.height()}, 0, -1,
-                  &drawn_);
+    renderPicture(surface, in, rect, 0, -1, &drawn_);
   }
+  const std::optional<PictureFrame> frame = pictureFrame(in, rect, 0, -1);
+  notice_ = frame ? pictureNotice(pictureShortfall(in, *frame, drawn_, 0, 0, rect.right, rect.bottom)) : "";
   image_.setDevicePixelRatio(devicePixelRatio);
   windowColour_ = windowColour;
   key_ = std::move(key);

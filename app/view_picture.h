@@ -4,7 +4,7 @@
 
 #include <QColor>
 #include <QImage>
-#include <array>
+#include <string>
 #include <vector>
 
 #include "render/projection.h"
@@ -20,6 +20,7 @@ struct PictureKey {
   int backR = 0, backG = 0, backB = 0, showAxes = 0;
   int showCell = 0, cellR = 0, cellG = 0, cellB = 0;
   std::vector<double> cell;  ///< edges and origin, empty without a cell
+  std::vector<std::string> hiddenSpecies;
   std::vector<double> radiusFactor;
   std::vector<int> colours;
   const void* atoms = nullptr;
@@ -38,6 +39,10 @@ class ViewPicture {
   void invalidate() { stale_ = true; }
   /// How often the picture was rendered.
   int renders() const { return renders_; }
+  /// The last picture (null before the first).
+  const QImage& image() const { return image_; }
+  /// What the last picture left out of the atoms ("" when it shows them).
+  const std::string& notice() const { return notice_; }
   /// The discs of the last picture, far to near, in device pixels.
   const Projection& drawn() const { return drawn_; }
 
@@ -47,5 +52,6 @@ class ViewPicture {
   QColor windowColour_;
   PictureKey key_;
   Projection drawn_;
+  std::string notice_;
   int renders_ = 0;
 };

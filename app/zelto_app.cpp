@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "app/about_dialog.h"
+#include "app/background_work.h"
 #include "app/main_frame.h"
 #include "app/zelto_doc.h"
 #include "app/zelto_view.h"
@@ -85,6 +86,7 @@ void CZeltoApp::onAppAbout() {
 }
 
 void CZeltoApp::onFilePrintSetup() {
+  if (backgroundWork().busy()) return showStatus(kBusyText);  // the printer is the running work's
   QPageSetupDialog dialog(printer_.get(), frame_.get());
   dialog.exec();
 }

@@ -1,5 +1,7 @@
 #include "app/zelto_doc.h"
 
+#include "app/background_load.h"
+#include "app/background_work.h"
 #include "app/command_dispatcher.h"
 #include "model/defaults.h"
 #include "model/element_colours.h"
@@ -86,7 +88,13 @@ void CZeltoDoc::onFileOpen() {
 }
 
 void CZeltoDoc::loadDataFile(const std::string& path) {
-  const OpenDataResult result = openDataFile(path);
+  // Read off the window's thread, which keeps answering; Cancel changes nothing.
+  const BackgroundLoad load = openDataFileInBackground(path);
+  if (load.busy || load.cancelled) {
+    showStatus(load.busy ? kBusyText : "Opening cancelled: nothing was changed.");
+    return;
+  }
+  const OpenDataResult& result = load.opened;
   showMessages(result.messages);
   if (result.outcome != OpenDataOutcome::Loaded) return;
   platform().addRecentFile(path);

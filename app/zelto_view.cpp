@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QWheelEvent>
 
+#include "app/background_output.h"
+#include "app/background_work.h"
 #include "app/clipboard_copy.h"
 #include "app/command_dispatcher.h"
 #include "app/help_command.h"
@@ -21,6 +23,7 @@
 #include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
+#include "render/picture_notice.h"
 #include "render/picture_settings.h"
 #include "render/renderer.h"
 #include "resources/command_ids.h"
@@ -59,7 +62,10 @@ void CZeltoView::registerCommands() {
     update();
   });
   on(ID_EDIT_COPY, [] { copyPictureToClipboard(); });
-  on(ID_EDIT_SAVE_AS, [] { saveAsCommand(); });
+  on(ID_EDIT_COPY_STATUS, [this] { copyStatusText(); });
+  on(ID_EDIT_SAVE_AS, [this] {
+    if (saveAsCommand()) sayWhatThePictureLeftOut();
+  });
   on(ID_FILE_PRINT, [this] { onFilePrint(); });
   on(ID_FILE_PRINT_DIRECT, [this] { onFilePrintDirect(); });
   on(ID_FILE_PRINT_PREVIEW, [this] { onFilePrintPreview(); });
@@ -90,6 +96,7 @@ void CZeltoView::onFileClose() {
   SceneState& s = scene();
   s.lastAtom = -1;
   s.lastSpecies = -1;
+  s.hiddenSpeciesNames.clear();  // the species are forgotten with the atoms
   picture_.invalidate();
   update();
   // Direct calls, not commands: the toggles' rule already fails with no atoms.
@@ -100,14 +107,22 @@ void CZeltoView::onFileClose() {
 }
 
 void CZeltoView::onFilePrint() {
+  if (backgroundWork().busy()) return showStatus(kBusyText);  // the printer is the running work's
   QPrintDialog dialog(&printer_, window());
   if (dialog.exec() != QDialog::Accepted) return;
-  printPicture(printer_);
+  onFilePrintDirect();
 }
 
-void CZeltoView::onFilePrintDirect() { printPicture(printer_); }
+void CZeltoView::onFilePrintDirect() {
+  switch (printInBackground(printer_)) {
+    case BackgroundWork::Outcome::Busy: showStatus(kBusyText); return;
+    case BackgroundWork::Outcome::Cancelled: showStatus("Printing cancelled: nothing was printed."); return;
+    case BackgroundWork::Outcome::Done: sayWhatThePictureLeftOut(); return;
+  }
+}
 
 void CZeltoView::onFilePrintPreview() {
+  if (backgroundWork().busy()) return showStatus(kBusyText);
   QPrintPreviewDialog dialog(&printer_, window());
   connect(&dialog, &QPrintPreviewDialog::paintRequested, [](QPrinter* p) { printPicture(*p); });
   // The preview remembers whether it showed one page or two facing pages.
@@ -130,6 +145,15 @@ void CZeltoView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
   painter.drawImage(QPointF(0, 0), image);  // its pixel ratio maps it 1:1 onto the device
+  paintRings(painter);
+  // A picture that leaves atoms out says so, until a picture shows them all again.
+  if (picture_.notice() != pictureNotice_) {
+    if (!picture_.notice().empty())
+      showStatus(picture_.notice());
+    else if (status_ == pictureNotice_)
+      showStatus("");
+    pictureNotice_ = picture_.notice();
+  }
 }
 
 void CZeltoView::mouseMoveEvent(QMouseEvent* event) {
@@ -139,13 +163,104 @@ void CZeltoView::mouseMoveEvent(QMouseEvent* event) {
   if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
   if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
   const QPoint p = event->position().toPoint();
+  if (pressed_ && p != pressedAt_.toPoint()) dragged_ = true;
   onViewMouseMove(flags, p.x(), p.y(), width(), height());
+  if (flags == 0 || flags == MK_SHIFT || flags == MK_CONTROL) {
+    // Resting the pointer: the atom under it, else what the chosen atoms measure.
+    const int atom = scene().lastAtom == -1 ? -1 : atomUnder(event->position());
+    const std::string text = atom >= 0 ? atomText(scene(), atom) : selectionText(scene(), chosenAtoms());
+    if (text != status_) showStatus(text);
+  }
   QWidget::mouseMoveEvent(event);
 }
 
-void CZeltoView::showStatus(const std::string& text) { emit statusTextChanged(QString::fromStdString(text)); }
+void CZeltoView::showStatus(const std::string& text) {
+  status_ = text;
+  emit statusTextChanged(QString::fromStdString(text));
+}
+
+const std::vector<int>& CZeltoView::chosenAtoms() {
+  // Another file's atoms (or none): the choice went with the atoms it was made from.
+  if (chosenFrom_ != scene().atomX.data()) chosen_.clear();
+  return chosen_.atoms();
+}
+
+int CZeltoView::atomUnder(QPointF at) const {
+  // The discs are in the picture's device pixels.
+  const qreal ratio = picture_.image().devicePixelRatio();
+  return atomAt(picture_.drawn(), at.x() * ratio, at.y() * ratio);
+}
+
+void CZeltoView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    pressed_ = true;
+    dragged_ = false;
+    pressedAt_ = event->position();
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CZeltoView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = event->button() == Qt::LeftButton && pressed_ && !dragged_ && event->position() == pressedAt_;
+  if (event->button() == Qt::LeftButton) pressed_ = false;
+  if (click && scene().lastAtom != -1) {
+    chosenAtoms();
+    const int atom = atomUnder(event->position());
+    if (event->modifiers() & Qt::ShiftModifier)
+      chosen_.extend(atom);
+    else
+      chosen_.choose(atom);
+    chosenFrom_ = scene().atomX.data();
+    showStatus(selectionText(scene(), chosen_.atoms()));
+    update();
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+void CZeltoView::paintRings(QPainter& painter) {
+  const std::vector<int>& atoms = chosenAtoms();
+  if (atoms.empty()) return;
+  const qreal ratio = picture_.image().devicePixelRatio();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  // The chosen atoms' circles as drawn; one pass over the discs finds all three.
+  for (const Disc& d : picture_.drawn().discs) {
+    const auto at = std::find(atoms.begin(), atoms.end(), d.atom);
+    if (at == atoms.end()) continue;
+    const QPointF centre(d.x / ratio, d.y / ratio);
+    const qreal r = d.r / ratio + 3;
+    // Dark under light, to be seen on any background and fill.
+    painter.setPen(QPen(Qt::black, 4));
+    painter.drawEllipse(centre, r, r);
+    painter.setPen(QPen(QColor(255, 210, 0), 2));
+    painter.drawEllipse(centre, r, r);
+    const QString label = QString::number(at - atoms.begin() + 1);
+    const QPointF corner = centre + QPointF(r * 0.75, -r * 0.75);
+    painter.setPen(Qt::black);
+    painter.drawText(corner + QPointF(1, 1), label);
+    painter.setPen(QColor(255, 210, 0));
+    painter.drawText(corner, label);
+  }
+}
+
+void CZeltoView::sayWhatThePictureLeftOut() {
+  const std::string notice = pictureNotice(pictureShortfall(pictureInput(scene())));
+  if (!notice.empty()) showStatus(notice);
+}
+
+void CZeltoView::copyStatusText() {
+  if (!status_.empty()) copyTextToClipboard(status_);
+}
 
 void CZeltoView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    if (backgroundWork().cancel()) return;  // Esc stops running work first
+    chosen_.clear();
+    showStatus("");
+    update();
+    return;
+  }
   ArrowKey key;
   switch (event->key()) {
     case Qt::Key_Left: key = ArrowKey::Left; break;

@@ -2,8 +2,10 @@
 // The only view: paints the picture, passes the mouse to the turn/zoom handlers and
 // handles the view's commands (close, redraw, copy, save as, print, help, dialogs).
 
+#include <QPoint>
 #include <QWidget>
 
+#include "app/atom_picking.h"
 #include "app/view_picture.h"
 
 class CommandDispatcher;
@@ -33,6 +35,11 @@ class CZeltoView final : public QWidget {
 
   /// Puts text into the status bar (empty: "Ready").
   void showStatus(const std::string& text);
+  /// What the status bar says now ("" for "Ready").
+  const std::string& statusText() const { return status_; }
+
+  /// The chosen atoms (picking), in the order they were chosen.
+  const std::vector<int>& chosenAtoms();
 
  signals:
   /// The status bar's text changed (empty: "Ready").
@@ -41,15 +48,32 @@ class CZeltoView final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void registerCommands();
+  // The atom under a point of the view (logical pixels), -1 for none.
+  int atomUnder(QPointF at) const;
+  // Rings round the chosen atoms, over the picture, in the window only.
+  void paintRings(QPainter& painter);
+  void copyStatusText();
+  // After a print or an export: the status bar names atoms the picture left out.
+  void sayWhatThePictureLeftOut();
 
   CommandDispatcher& dispatcher_;
   QPrinter& printer_;
   ViewPicture picture_;  // with the discs it drew, far to near (for finding atoms under the pointer)
+  std::string status_;
+  std::string pictureNotice_;  // what the shown picture leaves out, "" when nothing
+  // Picking: the chosen atoms belong to the atoms they were chosen from; a left press
+  // that moves before its release is a drag, not a click.
+  AtomSelection chosen_;
+  const void* chosenFrom_ = nullptr;
+  QPointF pressedAt_;
+  bool pressed_ = false, dragged_ = false;
 };
 
 /// Draws the printed page on printer (nothing when it cannot be started).

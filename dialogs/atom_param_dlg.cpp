@@ -1,5 +1,6 @@
 #include "dialogs/atom_param_dlg.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "dialogs/control_text.h"
+#include "model/hidden_species.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -52,6 +54,7 @@ void CAtomParamDlg::DoDataExchange() {
   m_fillB = bind<QLineEdit>(dlg::IDC_FILL_B_EDIT);
   m_species = bind<QListWidget>(dlg::IDC_SPECIES_LIST);
   m_radiusFactor = bind<QLineEdit>(dlg::IDC_RADIUS_FACTOR_EDIT);
+  m_shown = bind<QCheckBox>(dlg::IDC_SPECIES_SHOWN);
 }
 
 void CAtomParamDlg::OnInitDialog() {
@@ -98,6 +101,10 @@ void CAtomParamDlg::showSpecies() {
   setSliderPosition(m_fillRSlider, s.fillR[i]);
   setSliderPosition(m_fillGSlider, s.fillG[i]);
   setSliderPosition(m_fillBSlider, s.fillB[i]);
+  if (m_shown != nullptr) {
+    const QSignalBlocker blocker(m_shown);
+    m_shown->setChecked(!isSpeciesHidden(s, i));
+  }
 }
 
 void CAtomParamDlg::OnOK() {
@@ -117,7 +124,13 @@ void CAtomParamDlg::OnOK() {
 }
 
 void CAtomParamDlg::onControlCommand(int id) {
-  if (id == dlg::IDC_INITIALIZE || id == dlg::IDC_ELEMENT_COLOURS) {
+  if (id == dlg::IDC_SPECIES_SHOWN && m_shown != nullptr) {
+    const int i = selectedSpecies();
+    if (i < 0) return;
+    // Shown or hidden at once, as the view dialog's axes check box does.
+    setSpeciesHidden(scene(), i, !m_shown->isChecked());
+    sendCommand(cmd::ID_REDRAW);
+  } else if (id == dlg::IDC_INITIALIZE || id == dlg::IDC_ELEMENT_COLOURS) {
     sendCommand(id == dlg::IDC_INITIALIZE ? cmd::ID_OPTION_INIT_ATOM : cmd::ID_OPTION_ELEMENT_COLOURS);
     showSpecies();  // does nothing if the command closed this dialog
   }

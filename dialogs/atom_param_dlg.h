@@ -6,6 +6,7 @@
 
 #include "dialogs/param_dialog.h"
 
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QSlider;
@@ -47,4 +48,5 @@ class CAtomParamDlg : public ParamDialog {
   QLineEdit* m_fillB = nullptr;
   QListWidget* m_species = nullptr;
   QLineEdit* m_radiusFactor = nullptr;
+  QCheckBox* m_shown = nullptr;
 };

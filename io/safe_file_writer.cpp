@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "io/cancel_flag.h"
+
 namespace {
 
 // The process umask, read once while the program starts (single-threaded): setting and
@@ -116,6 +118,10 @@ bool SafeFileWriter::flushBuffer() {
 
 void SafeFileWriter::write(std::string_view bytes) {
   if (fd_ < 0 || !error_.empty()) return;
+  if (const CancelFlag* flag = currentCancelFlag(); flag != nullptr && flag->cancelled()) {
+    error_ = "cancelled";
+    return;
+  }
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferSize) flushBuffer();
 }
@@ -125,6 +131,9 @@ bool SafeFileWriter::commit() {
     if (error_.empty()) error_ = "file not open";
     return false;
   }
+  // Work that was cancelled in time never replaces the target.
+  CancelFlag* flag = currentCancelFlag();
+  if (error_.empty() && flag != nullptr && !flag->passPointOfNoReturn()) error_ = "cancelled";
   bool ok = error_.empty() && flushBuffer();
   // Devices and pipes need no sync (and many refuse it).
   if (ok && !direct_ && ::fsync(fd_) != 0) {

@@ -3,7 +3,8 @@
 // only when everything was written, so a failed write never destroys an existing file
 // and leaves no temporary file behind. A target that is a device or pipe is written
 // directly; a target that is a symbolic link keeps the link and replaces the file it
-// points to.
+// points to. Work on a thread with a cancel flag (io/cancel_flag.h) that is cancelled
+// writes nothing more and replaces nothing.
 
 #include <string>
 #include <string_view>

@@ -97,8 +97,9 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   return messages;
 }
 
-CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source) {
+CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source, std::optional<double> meanNearest) {
   const bool firstLoad = s.lastSpecies == -1 && source == FrameSource::NewFile;
+  const std::size_t atoms = frame.atomCount();
   CommitResult result;
   const std::optional<Cell> cell = frame.cell;
   result.messages = commitAtoms(s, frame);
@@ -109,7 +110,10 @@ CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source) {
     return result;
   }
   if (firstLoad) {
-    initAll(s);
+    if (meanNearest && static_cast<std::size_t>(s.lastAtom + 1) == atoms)
+      initAll(s, *meanNearest);
+    else
+      initAll(s);
     result.fitAllInstead = fitAllWhereAtomsHidden(s);
     result.outcome = CommitOutcome::Fitted;
   } else {

@@ -1,6 +1,8 @@
 #pragma once
 // Moving a frame that a reader filled into the scene, on the window's thread, in one step.
 
+#include <optional>
+
 #include "model/frame.h"
 #include "model/message.h"
 #include "model/scene_state.h"
@@ -37,4 +39,8 @@ enum class FrameSource {
 /// commitAtoms and the frame's cell, then the warnings for fewer than two atoms, or the
 /// first load's fit (all parameters to their defaults) or the geometry update with the
 /// view as it is.
-CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source = FrameSource::NewFile);
+/// meanNearest, when given, is meanNearestNeighbourDistance of the frame's atoms,
+/// measured off the window's thread; it stands in for the fit's own measure when every
+/// atom of the frame was kept.
+CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source = FrameSource::NewFile,
+                         std::optional<double> meanNearest = std::nullopt);

@@ -119,12 +119,16 @@ Centroid atomCentroid(const SceneState& s) {
 }
 
 void initViewParams(SceneState& s) {
+  initViewParams(s, atomCount(s) == 1 ? 0.0 : meanNearestNeighbourDistance(s));
+}
+
+void initViewParams(SceneState& s, double meanNearest) {
   s.topOrientation = 3;
   s.phi = 75;
   s.theta = 5;
   s.zoom = 50;
   const double extent = meanExtent(s);
-  s.atomRadius = atomCount(s) == 1 ? kSingleAtomRadius : roundToOneDigit(meanNearestNeighbourDistance(s) * 0.25);
+  s.atomRadius = atomCount(s) == 1 ? kSingleAtomRadius : roundToOneDigit(meanNearest * 0.25);
   s.eyeDistance = roundToOneDigit(extent * 4.0);
   s.screenEdge = roundToOneDigit(extent);
   const Centroid c = atomCentroid(s);
@@ -147,6 +151,12 @@ void initBackground(SceneState& s) { s.backR = s.backG = s.backB = 255; }
 
 void initAll(SceneState& s) {
   initViewParams(s);
+  initAtomParams(s);
+  initBackground(s);
+}
+
+void initAll(SceneState& s, double meanNearest) {
+  initViewParams(s, meanNearest);
   initAtomParams(s);
   initBackground(s);
 }

@@ -36,12 +36,17 @@ Centroid atomCentroid(const SceneState& s);
 
 /// Fixed orientation and angles, fitted radius, eye distance, edge and centre, geometry.
 void initViewParams(SceneState& s);
+/// The same with meanNearestNeighbourDistance(s) measured beforehand (off the window's
+/// thread, on the same atoms): the costly part of a first load of many atoms.
+void initViewParams(SceneState& s, double meanNearest);
 /// Radius factor 1, white fill, black outline in every species slot.
 void initAtomParams(SceneState& s);
 /// White background.
 void initBackground(SceneState& s);
 /// All three.
 void initAll(SceneState& s);
+/// All three, with the mean nearest-neighbour distance measured beforehand.
+void initAll(SceneState& s, double meanNearest);
 
 // The same on the process-wide scene.
 void initViewParams();

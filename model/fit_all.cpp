@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/geometry.h"
+#include "model/hidden_species.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -16,6 +18,21 @@ struct ViewPoint {
 bool finitePosition(const SceneState& s, int i) {
   return std::isfinite(s.atomX[i]) && std::isfinite(s.atomY[i]) && std::isfinite(s.atomZ[i]);
 }
+
+// The atoms a picture draws: those of shown species, at finite places.
+class DrawnAtoms {
+ public:
+  explicit DrawnAtoms(const SceneState& s) : s_(s), hidden_(hiddenSpeciesSlots(s)) {}
+  bool shown(int i) const {
+    const int sp = s_.atomSpecies[i];
+    return !(sp >= 0 && static_cast<std::size_t>(sp) < hidden_.size() && hidden_[static_cast<std::size_t>(sp)]);
+  }
+  bool fitted(int i) const { return shown(i) && finitePosition(s_, i); }
+
+ private:
+  const SceneState& s_;
+  std::vector<bool> hidden_;
+};
 
 // The model radius of atom i's circle; one that is no number counts as a point.
 double atomRadiusOf(const SceneState& s, int i) {
@@ -55,9 +72,10 @@ FitAllChange fitAllAtoms(SceneState& s) {
   FitAllChange change;
   change.before = {s.centerX, s.centerY, s.centerZ, s.eyeDistance, s.screenEdge};
   const int n = atomCount(s);
+  const DrawnAtoms drawn(s);
   double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (int i = 0; i < n; ++i) {
-    if (!finitePosition(s, i)) continue;
+    if (!drawn.fitted(i)) continue;
     const double p[3] = {s.atomX[i], s.atomY[i], s.atomZ[i]};
     for (int k = 0; k < 3; ++k) {
       lo[k] = std::min(lo[k], p[k]);
@@ -72,7 +90,7 @@ FitAllChange fitAllAtoms(SceneState& s) {
   // least three radii of that sphere (and so two of its own radii) in front of it.
   double sphere = 0.0;
   for (int i = 0; i < n; ++i) {
-    if (!finitePosition(s, i)) continue;
+    if (!drawn.fitted(i)) continue;
     const ViewPoint p = viewPoint(s, i, cx, cy, cz);
     sphere = std::max(sphere, std::sqrt(p.u * p.u + p.v * p.v + p.t * p.t) + p.r);
   }
@@ -83,7 +101,7 @@ FitAllChange fitAllAtoms(SceneState& s) {
   // circle reaches P * (|u| + r) from the middle, P = zoom * eye / 100 / (eye - t).
   double reach = 0.0;
   for (int i = 0; i < n; ++i) {
-    if (!finitePosition(s, i)) continue;
+    if (!drawn.fitted(i)) continue;
     const ViewPoint p = viewPoint(s, i, cx, cy, cz);
     const double P = std::fabs(s.zoom * eye * 0.01 / (eye - p.t));
     reach = std::max(reach, P * (std::max(std::fabs(p.u), std::fabs(p.v)) + p.r));
@@ -114,7 +132,9 @@ bool viewShowsAtoms(const SceneState& s) {
   // Without a positive, finite edge the picture has no size to show anything in.
   if (!(half > 0.0) || !std::isfinite(half)) return false;
   bool onPicture = false;
+  const DrawnAtoms drawn(s);
   for (int i = 0; i < n; ++i) {
+    if (!drawn.shown(i)) continue;
     const ViewPoint p = viewPoint(s, i, s.centerX, s.centerY, s.centerZ);
     if (!(s.eyeDistance - p.t > 0.0)) {
       if (finitePosition(s, i)) return false;  // at or behind the eye

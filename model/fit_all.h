@@ -24,11 +24,12 @@ inline constexpr double kFitMargin = 0.05;
 /// atoms' bounding box, and the eye distance and screen edge so that every atom's circle
 /// lies inside the picture with kFitMargin on every side and no atom comes within two
 /// radii of the eye. Eye distance and edge are rounded up to three significant digits,
-/// which the view dialog shows exactly. Atoms with non-finite coordinates are left out.
+/// which the view dialog shows exactly. Atoms of hidden species and atoms with
+/// non-finite coordinates are left out.
 FitAllChange fitAllAtoms(SceneState& s);
 
-/// True when the picture of the current view shows the atoms: none of them at or
-/// behind the eye, and at least one circle on the picture.
+/// True when the picture of the current view shows the atoms (of shown species): none
+/// of them at or behind the eye, and at least one circle on the picture.
 bool viewShowsAtoms(const SceneState& s);
 
 /// After a fit by the first-load rule: where its picture does not show the atoms, Fit

@@ -3,6 +3,7 @@
 // line. Reading (any thread) and committing (the window's thread) are separate steps so
 // that a long load can run off the window's thread.
 
+#include <optional>
 #include <string>
 
 #include "model/atom_file.h"
@@ -27,6 +28,8 @@ struct OpenDataResult {
 struct AtomFileRead {
   AtomLoadResult result;
   Frame frame;
+  /// The frame's mean nearest-neighbour distance, when measured off the window's thread.
+  std::optional<double> meanNearest;
 };
 
 /// Reads path against the species the scene had when known was taken (any thread).

@@ -2,6 +2,7 @@
 // The one process-wide record of atoms, species, view parameters and derived geometry.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/frame.h"
@@ -26,6 +27,9 @@ struct SceneState {
   int fillR[kSpeciesCapacity] = {}, fillG[kSpeciesCapacity] = {}, fillB[kSpeciesCapacity] = {};
   int lineR[kSpeciesCapacity] = {}, lineG[kSpeciesCapacity] = {}, lineB[kSpeciesCapacity] = {};
   int lastSpecies = -1;
+  // Names of the species left out of every picture and of the fit. A setting of the
+  // session: the parameter file does not hold it.
+  std::vector<std::string> hiddenSpeciesNames;
 
   // View parameters.
   int topOrientation = 0;

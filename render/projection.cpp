@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/hidden_species.h"
+
 namespace {
 
 double dotRow(const double row[3], double dX, double dY, double dZ) {
@@ -25,6 +27,7 @@ PictureInput pictureInput(const SceneState& s) {
   in.drawOrder = s.drawOrder.data();
   in.drawCount = boundedCount(s.drawOrder.size(), s.drawOrder.size(), s.lastAtom + 1);
   in.lastSpecies = s.lastSpecies;
+  in.hiddenSpecies = hiddenSpeciesSlots(s);
   for (int sp = 0; sp < kSpeciesCapacity; ++sp)
     in.styles[sp] = {s.radiusFactor[sp], s.fillR[sp], s.fillG[sp], s.fillB[sp], s.lineR[sp], s.lineG[sp], s.lineB[sp]};
   in.zoom = s.zoom;

@@ -25,6 +25,7 @@ inline constexpr int ID_OPTION_SHADING_SPHERES = 32814;
 inline constexpr int ID_VIEW_ALONG_FIRST = 32801;
 inline constexpr int ID_VIEW_RESET = 32807;
 inline constexpr int ID_VIEW_FIT_ALL = 32808;
+inline constexpr int ID_EDIT_COPY_STATUS = 32809;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

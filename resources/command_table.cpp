@@ -41,6 +41,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_EDIT_COPY, V, atoms, none,
      "Copy the selection and put it on the Clipboard\nCopy image to ClipBoard"},
     {ID_EDIT_SAVE_AS, V, atoms, none, "Save the active image in a data file\nSave image as a file"},
+    {ID_EDIT_COPY_STATUS, V, always, none,
+     "Copy the text of the status bar (atom, distance or angle) to the Clipboard\nCopy status text"},
     {ID_OPTION_VIEW_PARAMS, V, atoms, CheckRule::ViewDialogOpen,
      "Setup View Parameters.\nSetup View Parameters."},
     {ID_OPTION_ATOM_PARAMS, V, atoms, CheckRule::AtomDialogOpen,
@@ -100,6 +102,7 @@ constexpr MenuItem kFileMenu[] = {
 
 constexpr MenuItem kEditMenu[] = {
     {"&Copy to ClipBoard\tCtrl+C", ID_EDIT_COPY},
+    {"Copy status &text", ID_EDIT_COPY_STATUS},
     kSeparator,
     {"&Save as ...\tCtrl+S", ID_EDIT_SAVE_AS},
 };

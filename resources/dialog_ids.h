@@ -68,6 +68,7 @@ inline constexpr int IDC_FILL_B_EDIT = 1057;
 inline constexpr int IDC_FILL_R_SLIDER = 1058;
 inline constexpr int IDC_FILL_G_SLIDER = 1059;
 inline constexpr int IDC_FILL_B_SLIDER = 1060;
+inline constexpr int IDC_SPECIES_SHOWN = 1062;  ///< "Shown" check box of the selected species
 
 // Template 132, the background dialog.
 inline constexpr int IDD_BACK_PARAMS = 132;

@@ -51,6 +51,7 @@ constexpr ControlTemplate kAtomControls[] = {
     {IDC_SPECIES_LIST, K::ListBox, "", 10, 10, 50, 30},
     {IDOK, K::PushButton, "OK", 70, 20, 20, 14, kHidden},
     {IDCANCEL, K::PushButton, "Close", 100, 20, 50, 15},
+    {IDC_SPECIES_SHOWN, K::CheckBox, "Shown", 100, 39, 50, 10},
     {IDC_STATIC, K::Label, "Rudius factor : ", 10, 55, 50, 10},
     {IDC_RADIUS_FACTOR_EDIT, K::Edit, "", 81, 55, 70, 12},
     {IDC_STATIC, K::Label, "Fill color of selected atom.", 10, 80, 100, 10},

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <fstream>
 
+#include "app/background_output.h"
 #include "app/picture_renderings.h"
 #include "app/save_as_command.h"
 #include "app/zelto_view.h"
@@ -161,26 +162,35 @@ TEST_F(ExportCommands, PrintedPageHoldsThe160MmSquareAnInchFromTheTopLeft) {
   openData("four.xyz", kFourAtoms);
   scene().backR = 0, scene().backG = 0, scene().backB = 255;
   scene().lastAtom = -1;  // background only: its square is the picture's extent
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  const QString pdf = dir.filePath("page.pdf");
-  printer.setOutputFileName(pdf);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-  printPicture(printer);
-  ASSERT_TRUE(QFile::exists(pdf));
-  const QImage page = rasterisePdf(pdf, dir.filePath("page.png"));
-  ASSERT_FALSE(page.isNull()) << "Ghostscript could not render the PDF";
-  // 100 dpi: the square runs from 25.4 mm (100 px) to 184.6 mm (726.8 px).
-  const QColor blue(0, 0, 255), white(255, 255, 255);
-  EXPECT_EQ(page.pixelColor(103, 103), blue);
-  EXPECT_EQ(page.pixelColor(723, 723), blue);
-  EXPECT_EQ(page.pixelColor(103, 723), blue);
-  EXPECT_EQ(page.pixelColor(96, 400), white);
-  EXPECT_EQ(page.pixelColor(400, 96), white);
-  EXPECT_EQ(page.pixelColor(731, 400), white);
-  EXPECT_EQ(page.pixelColor(400, 731), white);
-  EXPECT_EQ(page.pixelColor(400, 900), white);  // one square page picture, the rest of the A4 blank
+  // Drawn straight onto the printer (the preview), and drawn into a page first, then
+  // sent (a print off the window's thread).
+  const std::pair<const char*, void (*)(QPrinter&)> ways[] = {
+      {"direct", [](QPrinter& p) { printPicture(p); }},
+      {"drawn first, then sent", [](QPrinter& p) { printInBackground(p); }},
+  };
+  for (const auto& [name, print] : ways) {
+    SCOPED_TRACE(name);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QString("page %1.pdf").arg(name));
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    print(printer);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QImage page = rasterisePdf(pdf, dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull()) << "Ghostscript could not render the PDF";
+    // 100 dpi: the square runs from 25.4 mm (100 px) to 184.6 mm (726.8 px).
+    const QColor blue(0, 0, 255), white(255, 255, 255);
+    EXPECT_EQ(page.pixelColor(103, 103), blue);
+    EXPECT_EQ(page.pixelColor(723, 723), blue);
+    EXPECT_EQ(page.pixelColor(103, 723), blue);
+    EXPECT_EQ(page.pixelColor(96, 400), white);
+    EXPECT_EQ(page.pixelColor(400, 96), white);
+    EXPECT_EQ(page.pixelColor(731, 400), white);
+    EXPECT_EQ(page.pixelColor(400, 731), white);
+    EXPECT_EQ(page.pixelColor(400, 900), white);  // one square page picture, the rest of the A4 blank
+  }
 }
 
 }  // namespace

@@ -139,6 +139,9 @@ TEST(QtPlatformClipboard, EachFormatIsMadeWhenAskedForAndOnce) {
   EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(3, 2));
   EXPECT_EQ(made["image/png"], 1);
   EXPECT_TRUE(data->data("image/x-emf").isEmpty());  // could not be made
+  // Text pastes as text.
+  ASSERT_TRUE(p.setClipboardData({item("text/plain", "Distance 1-2: 1.5")}));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Distance 1-2: 1.5");
   QGuiApplication::clipboard()->clear();
 }
 

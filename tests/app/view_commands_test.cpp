@@ -1,6 +1,7 @@
 // Views along the axes, Reset view, Fit all atoms and the arrow keys in the window.
 
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTest>
 #include <array>
 #include <cmath>
@@ -205,6 +206,40 @@ TEST_F(ViewCommandsTest, OpeningAFarLigandShowsItWithFitAllAndSaysSo) {
   // The next file of a first-load fit that shows its atoms clears the notice.
   send(ID_FILE_CLOSE);
   openData("four.xyz", kFourAtoms);
+  EXPECT_EQ(app->mainFrame()->statusText(), "Ready");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewCommandsTest, AnEmptyPictureIsNeverSilent) {
+  openData("four.xyz", kFourAtoms);
+  scene().centerX = 1000;  // everything beside the picture
+  send(ID_REDRAW);
+  view->grab();
+  const QString none = "The picture shows none of the 4 atoms.";
+  EXPECT_EQ(app->mainFrame()->statusText(), none);
+  // Printing and exporting the same picture say it again.
+  key(Qt::Key_Escape);
+  QPrinter& printer = app->printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("page.pdf"));
+  send(ID_FILE_PRINT_DIRECT);
+  EXPECT_EQ(app->mainFrame()->statusText(), none);
+  key(Qt::Key_Escape);
+  platform.answerFile(dir.filePath("none.eps").toStdString());
+  send(ID_EDIT_SAVE_AS);
+  EXPECT_EQ(app->mainFrame()->statusText(), none);
+  // A picture that shows the atoms again takes the notice back.
+  key(Qt::Key_F);
+  view->grab();
+  EXPECT_TRUE(app->mainFrame()->statusText().startsWith("Fit all atoms:"));
+  scene().centerX = 1000;
+  send(ID_REDRAW);
+  view->grab();
+  key(Qt::Key_0);  // Reset view: the first-load fit, which shows them
+  view->grab();
   EXPECT_EQ(app->mainFrame()->statusText(), "Ready");
 }
 

@@ -85,3 +85,21 @@ TEST(ViewPicture, DrawsAtDevicePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewPictureTest, HiddenSpeciesLeaveThePicture) {
+  openData("four.xyz", kFourAtoms);
+  CZeltoView* view = app->mainFrame()->view();
+  view->grab();
+  EXPECT_EQ(view->picture().drawn().discs.size(), 4u);
+  scene().hiddenSpeciesNames = {"O"};
+  view->grab();
+  EXPECT_EQ(view->picture().drawn().discs.size(), 2u);
+  for (const Disc& d : view->picture().drawn().discs) EXPECT_EQ(scene().speciesName[d.species], std::string("Si"));
+  // Closing the data file forgets them with the species.
+  send(cmd::ID_FILE_CLOSE);
+  EXPECT_TRUE(scene().hiddenSpeciesNames.empty());
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 // The atom parameter dialog through its real widgets.
 
+#include <QCheckBox>
 #include <QListWidget>
+
+#include "render/projection.h"
 
 #include "dialog_fixture.h"
 
@@ -174,6 +177,32 @@ TEST_F(AtomDialogTest, SpeciesAddedLaterAppearOnlyInANewWindow) {
   refreshOpen();
   EXPECT_EQ(entries(), (QStringList{"Al", "C", "O", "Si"}));
   EXPECT_EQ(selected(), "Al");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AtomDialogTest, ShownCheckBoxHidesTheSelectedSpeciesAtOnce) {
+  open();
+  auto* shown = control<QCheckBox>(dlg, ::dlg::IDC_SPECIES_SHOWN);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), "Shown");
+  select("O");
+  EXPECT_TRUE(shown->isChecked());
+  QTest::mouseClick(shown, Qt::LeftButton);
+  EXPECT_FALSE(shown->isChecked());
+  EXPECT_EQ(scene().hiddenSpeciesNames, std::vector<std::string>{"O"});
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(pictureInput(scene()).hiddenSpecies, (std::vector<bool>{false, true, false}));
+  // The box follows the selection.
+  select("Si");
+  EXPECT_TRUE(shown->isChecked());
+  select("O");
+  EXPECT_FALSE(shown->isChecked());
+  QTest::mouseClick(shown, Qt::LeftButton);
+  EXPECT_TRUE(scene().hiddenSpeciesNames.empty());
+  EXPECT_EQ(redraws, 2);
 }
 
 }  // namespace

@@ -158,7 +158,9 @@ const std::vector<BadCase>& badCases() {
        [](const TempDir& d) {
          return exportsOf(d, d.write("huge.dat", "1e308 0 0 A\n-1e308 0 0 A\n1e999 nan inf B\n0 -1e999 0 B\n"));
        },
-       0, {kFitAllInsteadNotice}},
+       0,
+       {kFitAllInsteadNotice,
+        "Notice !: The picture shows none of the 4 atoms (1 at or behind the eye, 2 at no place)."}},
       // The first-load fit's eye distance and edge are 0 here: its picture is empty.
       {"all atoms at one point",
        [](const TempDir& d) { return exportsOf(d, d.write("point.dat", "2 2 2 A\n2 2 2 A\n2 2 2 B\n")); }, 0,
@@ -169,7 +171,7 @@ const std::vector<BadCase>& badCases() {
                                                           speciesBlock("O"));
          return exportsOf(d, d.write("cube.dat", kCube), {"--param", param});
        },
-       0, {}},
+       0, {"Notice !: 5 of the 8 atoms are not shown: 5 at or behind the eye."}},
       {"screen edge 0", [](const TempDir& d) {
          return exportsOf(d, d.write("cube.dat", kCube),
                           {"--param", d.write("e0.zlp", paramHead("0.", "50", "9.", "-1"))});
@@ -228,7 +230,7 @@ const std::vector<BadCase>& badCases() {
          param.replace(0, param.find('\r'), std::string(300, '-'));
          return exportsOf(d, d.write("cube.dat", kCube), {"--param", d.write("long.zlp", param)});
        },
-       0, {}},
+       0, {"Notice !: The picture shows none of the 8 atoms (8 at or behind the eye)."}},
   };
   return cases;
 }

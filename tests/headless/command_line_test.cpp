@@ -22,6 +22,8 @@ std::string read(std::vector<std::string> args) {
   if (o.axes) text += " axes";
   for (const std::string& e : o.exports) text += " export=" + e;
   if (o.writeParam) text += " write=" + *o.writeParam;
+  if (o.fit) text += " fit";
+  for (const std::string& h : o.hide) text += " hide=" + h;
   if (o.elementColours) text += " element-colours";
   if (o.cull) text += " cull";
   const PictureOptions& p = o.picture;
@@ -55,6 +57,8 @@ TEST(CommandLineTest, ReadsOptionsAndDataFile) {
       {{"-h"}, "data=(none) help"},
       {{"--help", "--export", "x.png"}, "data=(none) export=x.png help"},
       {{"--version"}, "data=(none) version"},
+      // Names to hide: comma-separated, repeatable, each once.
+      {{"--hide", "O,H", "--fit", "--hide=Na,,O", "d.xyz"}, "data=d.xyz fit hide=O hide=H hide=Na"},
       {{"--size", "800x600", "--dpi=72", "--transparent", "--shaded", "--cull", "--element-colours", "d.xyz"},
        "data=d.xyz element-colours cull size=800x600 dpi=72 transparent shaded"},
       {{"--size=1X32768", "d.xyz"}, "data=d.xyz size=1x32768"},
@@ -78,6 +82,8 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--help=yes"}, "unknown option --help=yes"},
       {{"--PARAM", "in.zlp", "d.xyz"}, "unknown option --PARAM"},
       {{"d.xyz", "--export"}, "--export needs a file name"},
+      {{"d.xyz", "--hide"}, "--hide needs species names"},
+      {{"--fit=1", "d.xyz"}, "unknown option --fit=1"},
       {{"d.xyz", "--write-param="}, "--write-param needs a file name"},
       {{"--param", "a", "--param", "b", "d.xyz"}, "--param given twice"},
       {{"--write-param", "a", "--write-param", "b", "d.xyz"}, "--write-param given twice"},
@@ -105,10 +111,13 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
 
 TEST(CommandLineTest, UsageTextAndVersion) {
   EXPECT_EQ(usageText(),
-            "usage: zelto [--param IN.zlp] [--axes] [--element-colours] [--export OUT]... [--size WxH] [--dpi N] "
-            "[--transparent] [--shaded] [--cull] [--write-param OUT.zlp] DATAFILE\n"
+            "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--element-colours] "
+            "[--export OUT]... [--size WxH] [--dpi N] [--transparent] [--shaded] [--cull] [--write-param OUT.zlp] "
+            "DATAFILE\n"
             "  --param IN.zlp         read a parameter file before the data\n"
             "  --axes                 draw the coordinate axes\n"
+            "  --fit                  fit all atoms into the picture after the parameters and the data\n"
+            "  --hide NAME[,NAME...]  leave the species of these names out of the picture (repeatable)\n"
             "  --element-colours      colour and size the species by element\n"
             "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf "
             "(repeatable)\n"

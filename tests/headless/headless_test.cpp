@@ -22,6 +22,14 @@ struct Outcome {
   std::string err;
 };
 
+// Calls of the circle procedure in a PostScript picture: one per atom drawn.
+std::size_t circlesIn(const std::string& eps) {
+  std::size_t circles = 0;
+  const std::string call = "   circleFLinEMFunit \r\n";
+  for (std::size_t at = eps.find(call); at != std::string::npos; at = eps.find(call, at + 1)) ++circles;
+  return circles;
+}
+
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -214,10 +222,43 @@ TEST_F(HeadlessTest, AFirstFitThatHidesTheAtomsGivesWayToFitAllWithANotice) {
   EXPECT_DOUBLE_EQ(scene().centerY, 131.0);
   // Every atom is drawn: one filled circle per atom in the PostScript.
   const std::string eps = read("ligand.eps");
-  std::size_t circles = 0;
-  const std::string call = "   circleFLinEMFunit \r\n";
-  for (std::size_t at = eps.find(call); at != std::string::npos; at = eps.find(call, at + 1)) ++circles;
-  EXPECT_EQ(circles, 12u);
+  EXPECT_EQ(circlesIn(eps), 12u);
+}
+
+TEST_F(HeadlessTest, HiddenSpeciesAreDrawnNowhereAndNotWrittenToTheParameterFile) {
+  ASSERT_EQ(run({"--export", path("all.eps"), "--write-param", path("all.zlp"), path("atoms.xyz")}).status, 0);
+  resetScene();
+  const Outcome out = run({"--hide", "O,Xe", "--hide", "Oxygen", "--export", path("no_o.eps"), "--write-param",
+                           path("no_o.zlp"), path("atoms.xyz")});
+  EXPECT_EQ(out.status, 0);
+  // "Oxygen" is cut to "Oxyg", as the reader cuts labels; neither it nor Xe is a species here.
+  EXPECT_EQ(out.err, "Notice !: --hide Xe: the data file has no such species.\n"
+                     "Notice !: --hide Oxyg: the data file has no such species.\n");
+  EXPECT_EQ(circlesIn(read("all.eps")), 4u);
+  EXPECT_EQ(circlesIn(read("no_o.eps")), 2u);  // the two O atoms are left out
+  EXPECT_EQ(read("no_o.zlp"), read("all.zlp"));  // visibility is not a parameter
+}
+
+TEST_F(HeadlessTest, FitComesAfterTheParametersAndTheLoad) {
+  // A parameter file whose view looks far past the atoms.
+  ASSERT_EQ(run({"--write-param", path("fitted.zlp"), path("atoms.xyz")}).status, 0);
+  std::string text = read("fitted.zlp");
+  const std::string centre = "Center point to see. X,Y,Z.\r\n";
+  const std::size_t at = text.find(centre);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t value = at + centre.size();
+  text.replace(value, text.find("\r\n", value) - value, "500.");
+  write("away.zlp", text);
+  resetScene();
+  ASSERT_EQ(run({"--param", path("away.zlp"), "--export", path("away.eps"), path("atoms.xyz")}).status, 0);
+  EXPECT_EQ(scene().centerX, 500);
+  resetScene();
+  const Outcome out = run({"--param", path("away.zlp"), "--fit", "--export", path("fit.eps"), path("atoms.xyz")});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.err, "");
+  EXPECT_EQ(scene().centerX, 0.75);  // the middle of the atoms' box
+  EXPECT_EQ(scene().phi, 75);        // the orientation of the parameter file stays
+  EXPECT_EQ(circlesIn(read("fit.eps")), 4u);
 }
 
 TEST_F(HeadlessTest, AFailedOutputDoesNotStopTheOthers) {

@@ -1,0 +1,54 @@
+#include "app/background_load.h"
+
+#include <QString>
+#include <filesystem>
+#include <utility>
+
+#include "app/background_work.h"
+#include "model/defaults.h"
+#include "model/scene_state.h"
+
+namespace {
+
+// The first fit's mean nearest-neighbour distance of the frame's atoms, measured on a
+// scene of their own (the frame gets its arrays back).
+double meanNearestOf(Frame& frame) {
+  SceneState probe;
+  probe.atomX.swap(frame.x);
+  probe.atomY.swap(frame.y);
+  probe.atomZ.swap(frame.z);
+  probe.lastAtom = static_cast<int>(probe.atomX.size()) - 1;
+  const double mean = meanNearestNeighbourDistance(probe);
+  probe.atomX.swap(frame.x);
+  probe.atomY.swap(frame.y);
+  probe.atomZ.swap(frame.z);
+  return mean;
+}
+
+}  // namespace
+
+BackgroundLoad openDataFileInBackground(const std::string& path) {
+  BackgroundLoad load;
+  const SpeciesNameTable known = SpeciesNameTable::of(scene());
+  const bool firstLoad = scene().lastSpecies == -1;
+  std::error_code ignored;
+  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+  const std::string name = std::filesystem::path(path).filename().string();
+  AtomFileRead read;
+  const BackgroundWork::Outcome outcome =
+      backgroundWork().run(QStringLiteral("Reading %1").arg(QString::fromStdString(name)), [&](WorkControl& work) {
+        read = readDataFile(path, known, [&](std::uint64_t bytes) {
+          if (size > 0 && size != static_cast<std::uintmax_t>(-1)) work.setProgress(double(bytes) / double(size));
+          return !work.cancelled();
+        });
+        // The fit of a first load measures the atoms' spacing, too slow for the window's
+        // thread with many atoms; done here, on the atoms just read.
+        if (!work.cancelled() && firstLoad && read.result.opened && read.frame.atomCount() > 1 &&
+            read.frame.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
+          read.meanNearest = meanNearestOf(read.frame);
+      });
+  load.cancelled = outcome == BackgroundWork::Outcome::Cancelled;
+  load.busy = outcome == BackgroundWork::Outcome::Busy;
+  if (outcome == BackgroundWork::Outcome::Done) load.opened = commitDataFile(scene(), read);
+  return load;
+}

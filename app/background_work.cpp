@@ -1,0 +1,42 @@
+#include "app/background_work.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QPointer>
+#include <thread>
+
+BackgroundWork& backgroundWork() {
+  static BackgroundWork* work = new BackgroundWork;  // lives as long as the program
+  return *work;
+}
+
+BackgroundWork::Outcome BackgroundWork::run(const QString& what, const std::function<void(WorkControl&)>& work) {
+  if (busy()) return Outcome::Busy;
+  CancelFlag flag;
+  WorkControl control(flag);
+  control_ = &control;
+  what_ = what;
+  QEventLoop loop;
+  std::atomic<bool> finished{false};
+  emit started();
+  std::thread thread([&] {
+    {
+      const ScopedCancelFlag current(flag);
+      if (beforeWork) beforeWork();
+      if (!flag.cancelled()) work(control);
+    }
+    finished.store(true);
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  // Everything else goes on meanwhile: paints, menus, the dialogs, Cancel. The loop also
+  // ends when the application quits: the work is then asked to stop.
+  loop.exec();
+  if (!finished.load()) flag.requestCancel();
+  thread.join();
+  control_ = nullptr;
+  what_.clear();
+  emit ended();
+  return flag.cancelled() ? Outcome::Cancelled : Outcome::Done;
+}
+
+bool BackgroundWork::cancel() { return control_ != nullptr && control_->flag().requestCancel(); }

@@ -1,0 +1,73 @@
+#pragma once
+// Long work off the window's thread: loads, exports and prints. While it runs the window
+// keeps repainting and answering, the status bar shows its progress with a Cancel button
+// once it has taken half a second, and the command that started it waits in a local
+// event loop, so that it goes on with the result when the work has ended. The work never
+// touches the scene; the command changes the scene afterwards, on the window's thread.
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+#include "io/cancel_flag.h"
+
+/// What the work is given: the cancel flag to watch and a place for its progress.
+class WorkControl {
+ public:
+  explicit WorkControl(CancelFlag& flag) : flag_(flag) {}
+  bool cancelled() const { return flag_.cancelled(); }
+  CancelFlag& flag() { return flag_; }
+  /// Share done, 0..1; a negative value: not known.
+  void setProgress(double fraction) { progress_.store(fraction); }
+  double progress() const { return progress_.load(); }
+
+ private:
+  CancelFlag& flag_;
+  std::atomic<double> progress_{-1.0};
+};
+
+class BackgroundWork final : public QObject {
+  Q_OBJECT
+ public:
+  enum class Outcome {
+    Done,       ///< the work ran to its end
+    Cancelled,  ///< Cancel or Esc came in time
+    Busy,       ///< other work was running: nothing was started
+  };
+
+  /// Runs work on a thread of its own, named by what in the status bar, and returns
+  /// when it has ended. One work at a time.
+  Outcome run(const QString& what, const std::function<void(WorkControl&)>& work);
+
+  /// True while a work runs.
+  bool busy() const { return control_ != nullptr; }
+  /// Asks the running work to stop (Cancel, Esc); false when there is none or it is
+  /// past its point of no return.
+  bool cancel();
+  /// The running work's name and progress (negative: not known).
+  QString what() const { return what_; }
+  double progress() const { return control_ ? control_->progress() : -1.0; }
+
+  /// Milliseconds a work runs before the status bar shows it.
+  static constexpr int kShowAfterMs = 500;
+
+  /// Tests: called on the work's thread just before the work.
+  std::function<void()> beforeWork;
+
+ signals:
+  /// A work started (the status bar shows it after kShowAfterMs).
+  void started();
+  /// The work ended, or was cancelled.
+  void ended();
+
+ private:
+  WorkControl* control_ = nullptr;
+  QString what_;
+};
+
+/// The status text when work cannot start because other work runs.
+inline constexpr const char* kBusyText = "Other work is running: wait for it or cancel it (Esc).";
+
+/// The application's one runner of background work.
+BackgroundWork& backgroundWork();

@@ -1,0 +1,60 @@
+#include "app/work_indicator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/background_work.h"
+
+namespace {
+constexpr int kPollMs = 100;
+}
+
+WorkIndicator::WorkIndicator(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  what_ = new QLabel(this);
+  bar_ = new QProgressBar(this);
+  bar_->setMaximumWidth(160);
+  bar_->setTextVisible(false);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setToolTip(QStringLiteral("Stop it; nothing changes (Esc)"));
+  layout->addWidget(what_);
+  layout->addWidget(bar_);
+  layout->addWidget(cancel_);
+  hide();
+
+  showTimer_ = new QTimer(this);
+  showTimer_->setSingleShot(true);
+  pollTimer_ = new QTimer(this);
+  pollTimer_->setInterval(kPollMs);
+  BackgroundWork& work = backgroundWork();
+  connect(cancel_, &QPushButton::clicked, this, [] { backgroundWork().cancel(); });
+  connect(&work, &BackgroundWork::started, this, [this] { showTimer_->start(BackgroundWork::kShowAfterMs); });
+  connect(showTimer_, &QTimer::timeout, this, [this] {
+    refresh();
+    show();
+    pollTimer_->start();
+  });
+  connect(pollTimer_, &QTimer::timeout, this, &WorkIndicator::refresh);
+  connect(&work, &BackgroundWork::ended, this, [this] {
+    showTimer_->stop();
+    pollTimer_->stop();
+    hide();
+  });
+}
+
+void WorkIndicator::refresh() {
+  const BackgroundWork& work = backgroundWork();
+  what_->setText(work.what());
+  const double done = work.progress();
+  if (done < 0) {
+    bar_->setRange(0, 0);  // moving, without a share
+  } else {
+    bar_->setRange(0, 1000);
+    bar_->setValue(static_cast<int>(done * 1000));
+  }
+  cancel_->setEnabled(work.busy());
+}

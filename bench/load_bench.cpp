@@ -1,0 +1,79 @@
+// Opening a data file of 1M atoms from the window: the reading runs off the window's
+// thread, which keeps a 5 ms timer ticking; "longest_gap_ms" is the longest pause of the
+// window's event loop during the load (the commit into the scene included).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/background_load.h"
+#include "bench_data.h"
+#include "model/scene_state.h"
+
+namespace {
+
+const std::string& dataFile() {
+  static const std::string path = [] {
+    const std::string p = "/tmp/zelto_load_bench_" + std::to_string(::getpid()) + ".xyz";
+    std::ofstream(p, std::ios::binary) << makeFccAtomText(1'000'000, 5);
+    return p;
+  }();
+  return path;
+}
+
+void loadWhileTicking(benchmark::State& state, bool firstLoad) {
+  const std::string& path = dataFile();
+  double longest = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (firstLoad) {
+      resetScene();
+    } else if (scene().lastAtom < 0) {
+      openDataFileInBackground(path);
+    }
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 gap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      gap = std::max(gap, now - last);
+      last = now;
+    });
+    state.ResumeTiming();
+    clock.start();
+    ticker.start();
+    const BackgroundLoad load = openDataFileInBackground(path);
+    const qint64 end = clock.nsecsElapsed();
+    gap = std::max(gap, end - last);  // the commit, after the last tick
+    ticker.stop();
+    if (load.opened.outcome != OpenDataOutcome::Loaded) state.SkipWithError("not loaded");
+    longest = std::max(longest, double(gap) / 1e6);
+  }
+  state.counters["longest_gap_ms"] = longest;
+}
+
+void BM_FirstLoad(benchmark::State& state) { loadWhileTicking(state, true); }
+void BM_LaterLoad(benchmark::State& state) { loadWhileTicking(state, false); }
+BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LaterLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::remove(dataFile().c_str());
+  return 0;
+}

@@ -1,0 +1,143 @@
+// Picking atoms from the drawn circles, and measuring them, in the window.
+
+#include <QTest>
+#include <cmath>
+
+#include "app/atom_picking.h"
+#include "app/zelto_view.h"
+#include "app_fixture.h"
+#include "resources/command_ids.h"
+#include "tests/support/scene_atoms.h"
+
+using namespace cmd;
+
+namespace {
+
+TEST(AtomPicking, TheTopmostCircleUnderThePointWins) {
+  Projection drawn;
+  // Far to near: a large far circle, then two near ones overlapping it.
+  drawn.discs = {{100, 100, 50, 7, 0}, {90, 100, 10, 3, 1}, {110, 100, 10, 5, 1}};
+  const struct {
+    double x, y;
+    int atom;
+  } cases[] = {{100, 60, 7}, {90, 100, 3}, {110, 100, 5}, {100, 100, 5}, {80.5, 100, 3}, {151, 100, -1}, {0, 0, -1}};
+  for (const auto& c : cases) EXPECT_EQ(atomAt(drawn, c.x, c.y), c.atom) << c.x << "," << c.y;
+  EXPECT_EQ(atomAt(Projection{}, 1, 1), -1);
+}
+
+TEST(AtomPicking, ChoosingUpToThree) {
+  AtomSelection s;
+  s.choose(4);
+  s.extend(9);
+  s.extend(2);
+  EXPECT_EQ(s.atoms(), (std::vector<int>{4, 9, 2}));
+  s.extend(6);  // the oldest goes
+  EXPECT_EQ(s.atoms(), (std::vector<int>{9, 2, 6}));
+  s.extend(2);  // again: out
+  EXPECT_EQ(s.atoms(), (std::vector<int>{9, 6}));
+  s.extend(-1);
+  s.choose(5);
+  EXPECT_EQ(s.atoms(), std::vector<int>{5});
+  s.choose(-1);
+  EXPECT_TRUE(s.atoms().empty());
+}
+
+TEST(AtomPicking, DistancesAndAngles) {
+  resetScene();
+  setAtoms({{0, 0, 0}, {3, 0, 0}, {0, 4, 0}, {-2, 0, 0}, {0.5, 0.8660254037844386, 0}, {1, 0, 0}, {0, 0, 0}});
+  std::strcpy(scene().speciesName[0], "Si");
+  scene().lastSpecies = 0;
+  const SceneState& s = scene();
+  EXPECT_EQ(atomSeparation(s, 1, 2), 5.0);
+  const struct {
+    std::vector<int> atoms;
+    const char* text;
+  } cases[] = {
+      {{1}, "Atom 2: Si (3, 0, 0)"},
+      {{1, 2}, "Distance 2-3: 5"},
+      {{1, 0, 2}, "Angle 2-1-3: 90 degrees"},
+      {{1, 0, 3}, "Angle 2-1-4: 180 degrees"},
+      {{5, 0, 4}, "Angle 6-1-5: 60 degrees"},
+      {{1, 0, 6}, "Angle 2-1-7: none (two atoms at one place)"},
+      {{}, ""},
+      {{9}, ""},  // no such atom
+  };
+  for (const auto& c : cases) EXPECT_EQ(selectionText(s, c.atoms), c.text);
+  resetScene();
+}
+
+class PickingInWindow : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    view = app->mainFrame()->view();
+    app->mainFrame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainFrame()));
+    openData("four.xyz", kFourAtoms);
+    send(ID_VIEW_FIT_ALL);  // every atom inside the picture
+    view->grab();           // the picture is drawn
+  }
+  // Where atom a's circle is drawn, in the view's pixels.
+  QPoint centreOf(int atom) {
+    for (const Disc& d : view->picture().drawn().discs)
+      if (d.atom == atom) return QPoint(int(std::lround(d.x)), int(std::lround(d.y)));
+    ADD_FAILURE() << "atom " << atom << " not drawn";
+    return {};
+  }
+  std::string status() { return app->mainFrame()->statusText().toStdString(); }
+  CZeltoView* view = nullptr;
+};
+
+TEST_F(PickingInWindow, HoverClickShiftClickAndEsc) {
+  QTest::mouseMove(view, centreOf(1));
+  EXPECT_EQ(status(), "Atom 2: O (3, 0, 0)");
+  QTest::mouseMove(view, QPoint(2, 2));  // the background
+  EXPECT_EQ(status(), "Ready");
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centreOf(0));
+  EXPECT_EQ(view->chosenAtoms(), std::vector<int>{0});
+  EXPECT_EQ(status(), "Atom 1: Si (0, 0, 0)");
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centreOf(3));
+  EXPECT_EQ(status(), "Distance 1-4: 5");
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centreOf(1));
+  EXPECT_EQ(status(), "Angle 1-4-2: 36.8699 degrees");
+  QTest::mouseMove(view, QPoint(2, 2));  // off the atoms the measure stays
+  EXPECT_EQ(status(), "Angle 1-4-2: 36.8699 degrees");
+  // Edit > Copy status text.
+  send(ID_EDIT_COPY_STATUS);
+  EXPECT_EQ(platform.paste("text/plain"), "Angle 1-4-2: 36.8699 degrees");
+  // No turn came with the clicks.
+  EXPECT_EQ(scene().theta, 5);
+  EXPECT_EQ(scene().phi, 75);
+  EXPECT_EQ(scene().viewDlgOpen, 0);
+  QTest::keyClick(view, Qt::Key_Escape);
+  EXPECT_TRUE(view->chosenAtoms().empty());
+  EXPECT_EQ(status(), "Ready");
+}
+
+TEST_F(PickingInWindow, APressThatMovesIsADragNotAClick) {
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, centreOf(0));
+  QTest::mouseMove(view, centreOf(0) + QPoint(1, 0));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, centreOf(0) + QPoint(1, 0));
+  EXPECT_TRUE(view->chosenAtoms().empty());
+  EXPECT_EQ(scene().viewDlgOpen, 1);  // the drag opened the view dialog as before
+}
+
+// Pixels of the ring colour in an image.
+int ringPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == QColor(255, 210, 0);
+  return n;
+}
+
+TEST_F(PickingInWindow, RingsAreDrawnInTheWindowOnly) {
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centreOf(2));
+  EXPECT_GT(ringPixels(view->grab().toImage()), 20);
+  EXPECT_EQ(ringPixels(view->picture().image()), 0);  // the picture prints and files are made of
+  // Another file: the choice goes with the atoms it was made from.
+  openData("other.xyz", kFourAtoms);
+  EXPECT_TRUE(view->chosenAtoms().empty());
+  EXPECT_EQ(ringPixels(view->grab().toImage()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// Loads, Save as and prints off the window's thread: progress with Cancel in the status
+// bar after half a second, Esc, and nothing changed by a cancelled work.
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "app/background_work.h"
+#include "app/work_indicator.h"
+#include "app/zelto_view.h"
+#include "app_fixture.h"
+#include "resources/command_ids.h"
+
+using namespace cmd;
+
+namespace {
+
+class BackgroundWorkTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    frame = app->mainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    openData("four.xyz", kFourAtoms);
+  }
+  void TearDown() override {
+    backgroundWork().beforeWork = nullptr;
+    AppFixture::TearDown();
+  }
+
+  // Holds the work on its thread until released (the test has pressed Cancel by then).
+  void holdTheWork() {
+    released = false;
+    backgroundWork().beforeWork = [this] {
+      while (!released.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+  }
+
+  // After the indicator had time to appear: notes what it showed, then cancels by how.
+  void cancelLater(std::function<void()> how) {
+    QTimer::singleShot(BackgroundWork::kShowAfterMs + 200, frame, [this, how] {
+      shown = frame->workIndicator()->isVisible();
+      label = frame->workIndicator()->findChild<QLabel*>()->text();
+      how();
+      released = true;
+    });
+  }
+
+  std::string status() { return frame->statusText().toStdString(); }
+
+  CMainFrame* frame = nullptr;
+  std::atomic<bool> released{true};
+  bool shown = false;
+  QString label;
+};
+
+TEST_F(BackgroundWorkTest, ACancelledLoadLeavesTheSceneAsItWas) {
+  const SceneState before = scene();
+  const std::string oldTitle = title();
+  // A data file that keeps the reader waiting: a pipe that is written to but not closed.
+  const std::string fifo = dir.filePath("growing.xyz").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::string lines;
+  for (int i = 0; i < 500; ++i) lines += std::to_string(i) + " 0 0 Xe\n";
+  ASSERT_EQ(::write(writer, lines.data(), lines.size()), ssize_t(lines.size()));
+  int rendersDuring = -1;
+  cancelLater([&] {
+    // The window answers meanwhile: it paints, and Cancel is there.
+    frame->view()->grab();
+    rendersDuring = frame->view()->picture().renders();
+    QTest::mouseClick(frame->workIndicator()->cancelButton(), Qt::LeftButton);
+    ::close(writer);  // the reader sees the end and stops
+  });
+  platform.answerFile(fifo);
+  send(ID_FILE_OPEN);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(label, "Reading growing.xyz");
+  EXPECT_GT(rendersDuring, 0);
+  EXPECT_FALSE(frame->workIndicator()->isVisible());
+  EXPECT_EQ(status(), "Opening cancelled: nothing was changed.");
+  // The atoms, species, view and title of before.
+  const SceneState& s = scene();
+  EXPECT_EQ(s.lastAtom, before.lastAtom);
+  EXPECT_EQ(s.atomX, before.atomX);
+  EXPECT_EQ(s.lastSpecies, before.lastSpecies);
+  EXPECT_EQ(s.centerX, before.centerX);
+  EXPECT_EQ(s.screenEdge, before.screenEdge);
+  EXPECT_EQ(title(), oldTitle);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(BackgroundWorkTest, EscCancelsAndAnotherWorkWaits) {
+  holdTheWork();
+  BackgroundWork::Outcome second = BackgroundWork::Outcome::Done;
+  cancelLater([&] {
+    second = backgroundWork().run("second", [](WorkControl&) {});
+    QTest::keyClick(frame->view(), Qt::Key_Escape);
+  });
+  const std::string path = writeFile("next.xyz", "0 0 0 Na\n1 0 0 Cl\n");
+  platform.answerFile(path);
+  send(ID_FILE_OPEN);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(second, BackgroundWork::Outcome::Busy);
+  EXPECT_EQ(scene().lastAtom, 3);  // still the four atoms
+  EXPECT_EQ(status(), "Opening cancelled: nothing was changed.");
+}
+
+TEST_F(BackgroundWorkTest, ACancelledSaveAsLeavesTheOldFile) {
+  const std::string path = writeFile("picture.eps", "the earlier picture");
+  holdTheWork();
+  cancelLater([&] { QTest::mouseClick(frame->workIndicator()->cancelButton(), Qt::LeftButton); });
+  platform.answerFile(path);
+  send(ID_EDIT_SAVE_AS);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(label, "Saving picture.eps");
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "the earlier picture");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // four.xyz and it: nothing else
+  EXPECT_EQ(status(), "Saving cancelled: no file was written.");
+}
+
+TEST_F(BackgroundWorkTest, ACancelledPrintPrintsNothing) {
+  QPrinter& printer = app->printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = dir.filePath("page.pdf");
+  printer.setOutputFileName(pdf);
+  holdTheWork();
+  cancelLater([&] { QTest::mouseClick(frame->workIndicator()->cancelButton(), Qt::LeftButton); });
+  send(ID_FILE_PRINT_DIRECT);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(status(), "Printing cancelled: nothing was printed.");
+  // Not cancelled, the same print is made.
+  send(ID_FILE_PRINT_DIRECT);
+  EXPECT_TRUE(QFile::exists(pdf));
+}
+
+}  // namespace
