@@ -1,6 +1,7 @@
 #include "formats/frame_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 FrameBuilder::FrameBuilder(Frame& frame) : frame_(frame) { frame_.clear(); }
 
@@ -23,9 +24,18 @@ int FrameBuilder::speciesOf(std::string_view label) {
   return lastSpecies_;
 }
 
-void FrameBuilder::add(double x, double y, double z, std::string_view label) {
+bool FrameBuilder::add(double x, double y, double z, std::string_view label) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
   frame_.x.push_back(x);
   frame_.y.push_back(y);
   frame_.z.push_back(z);
   frame_.species.push_back(speciesOf(label));
+  return true;
+}
+
+bool isFiniteCell(const Cell& cell) {
+  for (const auto* v : {&cell.a, &cell.b, &cell.c, &cell.origin})
+    for (const double value : *v)
+      if (!std::isfinite(value)) return false;
+  return true;
 }

@@ -41,7 +41,7 @@ GzipStream::GzipStream(std::unique_ptr<ByteStream> compressed, std::shared_ptr<G
     : compressed_(std::move(compressed)),
       points_(points ? std::move(points) : std::make_shared<GzipCheckpoints>()),
       record_(record),
-      input_(kInputSize),
+      input_(static_cast<std::size_t>(std::min<std::uint64_t>(kInputSize, compressed_->sourceSize() + 1))),
       window_(GzipCheckpoints::kWindowSize) {
   restartAt(nullptr);
 }

@@ -56,6 +56,7 @@ std::optional<FormatError> readBox(LineReader& in, std::string_view item, Cell& 
   cell.b = {xy, yhi - ylo, 0.0};
   cell.c = {xz, yz, zhi - zlo};
   cell.origin = {xlo, ylo, zlo};
+  if (!isFiniteCell(cell)) return FormatError{in.lineNumber(), kOutOfRange};
   return std::nullopt;
 }
 
@@ -194,7 +195,7 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
       typeText = std::to_string(value);
       label = typeText;
     }
-    builder.add(p[0], p[1], p[2], label);
+    if (!builder.add(p[0], p[1], p[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
   }
   frame.cell = header.cell;
   return std::nullopt;

@@ -127,10 +127,10 @@ std::optional<Message> Trajectory::indexProblem() const {
 
 std::optional<FormatError> Trajectory::readWhole(ByteStream& stream, Frame& frame) const {
   bool tooLarge = false;
-  const std::optional<std::string> bytes = readRest(stream, kWholeFileLimit, &tooLarge);
+  std::optional<std::string> bytes = readRest(stream, kWholeFileLimit, &tooLarge);
   if (!bytes) return FormatError{0, tooLarge ? "the file is larger than 2 GiB" : stream.error()};
-  if (format_ == FormatId::Cif) return readCif(*bytes, frame);
-  return readPdb(*bytes, frame);
+  if (format_ == FormatId::Cif) return readCif(std::move(*bytes), frame);
+  return readPdb(std::move(*bytes), frame);
 }
 
 bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages) {

@@ -130,7 +130,7 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
                                                 std::to_string(columns.species + 1) + ", found " + quotedField(label)};
       label = symbol;
     }
-    builder.add(position[0], position[1], position[2], label);
+    if (!builder.add(position[0], position[1], position[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
   }
   if (header.lattice) {
     const auto& l = *header.lattice;

@@ -94,6 +94,21 @@ TEST(Refusal, OneMessageAndNothingOfTheRefusedFrame) {
        "POSCAR", FormatId::Poscar, 0, {"Warning !: POSCAR (POSCAR), line 7: expected 2 atom counts, found 1."}},
       {"a CIF without sites", "data_x\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n", "x.cif", FormatId::Cif,
        0, {"Warning !: x.cif (CIF): expected atom sites (_atom_site_fract_x ... or _atom_site.Cartn_x ...), found none."}},
+      {"a scaled position beyond the range of numbers",
+       "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: BOX BOUNDS pp pp pp\n0 1e300\n0 1\n0 1\n"
+       "ITEM: ATOMS id type xs ys zs\n1 1 1e300 0 0\n",
+       "run.lammpstrj", FormatId::LammpsDump, 0,
+       {"Warning !: run.lammpstrj (LAMMPS dump), frame 1, line 10: expected coordinates within the range of numbers."}},
+      {"a CIF cell whose angles do not close",
+       "data_x\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n_cell_angle_alpha 10\n_cell_angle_beta 10\n"
+       "_cell_angle_gamma 170\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+       "Na1 0 0 0\n",
+       "x.cif", FormatId::Cif, 0,
+       {"Warning !: x.cif (CIF): expected a unit cell of lengths above 0 and angles that close (_cell_length_a ... "
+        "_cell_angle_gamma)."}},
+      {"a CIF loop with a value missing (gemmi's message)",
+       "data_x\n_cell_length_a 4\nloop_\n_atom_site_label\n_atom_site_fract_x\nNa1 0 1\n", "x.cif", FormatId::Cif,
+       0, {"Warning !: x.cif (CIF), line 3: Wrong number of values in the loop."}},
       {"a PDB coordinate damaged", "ATOM      1  N   ALA A   1       1.000   2.0x0   3.000  1.00 10.00           N\n",
        "x.pdb", FormatId::Pdb, 0, {"Warning !: x.pdb (PDB), line 1: expected a number in columns 39-46, found \"2.0x0\"."}},
   };
