@@ -35,7 +35,7 @@ Start readStart(LineReader& in, std::uint64_t& count, FormatError& error) {
       return Start::Error;
     }
     if (blankLines > 1) {
-      error = {in.lineNumber() - blankLines + 2, "expected the atom count, found \"\""};
+      error = {in.lineNumber() - blankLines + 1, "expected the atom count, found \"\""};
       return Start::Error;
     }
   } else if (!in.next(line)) {

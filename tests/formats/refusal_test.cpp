@@ -90,6 +90,8 @@ TEST(Refusal, OneMessageAndNothingOfTheRefusedFrame) {
        "zs or xsu ysu zsu."}},
       {"a GRO box that is not numbers", "t\n1\n    1SOL     OW    1   0.126   1.624   1.679\n   1.0 x 1.0\n",
        "water.gro", FormatId::Gro, 0, {"Warning !: water.gro (GRO), frame 1, line 4: expected a number of the box, found \"x\"."}},
+      {"a GRO title followed by a blank line", "\n\n1\n    1SOL     OW    1   0.126   1.624   1.679\n   1 1 1\n",
+       "water.gro", FormatId::Gro, 0, {"Warning !: water.gro (GRO), frame 1, line 2: expected the atom count, found \"\"."}},
       {"POSCAR counts of the wrong number", "Si\n1.0\n1 0 0\n0 1 0\n0 0 1\nSi O\n2\nDirect\n0 0 0\n0.5 0.5 0.5\n",
        "POSCAR", FormatId::Poscar, 0, {"Warning !: POSCAR (POSCAR), line 7: expected 2 atom counts, found 1."}},
       {"a CIF without sites", "data_x\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n", "x.cif", FormatId::Cif,
