@@ -4,25 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
+#include "formats/gzip_stream.h"
 #include "frame_reading.h"
 
 namespace {
-
-std::string gzipped(const std::string& text) {
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, text.size()) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
 
 const std::string kWater = "3\nwater\nO 0 0 0\nH 0.76 0.59 0\nH -0.76 0.59 0\n";
 
@@ -68,11 +54,11 @@ TEST(Refusal, OneMessageAndNothingOfTheRefusedFrame) {
        {"Warning !: water.xyz (XYZ), frame 1, line 2: expected 9 numbers in Lattice, found \"1 0 0 0 1 0 0 0\"."}},
       {"an empty file", "", "empty.xyz", FormatId::Xyz, 0,
        {"Warning !: empty.xyz (XYZ), frame 1, line 1: expected a frame, found none."}},
-      {"a gzip file cut short (in its trailer)", gzipped(molecules).substr(0, gzipped(molecules).size() - 4),
+      {"a gzip file cut short (in its trailer)", gzipCompress(molecules).substr(0, gzipCompress(molecules).size() - 4),
        "water.xyz.gz", FormatId::Xyz, 2,
        {"Warning !: water.xyz.gz (XYZ), frame 3, line 11: the compressed data ends early."}},
       {"gzip data damaged", [] {
-         std::string bytes = gzipped(kWater);
+         std::string bytes = gzipCompress(kWater);
          bytes[12] = static_cast<char>(bytes[12] ^ 0x55);
          return bytes;
        }(),
