@@ -83,7 +83,7 @@ bool Trajectory::buildIndex(const Progress& progress, const StopCheck& stop) {
     return true;
   }
   if (!scanStream_) scanStream_ = source_->newStream(true);
-  if (!scanStream_->seek(scanAt_.offset)) return false;
+  if (!scanStream_->seek(scanAt_.offset)) return finishIndex(refusal(frameCount() + 1, {scanAt_.line, scanStream_->error()}));
   LineReader in(*scanStream_, scanAt_.offset, scanAt_.line);
   in.setRefillHook([&](const ByteStream& stream) {
     if (progress) progress(stream.sourcePosition(), stream.sourceSize());
@@ -105,19 +105,20 @@ bool Trajectory::buildIndex(const Progress& progress, const StopCheck& stop) {
       if (stop && stop()) return false;
       continue;
     }
-    std::optional<Message> problem;
-    if (result.status == ScanStatus::Broken)
-      problem = refusal(found + 1, result.error);
-    else if (found == 0)
-      problem = refusal(1, {1, "expected a frame, found none"});
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      problem_ = problem;
-    }
-    scanStream_.reset();
-    complete_.store(true, std::memory_order_release);
-    return true;
+    if (result.status == ScanStatus::Broken) return finishIndex(refusal(found + 1, result.error));
+    if (found == 0) return finishIndex(refusal(1, {1, "expected a frame, found none"}));
+    return finishIndex(std::nullopt);
   }
+}
+
+bool Trajectory::finishIndex(std::optional<Message> problem) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    problem_ = std::move(problem);
+  }
+  scanStream_.reset();
+  complete_.store(true, std::memory_order_release);
+  return true;
 }
 
 std::optional<Message> Trajectory::indexProblem() const {
