@@ -1,6 +1,7 @@
 #include "app/command_rules.h"
 
 #include "model/scene_state.h"
+#include "render/picture_settings.h"
 #include "resources/command_table.h"
 
 bool commandEnabled(int id, const SceneState& s) {
@@ -25,6 +26,9 @@ bool commandChecked(int id, const SceneState& s) {
     case CheckRule::BackDialogOpen: return s.backDlgOpen == 1;
     case CheckRule::AllDialogsOpen:
       return s.viewDlgOpen == 1 && s.atomDlgOpen == 1 && s.backDlgOpen == 1;
+    case CheckRule::LeaveOutHidden: return pictureSettings().leaveOutHidden;
+    case CheckRule::ShadingFlat: return !pictureSettings().shaded;
+    case CheckRule::ShadingSpheres: return pictureSettings().shaded;
   }
   return false;
 }

@@ -2,16 +2,18 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/headless.h"
 #include "app/zelto_app.h"
 
 int main(int argc, char** argv) {
-  // Options starting with "--" ask for the command line without a window.
+  // Options ask for the command line without a window; a bare data file opens the window.
   if (wantsHeadless(argc, argv)) return runHeadless(argc, argv);
 
   QApplication application(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Pemberlane"));
   QApplication::setApplicationName(QStringLiteral("Zelto"));
+  QApplication::setDesktopFileName(QStringLiteral("org.pemberlane.zelto"));  // the installed desktop entry
   std::vector<std::string> files;
   for (const QString& argument : QApplication::arguments().mid(1)) files.push_back(argument.toStdString());
 

@@ -1,72 +1,135 @@
 #include "app/picture_renderings.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
+#include <QRadialGradient>
 
 #include "platform/painter_surface.h"
+#include "render/disc_raster.h"
+#include "render/hidden_atoms.h"
+#include "render/picture_files.h"
+#include "render/picture_settings.h"
 #include "render/renderer.h"
+#include "render/sphere_shading.h"
 
 namespace {
 
-constexpr int kPageSquare = 21000;
+constexpr SurfaceRect kPageRect{0, 0, 21000, 21000};
 constexpr int kPageMargin = 2540;
-constexpr int kExportSquare = 7000;
 // 254 dots per inch: one pixel per 0.1 mm, so the 70 mm square is 700 pixels.
-constexpr int kExportDpi = 254;
-constexpr int kExportPixels = kExportSquare * kExportDpi / 2540;
+constexpr int kClipboardDpi = 254;
+constexpr int kClipboardPixels = 700;
 
-void renderHiMetric(QPainter& painter, SurfaceRect rect, int margin) {
+QColor qtColour(Colour c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// The page with shaded spheres: the renderer's frame and order, each disc filled with its
+// species' gradient and outlined with the thinnest pen, as the flat page outlines them.
+void paintShadedPage(QPainter& painter, const PictureInput& in) {
+  const std::optional<PictureFrame> frame = pictureFrame(in, kPageRect, kPageMargin, +1);
+  if (!frame) return;
+  painter.save();
+  const QPaintDevice* device = painter.device();
+  painter.setWorldTransform(PainterSurface::hiMetricTransform(device ? device->logicalDpiX() : 96.0,
+                                                              device ? device->logicalDpiY() : 96.0) *
+                            painter.worldTransform());
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const double m = kPageMargin, side = kPageRect.right;
+  if (in.lastSpecies >= 0)
+    painter.fillRect(QRectF(QPointF(m, -(side - m)), QPointF(side - m, -m)), qtColour(rgbColour(in.backR, in.backG, in.backB)));
+  // The gradient spans each disc's box; y grows upward here, so the light's focus lies
+  // toward the box's larger y.
+  QBrush brushes[kSpeciesCapacity];
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
+    const SpeciesStyle& st = in.styles[static_cast<std::size_t>(sp)];
+    QRadialGradient gradient(QPointF(0.5, 0.5), 0.5, QPointF(0.5 + 0.5 * kSphereFocus, 0.5 - 0.5 * kSphereFocus));
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    for (const GradientStop& stop : sphereStops(rgbColour(st.fillR, st.fillG, st.fillB)))
+      gradient.setColorAt(stop.offset, qtColour(stop.colour));
+    brushes[sp] = QBrush(gradient);
+  }
+  auto thinPen = [](Colour c) {
+    QPen pen(qtColour(c));
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    return pen;
+  };
+  Projection projection;
+  projectPicture(in, *frame, projection);
+  for (const Disc& d : projection.discs) {
+    const SpeciesStyle& st = in.styles[static_cast<std::size_t>(d.species)];
+    painter.setPen(thinPen(rgbColour(st.lineR, st.lineG, st.lineB)));
+    painter.setBrush(brushes[d.species]);
+    painter.drawEllipse(QPointF(d.x, d.y), d.r, d.r);
+  }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(thinPen(rgbColour(in.cellR, in.cellG, in.cellB)));
+  for (const PictureLine& line : cellLines(in, *frame))
+    painter.drawLine(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
+  if (in.showAxes != 0 && projection.summary.anyAtom) {
+    const Colour axes[3] = {rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 255)};
+    for (int c = 0; c < 3; ++c) {
+      painter.setPen(thinPen(axes[c]));
+      painter.drawLine(QPointF(frame->cx, frame->cy),
+                       QPointF(projection.summary.axisEnd[c].x, projection.summary.axisEnd[c].y));
+    }
+  }
+  painter.restore();
+}
+
+void paintPage(QPainter& painter, const PictureInput& in) {
+  if (pictureSettings().shaded) {
+    paintShadedPage(painter, in);
+    return;
+  }
   PainterSurface surface(painter);
   const MappingMode previous = surface.setMappingMode(MappingMode::HiMetric);
-  renderScene(surface, rect, margin, +1);
+  renderPicture(surface, in, kPageRect, kPageMargin, +1);
   surface.setMappingMode(previous);
 }
 
-std::string toString(const QByteArray& bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
+PictureOptions clipboardOptions(bool shaded) {
+  PictureOptions options;
+  options.width = options.height = kClipboardPixels;
+  options.dpi = kClipboardDpi;
+  options.shaded = shaded;
+  return options;
+}
 
 }  // namespace
 
 void renderPrintPage(QPainter& painter) {
-  renderHiMetric(painter, SurfaceRect{0, 0, kPageSquare, kPageSquare}, kPageMargin);
-}
-
-void renderExportSquare(QPainter& painter) {
-  renderHiMetric(painter, SurfaceRect{0, 0, kExportSquare, kExportSquare}, 0);
-}
-
-std::string renderSvgBytes() {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator generator;
-  generator.setOutputDevice(&buffer);
-  generator.setResolution(kExportDpi);
-  generator.setSize(QSize(kExportPixels, kExportPixels));
-  generator.setViewBox(QRect(0, 0, kExportPixels, kExportPixels));
-  generator.setTitle(QStringLiteral("Zeltoscope"));
-  {
-    QPainter painter(&generator);
-    if (!painter.isActive()) return {};
-    renderExportSquare(painter);
+  const PictureInput in = pictureInput(scene());
+  if (!pictureSettings().leaveOutHidden) {
+    paintPage(painter, in);
+    return;
   }
-  return toString(bytes);
+  const InputWithoutHidden without(in, ClassicOutput::PrintPage);
+  paintPage(painter, without.input());
 }
 
-std::string renderPngBytes() {
-  QImage image(kExportPixels, kExportPixels, QImage::Format_RGB32);
-  const int dotsPerMetre = int(kExportDpi / 0.0254 + 0.5);
-  image.setDotsPerMeterX(dotsPerMetre);
-  image.setDotsPerMeterY(dotsPerMetre);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    renderExportSquare(painter);
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return {};
-  return toString(bytes);
+std::string renderSvgBytes(const PictureInput& in, bool shaded) {
+  return pictureFileBytes(PictureFileKind::Svg, in, clipboardOptions(shaded)).value_or(std::string());
+}
+
+std::string renderPngBytes(const PictureInput& in, bool shaded) {
+  return pictureFileBytes(PictureFileKind::Png, in, clipboardOptions(shaded)).value_or(std::string());
+}
+
+void paintShadedView(QImage& image, const PictureInput& in, Projection& drawn) {
+  const std::optional<PictureFrame> frame = pictureFrame(in, SurfaceRect{0, 0, image.width(), image.height()}, 0, -1);
+  drawn.discs.clear();
+  drawn.summary = {};
+  if (!frame) return;
+  projectPicture(in, *frame, drawn);
+  PictureOptions options;
+  options.width = image.width();
+  options.height = image.height();
+  // Without species the window shows its own colour, as the flat picture leaves it.
+  options.transparent = in.lastSpecies < 0;
+  options.shaded = true;
+  Projection copy = drawn;
+  const PixelImage pixels = rasterisePicture(makePicture(in, *frame, std::move(copy), options));
+  const QImage picture(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * (pixels.alpha ? 4 : 3),
+                       pixels.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  QPainter(&image).drawImage(0, 0, picture);
 }

@@ -1,20 +1,25 @@
 #pragma once
-// The picture drawn for the printed page and for the exports that go through Qt
-// (clipboard SVG and PNG), each with renderScene on a painter surface.
+// The picture drawn for the printed page, for the clipboard's SVG and PNG, and for the
+// window when its atoms are shaded spheres.
 
 #include <string>
 
+#include "render/projection.h"
+
+class QImage;
 class QPainter;
 
 /// The printed page: the 21000 x 21000 square (0.01 mm) with margin 2540 from the
-/// top-left of the printable area, whatever the paper size.
+/// top-left of the printable area, whatever the paper size. Follows the picture
+/// settings: shaded spheres, hidden atoms left out.
 void renderPrintPage(QPainter& painter);
 
-/// The 7000 x 7000 (0.01 mm) export square, y up, no margin.
-void renderExportSquare(QPainter& painter);
+/// The clipboard's SVG of the picture: the 70 mm square, 700 units at 254 dots per inch.
+std::string renderSvgBytes(const PictureInput& in, bool shaded);
 
-/// The export square as an SVG document (70 mm x 70 mm).
-std::string renderSvgBytes();
+/// The clipboard's PNG of the picture: 700 x 700 pixels at 254 dots per inch.
+std::string renderPngBytes(const PictureInput& in, bool shaded);
 
-/// The export square as a PNG image of 700 x 700 pixels (254 dots per inch).
-std::string renderPngBytes();
+/// The window's picture with shaded spheres, antialiased, drawn over image (of the
+/// view's size); drawn receives the discs.
+void paintShadedView(QImage& image, const PictureInput& in, Projection& drawn);

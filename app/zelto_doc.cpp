@@ -2,8 +2,11 @@
 
 #include "app/command_dispatcher.h"
 #include "model/defaults.h"
+#include "model/element_colours.h"
+#include "model/fit_all.h"
 #include "model/open_data.h"
-#include "model/shell_hooks.h"
+#include "model/scene_state.h"
+#include "platform/shell_hooks.h"
 #include "paramfile/param_file.h"
 #include "platform/platform.h"
 #include "resources/command_ids.h"
@@ -38,10 +41,34 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
   // Save keeps the active parameters, as its prompt promises, instead of writing
   // the empty document over the chosen file.
   on(ID_FILE_SAVE, [this] { onWriteParam(); });
-  on(ID_OPTION_INIT_VIEW, [] { initViewParams(); });
-  on(ID_OPTION_INIT_ATOM, [] { initAtomParams(); });
-  on(ID_OPTION_INIT_BACKGROUND, [] { initBackground(); });
-  on(ID_OPTION_INIT_ALL, [] { initAll(); });
+  // The defaults change the scene; the window is redrawn after each, and Init. All
+  // rebuilds the open dialogs as well.
+  // Init view and Init all are the first-load fit, with its fall-back to Fit all atoms.
+  on(ID_OPTION_INIT_VIEW, [] {
+    initViewParams();
+    showStatus(fitAllWhereAtomsHidden(scene()) ? kFitAllInsteadText : "");
+    sendCommand(ID_REDRAW);
+  });
+  on(ID_OPTION_INIT_ATOM, [] {
+    initAtomParams();
+    sendCommand(ID_REDRAW);
+  });
+  on(ID_OPTION_INIT_BACKGROUND, [] {
+    initBackground();
+    sendCommand(ID_REDRAW);
+  });
+  // Colour by element changes the species like Init. Atom Parameters does.
+  on(ID_OPTION_ELEMENT_COLOURS, [] {
+    colourByElement(scene());
+    sendCommand(ID_REDRAW);
+    refreshOpenDialogs();
+  });
+  on(ID_OPTION_INIT_ALL, [] {
+    initAll();
+    showStatus(fitAllWhereAtomsHidden(scene()) ? kFitAllInsteadText : "");
+    sendCommand(ID_REDRAW);
+    refreshOpenDialogs();
+  });
 }
 
 CZeltoDoc::~CZeltoDoc() { dispatcher_.clearHandlers(CommandObject::Document); }
@@ -59,7 +86,16 @@ void CZeltoDoc::onFileOpen() {
 }
 
 void CZeltoDoc::loadDataFile(const std::string& path) {
-  if (openDataFile(path) != OpenDataOutcome::Loaded) return;
+  const OpenDataResult result = openDataFile(path);
+  showMessages(result.messages);
+  if (result.outcome != OpenDataOutcome::Loaded) return;
+  platform().addRecentFile(path);
+  showStatus(result.fitAllInstead ? kFitAllInsteadText : "");
+  // A first load set every parameter: the open dialogs show the new values.
+  if (result.fitted) {
+    sendCommand(ID_REDRAW);
+    refreshOpenDialogs();
+  }
   if (setTitle_) setTitle_(path + "  - Zelto");
   sendCommand(ID_REDRAW);
 }
@@ -68,12 +104,19 @@ void CZeltoDoc::onReadParam() {
   const FileDialogResult answer =
       platform().fileDialog(paramDialog(FileDialogKind::Open, "Read a Parameter File."));
   if (!answer.accepted) return;
-  readParamCommand(answer.path);
+  Messages messages;
+  if (readParamCommand(answer.path, messages)) {
+    sendCommand(ID_REDRAW);
+    refreshOpenDialogs();
+  }
+  showMessages(messages);
 }
 
 void CZeltoDoc::onWriteParam() {
   const FileDialogResult answer =
       platform().fileDialog(paramDialog(FileDialogKind::Save, "Write a Parameter File."));
   if (!answer.accepted) return;
-  writeParamCommand(answer.path);
+  Messages messages;
+  writeParamCommand(answer.path, messages);
+  showMessages(messages);
 }

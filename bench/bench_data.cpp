@@ -10,8 +10,8 @@
 #include <fstream>
 #include <random>
 
+#include "io/safe_file_writer.h"
 #include "model/atom_file.h"
-#include "model/atomic_file.h"
 #include "model/defaults.h"
 #include "model/scene_state.h"
 
@@ -100,7 +100,7 @@ double peakResidentMegabytes() {
 BenchFile::BenchFile(const std::string& name, const std::string& bytes) {
   path_ = "/tmp/zelto_bench_" + std::to_string(::getpid()) + "_" + name;
   bytes_ = bytes.size();
-  if (!writeFileAtomically(path_, bytes)) path_.clear();
+  if (!writeFileSafely(path_, bytes)) path_.clear();
 }
 
 BenchFile::~BenchFile() {

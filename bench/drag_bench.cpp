@@ -14,7 +14,7 @@
 #include "bench_data.h"
 #include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 #include "platform/painter_surface.h"
 #include "render/renderer.h"
 #include "resources/command_ids.h"

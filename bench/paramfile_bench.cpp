@@ -42,7 +42,8 @@ void BM_ParamCommandsOnFile(benchmark::State& state) {
   loadHundredSpecies();
   const std::string path = "/tmp/zelto_param_bench_" + std::to_string(::getpid()) + ".zlp";
   for (auto _ : state) {
-    if (!writeParamCommand(path) || !readParamCommand(path)) state.SkipWithError("command failed");
+    Messages messages;
+    if (!writeParamCommand(path, messages) || !readParamCommand(path, messages)) state.SkipWithError("command failed");
   }
   std::remove(path.c_str());
 }

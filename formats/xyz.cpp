@@ -7,7 +7,7 @@
 #include "formats/frame_builder.h"
 #include "formats/text_fields.h"
 #include "formats/xyz_comment.h"
-#include "model/atomic_file.h"
+#include "io/safe_file_writer.h"
 
 namespace {
 
@@ -191,5 +191,5 @@ std::string xyzText(const Frame& frame) {
 }
 
 bool writeXyzFile(const std::string& path, const Frame& frame, std::string* error) {
-  return writeFileAtomically(path, xyzText(frame), error);
+  return writeFileSafely(path, xyzText(frame), error);
 }

@@ -1,6 +1,7 @@
 #include "model/defaults.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -8,8 +9,6 @@
 #include "model/geometry.h"
 #include "model/nearest_neighbours.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
-#include "resources/command_ids.h"
 
 namespace {
 
@@ -19,11 +18,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // the user can change in the view dialog, and a finite radius keeps the picture defined.
 constexpr double kSingleAtomRadius = 1.0;
 
-void redraw() { sendCommand(cmd::ID_REDRAW); }
-
 // Atoms 0..lastAtom, never more than the arrays hold.
-int atomCount() {
-  const SceneState& s = scene();
+int atomCount(const SceneState& s) {
   return std::clamp(s.lastAtom + 1, 0, static_cast<int>(std::min<std::size_t>(s.atomX.size(), kAtomCapacity)));
 }
 
@@ -66,7 +62,7 @@ double atomDistance(int i, int j) {
 
 double nearestNeighbourDistance(int k) {
   double best = kInfinity;
-  const int count = atomCount();
+  const int count = atomCount(scene());
   for (int i = 0; i < count; ++i) {
     if (i == k) continue;
     const double d = atomDistance(k, i);
@@ -75,23 +71,27 @@ double nearestNeighbourDistance(int k) {
   return best;
 }
 
-std::vector<double> nearestNeighbourDistances() {
-  const SceneState& s = scene();
-  return exactNearestDistances(s.atomX.data(), s.atomY.data(), s.atomZ.data(), atomCount());
+std::vector<double> nearestNeighbourDistances() { return nearestNeighbourDistances(scene()); }
+
+std::vector<double> nearestNeighbourDistances(const SceneState& s) {
+  return exactNearestDistances(s.atomX.data(), s.atomY.data(), s.atomZ.data(), atomCount(s));
 }
 
-double meanNearestNeighbourDistance() {
-  const int count = atomCount();
+double meanNearestNeighbourDistance() { return meanNearestNeighbourDistance(scene()); }
+
+double meanNearestNeighbourDistance(const SceneState& s) {
+  const int count = atomCount(s);
   if (count == 0) return 0.0;
-  const std::vector<double> nearest = nearestNeighbourDistances();
+  const std::vector<double> nearest = nearestNeighbourDistances(s);
   double sum = 0.0;
   for (double d : nearest) sum += d;
   return sum / count;
 }
 
-double meanExtent() {
-  const SceneState& s = scene();
-  const int count = atomCount();
+double meanExtent() { return meanExtent(scene()); }
+
+double meanExtent(const SceneState& s) {
+  const int count = atomCount(s);
   if (count == 0) return 0.0;
   auto span = [count](const std::vector<double>& v) {
     double lo = v[0], hi = v[0];
@@ -104,9 +104,10 @@ double meanExtent() {
   return (span(s.atomX) + span(s.atomY) + span(s.atomZ)) * 0.3333333333333333;
 }
 
-Centroid atomCentroid() {
-  const SceneState& s = scene();
-  const int count = atomCount();
+Centroid atomCentroid() { return atomCentroid(scene()); }
+
+Centroid atomCentroid(const SceneState& s) {
+  const int count = atomCount(s);
   if (count == 0) return {0.0, 0.0, 0.0};
   double sx = 0.0, sy = 0.0, sz = 0.0;
   for (int i = 0; i < count; ++i) {
@@ -117,45 +118,53 @@ Centroid atomCentroid() {
   return {sx / count, sy / count, sz / count};
 }
 
-void initViewParams() {
-  SceneState& s = scene();
+void initViewParams(SceneState& s) {
   s.topOrientation = 3;
   s.phi = 75;
   s.theta = 5;
   s.zoom = 50;
-  const double extent = meanExtent();
-  s.atomRadius = atomCount() == 1 ? kSingleAtomRadius : roundToOneDigit(meanNearestNeighbourDistance() * 0.25);
+  const double extent = meanExtent(s);
+  s.atomRadius = atomCount(s) == 1 ? kSingleAtomRadius : roundToOneDigit(meanNearestNeighbourDistance(s) * 0.25);
   s.eyeDistance = roundToOneDigit(extent * 4.0);
   s.screenEdge = roundToOneDigit(extent);
-  const Centroid c = atomCentroid();
+  const Centroid c = atomCentroid(s);
   s.centerX = roundToOneDigit(c.x);
   s.centerY = roundToOneDigit(c.y);
   s.centerZ = roundToOneDigit(c.z);
   s.showAxes = 0;
-  updateGeometry();
-  redraw();
+  updateGeometry(s);
 }
 
-void initAtomParams() {
-  SceneState& s = scene();
+void initAtomParams(SceneState& s) {
   for (int i = 0; i < kSpeciesCapacity; ++i) {
     s.radiusFactor[i] = 1.0;
     s.fillR[i] = s.fillG[i] = s.fillB[i] = 255;
     s.lineR[i] = s.lineG[i] = s.lineB[i] = 0;
   }
-  redraw();
 }
 
+void initBackground(SceneState& s) { s.backR = s.backG = s.backB = 255; }
+
+void initAll(SceneState& s) {
+  initViewParams(s);
+  initAtomParams(s);
+  initBackground(s);
+}
+
+// The process-wide scene belongs to the window's thread.
+void initViewParams() {
+  assert(onSceneThread());
+  initViewParams(scene());
+}
+void initAtomParams() {
+  assert(onSceneThread());
+  initAtomParams(scene());
+}
 void initBackground() {
-  SceneState& s = scene();
-  s.backR = s.backG = s.backB = 255;
-  redraw();
+  assert(onSceneThread());
+  initBackground(scene());
 }
-
 void initAll() {
-  initViewParams();
-  initAtomParams();
-  initBackground();
-  redraw();
-  refreshOpenDialogs();
+  assert(onSceneThread());
+  initAll(scene());
 }

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+struct SceneState;
+
 /// Keeps the leading decimal digit of x, cutting the rest toward zero (12.7 -> 10).
 /// |x| <= 1e-100 and NaN give 0.0; +-infinity is returned unchanged.
 double roundToOneDigit(double x);
@@ -14,22 +16,35 @@ double atomDistance(int i, int j);
 double nearestNeighbourDistance(int k);
 /// nearestNeighbourDistance of every atom, by a k-d tree (same values, far faster).
 std::vector<double> nearestNeighbourDistances();
+std::vector<double> nearestNeighbourDistances(const SceneState& s);
 /// Mean of nearestNeighbourDistance over all atoms (summed in index order); 0 without atoms.
 double meanNearestNeighbourDistance();
+double meanNearestNeighbourDistance(const SceneState& s);
 /// (dx + dy + dz) / 3 of the atoms' bounding box; 0 without atoms.
 double meanExtent();
+double meanExtent(const SceneState& s);
 
 struct Centroid {
   double x, y, z;
 };
 /// Mean position of the atoms; (0, 0, 0) without atoms.
 Centroid atomCentroid();
+Centroid atomCentroid(const SceneState& s);
 
-/// Fixed orientation and angles, fitted radius, eye distance, edge and centre; redraw.
+// The defaults change the scene only; the window redraws and rebuilds its dialogs after
+// the command that called them.
+
+/// Fixed orientation and angles, fitted radius, eye distance, edge and centre, geometry.
+void initViewParams(SceneState& s);
+/// Radius factor 1, white fill, black outline in every species slot.
+void initAtomParams(SceneState& s);
+/// White background.
+void initBackground(SceneState& s);
+/// All three.
+void initAll(SceneState& s);
+
+// The same on the process-wide scene.
 void initViewParams();
-/// Radius factor 1, white fill, black outline in every species slot; redraw.
 void initAtomParams();
-/// White background; redraw.
 void initBackground();
-/// All three, one more redraw, then the open dialogs are rebuilt.
 void initAll();

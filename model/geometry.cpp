@@ -2,21 +2,20 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "model/scene_state.h"
 
 namespace {
 
-// Number of atoms, with the per-atom arrays sized to hold them.
-int atomCount() {
-  SceneState& s = scene();
-  const int count = std::clamp(s.lastAtom + 1, 0, kAtomCapacity);
-  ensureAtomSlots(count);
-  return count;
+// Atoms 0..lastAtom that every per-atom array holds (a question: nothing is resized).
+int atomCount(const SceneState& s) {
+  std::size_t held = std::min({s.atomX.size(), s.atomY.size(), s.atomZ.size(), s.atomDepth.size()});
+  held = std::min<std::size_t>(held, kAtomCapacity);
+  return std::clamp(s.lastAtom + 1, 0, static_cast<int>(held));
 }
 
 // Sort key: ascending key = descending depth. -0 and +0 share a key (they compare
@@ -29,17 +28,12 @@ std::uint64_t farFirstKey(double depth) {
   return ~ascending;
 }
 
-// Sort item: the leading 32 varying bits of the key, and the atom.
-struct Item {
-  std::uint32_t prefix;
-  int index;
-};
+using Item = DepthSortScratch::Item;
 
 // Stable sort of atoms 0..n-1 by farFirstKey(depth) into order: an LSD radix sort (two
 // 16-bit passes) on the leading 32 bits that vary among the keys, then the few runs that
-// share those bits are sorted by the full key. Scratch buffers live on between calls: a
-// drag recomputes the order for every step.
-void sortIndexesByDepth(const double* depth, int n, int* order) {
+// share those bits are sorted by the full key.
+void sortIndexesByDepth(const double* depth, int n, int* order, DepthSortScratch& scratch) {
   // Small scenes: a comparison sort by the same key costs less than clearing the
   // radix counts.
   constexpr int kSmallScene = 2048;
@@ -49,7 +43,8 @@ void sortIndexesByDepth(const double* depth, int n, int* order) {
                      [depth](int a, int b) { return farFirstKey(depth[a]) < farFirstKey(depth[b]); });
     return;
   }
-  static std::vector<Item> items, temp;
+  std::vector<Item>& items = scratch.items;
+  std::vector<Item>& temp = scratch.temp;
   const auto size = static_cast<std::size_t>(n);
   items.resize(size);
   temp.resize(size);
@@ -66,8 +61,9 @@ void sortIndexesByDepth(const double* depth, int n, int* order) {
   // (key - lo) >> shift keeps the order of the keys (not strictly) and fits 32 bits.
   const int rangeBits = 64 - std::countl_zero(hi - lo);
   const int shift = std::max(rangeBits - 32, 0);
-  static std::uint32_t counts[2][1 << 16];
-  std::memset(counts, 0, sizeof counts);
+  constexpr std::size_t kDigits = 1 << 16;
+  scratch.counts.assign(2 * kDigits, 0);
+  std::uint32_t* const counts[2] = {scratch.counts.data(), scratch.counts.data() + kDigits};
   for (int i = 0; i < n; ++i) {
     const auto prefix = static_cast<std::uint32_t>((farFirstKey(depth[i]) - lo) >> shift);
     items[i] = {prefix, i};
@@ -79,9 +75,9 @@ void sortIndexesByDepth(const double* depth, int n, int* order) {
     const int digitShift = 16 * pass;
     if (count[(items[0].prefix >> digitShift) & 0xFFFF] == static_cast<std::uint32_t>(n)) continue;
     std::uint32_t sum = 0;
-    for (std::uint32_t& c : counts[pass]) {
-      const std::uint32_t here = c;
-      c = sum;
+    for (std::size_t d = 0; d < kDigits; ++d) {
+      const std::uint32_t here = count[d];
+      count[d] = sum;
       sum += here;
     }
     for (int i = 0; i < n; ++i) temp[count[(items[i].prefix >> digitShift) & 0xFFFF]++] = items[i];
@@ -118,19 +114,17 @@ void sortIndexesByDepth(const double* depth, int n, int* order) {
 
 }  // namespace
 
-void computeRotation() {
-  SceneState& s = scene();
-  const double a = s.phi * DEG2RAD;
-  const double b = s.theta * DEG2RAD;
+void rotationFor(int topOrientation, int phi, int theta, double r[3][3]) {
+  const double a = phi * DEG2RAD;
+  const double b = theta * DEG2RAD;
   const double sp = std::sin(a), cp = std::cos(a);
   const double st = std::sin(b), ct = std::cos(b);
-  double(&r)[3][3] = s.rot;
   auto set = [&r](int row, double x, double y, double z) {
     r[row][0] = x;
     r[row][1] = y;
     r[row][2] = z;
   };
-  switch (s.topOrientation) {
+  switch (topOrientation) {
     case 3:
       set(0, -st, ct, 0.0);
       set(1, -cp * ct, -cp * st, sp);
@@ -166,17 +160,11 @@ void computeRotation() {
   }
 }
 
-void computeDepths() {
-  SceneState& s = scene();
-  const int n = atomCount();
-  if (n == 0) return;
-  const double ex = s.centerX + s.eyeDistance * s.rot[2][0];
-  const double ey = s.centerY + s.eyeDistance * s.rot[2][1];
-  const double ez = s.centerZ + s.eyeDistance * s.rot[2][2];
-  const double* x = s.atomX.data();
-  const double* y = s.atomY.data();
-  const double* z = s.atomZ.data();
-  double* depth = s.atomDepth.data();
+void eyeDistances(const double* x, const double* y, const double* z, int n, const double centre[3],
+                  double eyeDistance, const double rot[3][3], double* depth) {
+  const double ex = centre[0] + eyeDistance * rot[2][0];
+  const double ey = centre[1] + eyeDistance * rot[2][1];
+  const double ez = centre[2] + eyeDistance * rot[2][2];
   for (int i = 0; i < n; ++i) {
     const double dx = ex - x[i];
     const double dy = ey - y[i];
@@ -185,16 +173,53 @@ void computeDepths() {
   }
 }
 
-void sortByDepth() {
-  SceneState& s = scene();
-  const int n = atomCount();
-  s.drawOrder[0] = 0;
-  if (n <= 1) return;
-  sortIndexesByDepth(s.atomDepth.data(), n, s.drawOrder.data());
+void depthOrder(const double* depth, int n, int* order, DepthSortScratch& scratch) {
+  if (n <= 0) return;
+  if (n == 1) {
+    order[0] = 0;
+    return;
+  }
+  sortIndexesByDepth(depth, n, order, scratch);
 }
 
+void computeRotation(SceneState& s) { rotationFor(s.topOrientation, s.phi, s.theta, s.rot); }
+
+void computeDepths(SceneState& s) {
+  const int n = atomCount(s);
+  if (n == 0) return;
+  const double centre[3] = {s.centerX, s.centerY, s.centerZ};
+  eyeDistances(s.atomX.data(), s.atomY.data(), s.atomZ.data(), n, centre, s.eyeDistance, s.rot, s.atomDepth.data());
+}
+
+void sortByDepth(SceneState& s) {
+  const int n = std::min(atomCount(s), static_cast<int>(s.drawOrder.size()));
+  if (s.drawOrder.empty()) return;
+  s.drawOrder[0] = 0;
+  if (n <= 1) return;
+  depthOrder(s.atomDepth.data(), n, s.drawOrder.data(), s.sortScratch);
+}
+
+void updateGeometry(SceneState& s) {
+  ensureAtomSlots(s, s.lastAtom + 1);
+  computeRotation(s);
+  computeDepths(s);
+  sortByDepth(s);
+}
+
+// The process-wide scene belongs to the window's thread.
+void computeRotation() {
+  assert(onSceneThread());
+  computeRotation(scene());
+}
+void computeDepths() {
+  assert(onSceneThread());
+  computeDepths(scene());
+}
+void sortByDepth() {
+  assert(onSceneThread());
+  sortByDepth(scene());
+}
 void updateGeometry() {
-  computeRotation();
-  computeDepths();
-  sortByDepth();
+  assert(onSceneThread());
+  updateGeometry(scene());
 }

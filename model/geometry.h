@@ -1,11 +1,45 @@
 #pragma once
 // View rotation, eye distances and the far-to-near drawing order.
+// The steps work on arrays and scratch space the caller owns, so that a geometry
+// update can run on a copy of the scene off the window's thread; the scene versions
+// below run them on the scene's own arrays.
 
-/// Fills rot from topOrientation, phi and theta; other orientations leave rot as it is.
+#include <cstdint>
+#include <vector>
+
+struct SceneState;
+
+/// Scratch space of the depth sort, kept by its owner between calls (a drag recomputes
+/// the order for every step).
+struct DepthSortScratch {
+  struct Item {
+    std::uint32_t prefix;
+    int index;
+  };
+  std::vector<Item> items, temp;
+  std::vector<std::uint32_t> counts;
+};
+
+/// The rotation of an orientation (1..3, -1..-3) and two angles in degrees into rot;
+/// other orientations leave rot as it is.
+void rotationFor(int topOrientation, int phi, int theta, double rot[3][3]);
+/// depth[i] = distance of atom i from the eye point (centre + eyeDistance * depth row).
+void eyeDistances(const double* x, const double* y, const double* z, int n, const double centre[3],
+                  double eyeDistance, const double rot[3][3], double* depth);
+/// order = 0..n-1 by non-increasing depth, equal depths by index; NaN depths last.
+void depthOrder(const double* depth, int n, int* order, DepthSortScratch& scratch);
+
+/// Fills s.rot from topOrientation, phi and theta; other orientations leave rot as it is.
+void computeRotation(SceneState& s);
+/// s.atomDepth[i] for every atom.
+void computeDepths(SceneState& s);
+/// s.drawOrder = atoms by non-increasing depth, equal depths by index; NaN depths last.
+void sortByDepth(SceneState& s);
+/// computeRotation, computeDepths, sortByDepth (sizing the derived arrays first).
+void updateGeometry(SceneState& s);
+
+// The same on the process-wide scene.
 void computeRotation();
-/// atomDepth[i] = distance of atom i from the eye point (centre + eyeDistance * depth row).
 void computeDepths();
-/// drawOrder = atoms by non-increasing depth, equal depths by index; NaN depths last.
 void sortByDepth();
-/// computeRotation, computeDepths, sortByDepth.
 void updateGeometry();

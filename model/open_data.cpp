@@ -1,43 +1,48 @@
 #include "model/open_data.h"
 
-#include "model/atom_file.h"
-#include "model/defaults.h"
-#include "model/geometry.h"
-#include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "model/commit_frame.h"
 
 namespace {
 
-void notify(const char* caption, const char* text) { showMessage({MessageKind::Ownerless, caption, text}); }
+void notify(Messages& messages, const char* caption, const char* text) {
+  messages.push_back({MessageKind::Ownerless, caption, text});
+}
 
 }  // namespace
 
-OpenDataOutcome openDataFile(const std::string& path) {
-  const bool firstLoad = scene().lastSpecies == -1;
-  const AtomLoadResult result = loadAtomFile(path);
+AtomFileRead readDataFile(const std::string& path, const SpeciesNameTable& known,
+                          const LineSource::Progress& progress) {
+  AtomFileRead read;
+  std::optional<LineSource> source = LineSource::openFile(path);
+  if (!source) return read;
+  source->setProgress(progress);
+  read.result = readAtomFrame(*source, known, read.frame);
+  return read;
+}
+
+OpenDataResult commitDataFile(SceneState& s, AtomFileRead& read) {
+  OpenDataResult out;
+  const AtomLoadResult& result = read.result;
   if (!result.opened) {
-    notify("Warning !", "Data File Open failed.");
-    return OpenDataOutcome::NotOpened;
+    notify(out.messages, "Warning !", "Data File Open failed.");
+    return out;
   }
-  if (result.endCode == kReadLineTooLong) notify("Warning", "Too Much characters in a line.");
-  if (result.endCode == kReadLineError) notify("Warning", "unknown error");
-  if (result.atomLimitReached) notify("Notice !", "Only the first 1000000 atoms were read.");
+  if (result.endCode == kReadLineTooLong) notify(out.messages, "Warning", "Too Much characters in a line.");
+  if (result.endCode == kReadLineError) notify(out.messages, "Warning", "unknown error");
+  if (result.atomLimitReached) notify(out.messages, "Notice !", "Only the first 1000000 atoms were read.");
   if (result.speciesLimitReached)
-    notify("Notice !", "Only the first 100 species were read; atoms of further species were not read.");
-  if (result.lastLineFailed) notify("Notice !", "Data at the last line were not read.");
-  const int lastAtom = scene().lastAtom;
-  if (lastAtom == -1) {
-    notify("Warning", "Number of Atom = 0");
-    return OpenDataOutcome::TooFewAtoms;
-  }
-  if (lastAtom == 0) {
-    notify("Warning", "Number of Atom = 1");
-    return OpenDataOutcome::TooFewAtoms;
-  }
-  if (firstLoad) {
-    initAll();
-  } else {
-    updateGeometry();
-  }
-  return OpenDataOutcome::Loaded;
+    notify(out.messages, "Notice !", "Only the first 100 species were read; atoms of further species were not read.");
+  if (result.lastLineFailed) notify(out.messages, "Notice !", "Data at the last line were not read.");
+  CommitResult commit = commitFrame(s, read.frame);
+  out.messages.insert(out.messages.end(), commit.messages.begin(), commit.messages.end());
+  out.outcome = commit.outcome == CommitOutcome::TooFewAtoms ? OpenDataOutcome::TooFewAtoms : OpenDataOutcome::Loaded;
+  out.fitted = commit.outcome == CommitOutcome::Fitted;
+  out.fitAllInstead = commit.fitAllInstead;
+  return out;
+}
+
+OpenDataResult openDataFile(const std::string& path) {
+  SceneState& s = scene();
+  AtomFileRead read = readDataFile(path, SpeciesNameTable::of(s));
+  return commitDataFile(s, read);
 }

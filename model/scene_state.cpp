@@ -1,24 +1,34 @@
 #include "model/scene_state.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 SceneState g_scene;
+// The scene is made while the program starts, on its main thread.
+const std::thread::id g_sceneThread = std::this_thread::get_id();
+
+template <class T>
+void atLeast(std::vector<T>& v, std::size_t size) {
+  if (v.size() < size) v.resize(size, T{});
 }
+}  // namespace
 
 SceneState& scene() { return g_scene; }
 
 void resetScene() { g_scene = SceneState{}; }
 
-void ensureAtomSlots(int n) {
+bool onSceneThread() { return std::this_thread::get_id() == g_sceneThread; }
+
+void ensureAtomSlots(SceneState& s, int n) {
   n = std::min(n, kAtomCapacity);
   const auto size = static_cast<std::size_t>(std::max(n, 1));
-  SceneState& s = g_scene;
-  if (s.atomX.size() >= size) return;
-  s.atomX.resize(size, 0.0);
-  s.atomY.resize(size, 0.0);
-  s.atomZ.resize(size, 0.0);
-  s.atomSpecies.resize(size, 0);
-  s.atomDepth.resize(size, 0.0);
-  s.drawOrder.resize(size, 0);
+  atLeast(s.atomX, size);
+  atLeast(s.atomY, size);
+  atLeast(s.atomZ, size);
+  atLeast(s.atomSpecies, size);
+  atLeast(s.atomDepth, size);
+  atLeast(s.drawOrder, size);
 }
+
+void ensureAtomSlots(int n) { ensureAtomSlots(g_scene, n); }

@@ -1,7 +1,11 @@
 #pragma once
 // The one process-wide record of atoms, species, view parameters and derived geometry.
 
+#include <optional>
 #include <vector>
+
+#include "model/frame.h"
+#include "model/geometry.h"
 
 inline constexpr int kAtomCapacity = 1'000'000;
 inline constexpr int kSpeciesCapacity = 100;
@@ -35,10 +39,16 @@ struct SceneState {
   int backR = 0, backG = 0, backB = 0;
   int showAxes = 0;
 
+  // The periodic cell of the file, when it gives one, and how it is drawn.
+  std::optional<Cell> cell;
+  int showCell = 0;
+  int cellR = 0, cellG = 0, cellB = 0;
+
   // Derived geometry, written only by updateGeometry and its steps.
   double rot[3][3] = {};
   std::vector<double> atomDepth;
   std::vector<int> drawOrder = std::vector<int>(1, 0);  // drawOrder[0] exists even with no atoms
+  DepthSortScratch sortScratch;
 
   // User-interface fields.
   int viewDlgOpen = 0, atomDlgOpen = 0, backDlgOpen = 0;
@@ -51,5 +61,10 @@ SceneState& scene();
 /// Puts the scene back to its start-up values (tests and fuzzers).
 void resetScene();
 
-/// Makes sure the per-atom arrays hold at least n slots (n <= kAtomCapacity).
+/// Makes sure each per-atom array holds at least n slots (n <= kAtomCapacity).
+void ensureAtomSlots(SceneState& s, int n);
 void ensureAtomSlots(int n);
+
+/// True on the thread that owns the scene (the one that started the program). What
+/// changes the scene asserts it in debug builds; other threads work on snapshots.
+bool onSceneThread();

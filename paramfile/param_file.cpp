@@ -1,19 +1,19 @@
 #include "paramfile/param_file.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cstring>
 #include <optional>
 #include <vector>
 
+#include "io/line_source.h"
+#include "io/safe_file_writer.h"
 #include "model/atom_file.h"
-#include "model/atomic_file.h"
 #include "model/geometry.h"
 #include "model/number_text.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
 #include "paramfile/format_significant.h"
-#include "resources/command_ids.h"
 
 namespace {
 
@@ -162,7 +162,9 @@ ParamReadStatus applyParamSource(LineSource& source, int* skippedBlocks) {
   return ParamReadStatus::Applied;
 }
 
-void warn(const std::string& text) { showMessage({MessageKind::Ownerless, "Warning !", text}); }
+void warn(Messages& messages, const std::string& text) {
+  messages.push_back({MessageKind::Ownerless, "Warning !", text});
+}
 
 }  // namespace
 
@@ -216,38 +218,37 @@ ParamReadStatus applyParamBytes(std::string_view bytes, int* skippedBlocks) {
   return applyParamSource(source, skippedBlocks);
 }
 
-bool readParamCommand(const std::string& path) {
+bool readParamCommand(const std::string& path, Messages& messages) {
+  assert(onSceneThread());
   std::optional<LineSource> source = LineSource::openFile(path);
   if (!source) {
-    warn("Parameter File Open failed.");
+    warn(messages, "Parameter File Open failed.");
     return false;
   }
   int skipped = 0;
   if (applyParamSource(*source, &skipped) == ParamReadStatus::Incomplete) {
-    warn("Parameter File is incomplete; nothing was read.");
+    warn(messages, "Parameter File is incomplete; nothing was read.");
     return false;
   }
   updateGeometry();
-  sendCommand(cmd::ID_REDRAW);
-  refreshOpenDialogs();
   if (skipped > 0)
-    showMessage({MessageKind::Ownerless, "Notice !",
-                 "Only 100 species can be kept; " + std::to_string(skipped) +
-                     " species block(s) of the file were not read."});
+    messages.push_back({MessageKind::Ownerless, "Notice !",
+                        "Only 100 species can be kept; " + std::to_string(skipped) +
+                            " species block(s) of the file were not read."});
   return true;
 }
 
-bool writeParamCommand(const std::string& path) {
+bool writeParamCommand(const std::string& path, Messages& messages) {
   std::string text;
   writeParamText(text);
-  AtomicFile file;
+  SafeFileWriter file;
   if (!file.open(path)) {
-    warn("Parameter File Open failed.");
+    warn(messages, "Parameter File Open failed.");
     return false;
   }
   file.write(text);
   if (!file.commit()) {
-    warn("Parameter File Write failed (" + file.error() + "); the file was not changed.");
+    warn(messages, "Parameter File Write failed (" + file.error() + "); the file was not changed.");
     return false;
   }
   return true;

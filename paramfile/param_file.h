@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/message.h"
+
 /// Appends the parameter file text of the current scene.
 void writeParamText(std::string& out);
 
@@ -27,11 +29,12 @@ enum class ParamReadStatus {
 /// would have added a species beyond the table's capacity.
 ParamReadStatus applyParamBytes(std::string_view bytes, int* skippedBlocks = nullptr);
 
-/// Read param after its dialog: reads path, then updates the geometry, redraws and
-/// rebuilds the open dialogs. Shows a message and returns false when the file cannot
-/// be opened or is incomplete.
-bool readParamCommand(const std::string& path);
+/// Read param after its dialog: reads path, then updates the geometry (the window then
+/// redraws and rebuilds the open dialogs before it shows the messages). Adds a message
+/// and returns false when the file cannot be opened or is incomplete; a notice of
+/// skipped species blocks follows a successful read.
+bool readParamCommand(const std::string& path, Messages& messages);
 
-/// Write param after its dialog: writes path through a temporary file. Shows a
-/// message and returns false when it cannot be written; an old file then stays.
-bool writeParamCommand(const std::string& path);
+/// Write param after its dialog: writes path through a temporary file. Adds a message
+/// and returns false when it cannot be written; an old file then stays.
+bool writeParamCommand(const std::string& path, Messages& messages);

@@ -8,13 +8,13 @@ namespace {
 class FallbackPlatform final : public Platform {
  public:
   FileDialogResult fileDialog(const FileDialogRequest&) override { return {}; }
+  bool pngSizeDialog(PngSizeRequest&) override { return false; }
   void messageBox(const Message& message) override {
-    std::string line = message.caption + ": " + message.text;
-    for (char& c : line)
-      if (c == '\n' || c == '\r') c = ' ';
-    std::fputs((line + "\n").c_str(), stderr);
+    std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }
-  bool shellOpen(const std::string&) override { return false; }
+  void shellOpen(const std::string&, std::function<void()> onFailure) override {
+    if (onFailure) onFailure();
+  }
   bool openClipboard() override { return false; }
   bool emptyClipboard() override { return false; }
   bool setClipboardData(const std::vector<ClipboardItem>&) override { return false; }
@@ -86,11 +86,4 @@ std::string qtFilterFromClassic(const std::string& filter) {
     out += name + " (" + patterns + ")";
   }
   return out;
-}
-
-std::string fileExtension(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }

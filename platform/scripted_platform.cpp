@@ -1,9 +1,12 @@
 #include "platform/scripted_platform.h"
 
 #include <algorithm>
+#include <string>
+
+#include "io/file_name.h"
 
 void ScriptedPlatform::answerFile(const std::string& path) {
-  fileAnswers.push_back(FileDialogResult{true, path, fileExtension(path)});
+  fileAnswers.push_back(FileDialogResult{true, path, std::string(extensionOf(path, PathSeparators::SlashOrBackslash))});
 }
 
 void ScriptedPlatform::answerCancel() { fileAnswers.push_back(FileDialogResult{}); }
@@ -16,9 +19,16 @@ FileDialogResult ScriptedPlatform::fileDialog(const FileDialogRequest& request) 
   return answer;
 }
 
-bool ScriptedPlatform::shellOpen(const std::string& path) {
+bool ScriptedPlatform::pngSizeDialog(PngSizeRequest& request) {
+  pngSizeRequests.push_back(request);
+  if (!pngSizeAnswer) return false;
+  request = *pngSizeAnswer;
+  return true;
+}
+
+void ScriptedPlatform::shellOpen(const std::string& path, std::function<void()> onFailure) {
   shellOpened.push_back(path);
-  return shellOpenResult;
+  if (!shellOpenResult && onFailure) onFailure();
 }
 
 bool ScriptedPlatform::openClipboard() {
@@ -48,6 +58,11 @@ void ScriptedPlatform::addRecentFile(const std::string& path) {
   std::erase(recent, path);
   recent.insert(recent.begin(), path);
   if (recent.size() > 10) recent.resize(10);
+}
+
+std::string ScriptedPlatform::paste(const std::string& mimeType) const {
+  const ClipboardItem* item = clipboardItem(mimeType);
+  return item && item->render ? item->render() : std::string();
 }
 
 const ClipboardItem* ScriptedPlatform::clipboardItem(const std::string& mimeType) const {

@@ -1,7 +1,7 @@
 #include "render/emf_file.h"
 
-#include "model/atomic_file.h"
-#include "model/shell_hooks.h"
+#include "io/safe_file_writer.h"
+#include "model/scene_state.h"
 #include "render/emf_surface.h"
 #include "render/renderer.h"
 
@@ -12,11 +12,11 @@ const std::u16string kDescription(u"Zelto\0Zeltoscope\0\0", 18);
 
 // Draws the picture on a metafile surface and hands its bytes to use.
 template <class Use>
-bool withEmfBytes(Use use) {
+bool withEmfBytes(const PictureInput& in, Use use) {
   EmfSurface surface(kPictureRect, kDescription);
   if (!surface.ok()) return false;
   const MappingMode previous = surface.setMappingMode(MappingMode::HiMetric);
-  renderScene(surface, kPictureRect, 0, +1);
+  renderPicture(surface, in, kPictureRect, 0, +1);
   surface.setMappingMode(previous);
   const std::optional<std::string_view> bytes = surface.finish();
   if (!bytes) return false;
@@ -24,27 +24,37 @@ bool withEmfBytes(Use use) {
   return true;
 }
 
+void warn(Messages& messages, std::string text) {
+  messages.push_back({MessageKind::ViewOwned, "Warning !", std::move(text)});
+}
+
 }  // namespace
 
-std::optional<std::string> renderEmfBytes() {
+std::optional<std::string> renderEmfBytes(const PictureInput& in) {
   std::optional<std::string> out;
-  withEmfBytes([&](std::string_view bytes) { out.emplace(bytes); });
+  withEmfBytes(in, [&](std::string_view bytes) { out.emplace(bytes); });
   return out;
 }
 
-bool writeEmfFile(const std::string& path) {
-  AtomicFile file;
+std::optional<std::string> renderEmfBytes() { return renderEmfBytes(pictureInput(scene())); }
+
+bool writeEmfFile(const std::string& path, const PictureInput& in, Messages& messages) {
+  SafeFileWriter file;
   if (!file.open(path)) {
-    showMessage({MessageKind::ViewOwned, "Warning !", "Enhanced Meta File Open failed !"});
+    warn(messages, "Enhanced Meta File Open failed !");
     return false;
   }
-  if (!withEmfBytes([&](std::string_view bytes) { file.write(bytes); })) {
-    showMessage({MessageKind::ViewOwned, "Warning !", "Enhanced Meta File could not be made (out of memory)."});
+  if (!withEmfBytes(in, [&](std::string_view bytes) { file.write(bytes); })) {
+    warn(messages, "Enhanced Meta File could not be made (out of memory).");
     return false;
   }
   if (!file.commit()) {
-    showMessage({MessageKind::ViewOwned, "Warning !", "Enhanced Meta File Write failed ! (" + file.error() + ")"});
+    warn(messages, "Enhanced Meta File Write failed ! (" + file.error() + ")");
     return false;
   }
   return true;
+}
+
+bool writeEmfFile(const std::string& path, Messages& messages) {
+  return writeEmfFile(path, pictureInput(scene()), messages);
 }

@@ -4,8 +4,16 @@
 #include <optional>
 #include <string>
 
-/// The metafile bytes of the current picture; nothing when it could not be made.
+#include "model/message.h"
+
+struct PictureInput;
+
+/// The metafile bytes of the picture; nothing when it could not be made.
+std::optional<std::string> renderEmfBytes(const PictureInput& in);
+/// The same for the current scene.
 std::optional<std::string> renderEmfBytes();
 
-/// Writes the metafile at path. Shows a message and returns false when it cannot be written.
-bool writeEmfFile(const std::string& path);
+/// Writes the metafile at path. Adds its message and returns false when it cannot be written.
+bool writeEmfFile(const std::string& path, const PictureInput& in, Messages& messages);
+/// The same for the current scene.
+bool writeEmfFile(const std::string& path, Messages& messages);

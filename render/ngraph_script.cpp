@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "io/text_sink.h"
 #include "model/scene_state.h"
 #include "render/fixed_text.h"
-#include "render/renderer.h"
-#include "render/text_sink.h"
+#include "render/projection.h"
+#include "render/text_file.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::string arcColour(int r, int g, int b) {
   return out;
 }
 
-void formatPlace(std::string& place, const AtomProjection& p) {
+void formatPlace(std::string& place, const Disc& p) {
   place = "  arc::x=";
   appendFixed(place, p.x, 2);
   place += "  arc::y=";
@@ -42,61 +43,67 @@ void formatPlace(std::string& place, const AtomProjection& p) {
 
 }  // namespace
 
-void emitNgraphScript(TextSink& sink) {
-  const SceneState& s = scene();
+void emitNgraphScript(TextSink& sink, const PictureInput& in) {
   std::string& out = sink.text();
   out += "new rectangle\r\n";
-  appendLabelled(out, "  rectangle::R=", s.backR);
-  appendLabelled(out, "  rectangle::G=", s.backG);
-  appendLabelled(out, "  rectangle::B=", s.backB);
+  appendLabelled(out, "  rectangle::R=", in.backR);
+  appendLabelled(out, "  rectangle::G=", in.backG);
+  appendLabelled(out, "  rectangle::B=", in.backB);
   appendLabelled(out, "  rectangle::x1=", 7000);
   appendLabelled(out, "  rectangle::y1=", 11400);
   appendLabelled(out, "  rectangle::x2=", 14000);
   appendLabelled(out, "  rectangle::y2=", 18400);
   out += "  rectangle::fill=true\r\n  rectangle::width=1\r\n";
 
-  constexpr int cx = 10500, cy = 14900;
-  const double scale = 7000 / s.screenEdge;
-  double lastP = 0.0;
-  bool anyAtom = false;
+  const PictureFrame frame{10500, 14900, 7000 / in.screenEdge, -1};
   // Colour lines are made once per species; both arcs of an atom share its place line.
   std::string fillColour[kSpeciesCapacity], lineColour[kSpeciesCapacity];
   for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
-    fillColour[sp] = arcColour(s.fillR[sp], s.fillG[sp], s.fillB[sp]);
-    lineColour[sp] = arcColour(s.lineR[sp], s.lineG[sp], s.lineB[sp]);
+    const SpeciesStyle& st = in.styles[sp];
+    fillColour[sp] = arcColour(st.fillR, st.fillG, st.fillB);
+    lineColour[sp] = arcColour(st.lineR, st.lineG, st.lineB);
   }
   std::string place;
-  for (int i = 0; i <= s.lastAtom && static_cast<std::size_t>(i) < s.drawOrder.size(); ++i) {
-    const int a = s.drawOrder[i];
-    const int sp = s.atomSpecies[a];
-    const AtomProjection p = projectAtom(a, cx, cy, scale, -1);
-    lastP = p.P;
-    anyAtom = true;
-    // An atom at the eye has no finite place; Ngraph stops at the first bad line.
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.r)) continue;
-    formatPlace(place, p);
-    out += fillColour[sp];
+  // Atoms at the eye have no finite place and are passed over: Ngraph stops at the first bad line.
+  const ProjectionSummary summary = forEachDisc(in, frame, [&](const Disc& d) {
+    formatPlace(place, d);
+    out += fillColour[d.species];
     out += place;
     out += "  arc::angle1=0  arc::angle2=36000  arc::fill=true  arc::width=1\r\n";
-    out += lineColour[sp];
+    out += lineColour[d.species];
     out += place;
     out += "  arc::angle1=0  arc::angle2=36000  arc::fill=false  arc::width=1\r\n";
     sink.flushIfLarge();
+  });
+
+  for (const PictureLine& line : cellLines(in, frame)) {
+    out += "new line\r\n  line::R=";
+    appendInt(out, in.cellR);
+    out += "  line::G=";
+    appendInt(out, in.cellG);
+    out += "  line::B=";
+    appendInt(out, in.cellB);
+    out += "\r\n  line::points='";
+    appendFixed(out, line.from.x, 2);
+    out += ' ';
+    appendFixed(out, line.from.y, 2);
+    out += ' ';
+    appendFixed(out, line.to.x, 2);
+    out += ' ';
+    appendFixed(out, line.to.y, 2);
+    out += "'  line::width=1\r\n";
   }
 
   // As on the window: no atom, no perspective factor, no axes.
-  if (s.showAxes != 0 && anyAtom) {
-    static constexpr struct {
-      ModelAxis axis;
-      const char* colour;
-    } kAxes[] = {{ModelAxis::X, "  line::R=255  line::G=0  line::B=0\r\n"},
-                 {ModelAxis::Y, "  line::R=0  line::G=255  line::B=0\r\n"},
-                 {ModelAxis::Z, "  line::R=0  line::G=0  line::B=255\r\n"}};
-    for (const auto& axis : kAxes) {
-      const PicturePoint end = axisEndPoint(axis.axis, cx, cy, scale, -1, lastP);
+  if (in.showAxes != 0 && summary.anyAtom) {
+    static constexpr const char* kAxisColours[] = {"  line::R=255  line::G=0  line::B=0\r\n",
+                                                   "  line::R=0  line::G=255  line::B=0\r\n",
+                                                   "  line::R=0  line::G=0  line::B=255\r\n"};
+    for (int c = 0; c < 3; ++c) {
+      const PicturePoint end = summary.axisEnd[c];
       if (!std::isfinite(end.x) || !std::isfinite(end.y)) continue;
       out += "new line\r\n";
-      out += axis.colour;
+      out += kAxisColours[c];
       out += "  line::points='10500 14900 ";
       appendFixed(out, end.x, 2);
       out += ' ';
@@ -106,6 +113,8 @@ void emitNgraphScript(TextSink& sink) {
   }
 }
 
+void emitNgraphScript(TextSink& sink) { emitNgraphScript(sink, pictureInput(scene())); }
+
 std::string ngraphScriptText() {
   TextSink sink;
   // About 360 bytes per atom; reserved once instead of copied on every growth.
@@ -114,7 +123,12 @@ std::string ngraphScriptText() {
   return std::move(sink.text());
 }
 
-bool writeNgraphScript(const std::string& path) {
-  return writeTextFile(path, "Ngraph Shell File Open failed !", "Ngraph Shell File Write failed !",
-                       [](TextSink& sink) { emitNgraphScript(sink); });
+bool writeNgraphScript(const std::string& path, const PictureInput& in, Messages& messages) {
+  return writeTextFile(
+      path, "Ngraph Shell File Open failed !", "Ngraph Shell File Write failed !",
+      [&](TextSink& sink) { emitNgraphScript(sink, in); }, messages);
+}
+
+bool writeNgraphScript(const std::string& path, Messages& messages) {
+  return writeNgraphScript(path, pictureInput(scene()), messages);
 }

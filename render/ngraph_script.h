@@ -4,14 +4,21 @@
 
 #include <string>
 
-class TextSink;
+#include "model/message.h"
 
-/// Appends the whole script of the current scene to the sink.
+class TextSink;
+struct PictureInput;
+
+/// Appends the whole script of the picture to the sink.
+void emitNgraphScript(TextSink& sink, const PictureInput& in);
+/// The same for the current scene.
 void emitNgraphScript(TextSink& sink);
 
 /// The whole script of the current scene (CR LF line ends).
 std::string ngraphScriptText();
 
-/// Writes the script at path. Shows its own message and returns false when the
-/// file cannot be written.
-bool writeNgraphScript(const std::string& path);
+/// Writes the script at path. Adds its message and returns false when the file cannot
+/// be written.
+bool writeNgraphScript(const std::string& path, const PictureInput& in, Messages& messages);
+/// The same for the current scene.
+bool writeNgraphScript(const std::string& path, Messages& messages);

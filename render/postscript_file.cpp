@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "io/text_sink.h"
 #include "model/scene_state.h"
 #include "render/fixed_text.h"
-#include "render/renderer.h"
-#include "render/text_sink.h"
+#include "render/projection.h"
+#include "render/text_file.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ void appendColour(std::string& out, int r, int g, int b) {
 
 }  // namespace
 
-void emitPostScript(TextSink& sink, const std::string& fileName) {
-  const SceneState& s = scene();
+void emitPostScript(TextSink& sink, const PictureInput& in, const std::string& fileName) {
   std::string& out = sink.text();
   out += "%!PS-Adobe-3.0 EPSF-3.0\r\n";
   // The title is one comment line: a line break in a file name (possible here, not
@@ -61,62 +61,67 @@ void emitPostScript(TextSink& sink, const std::string& fileName) {
     out += line;
     out += "\r\n";
   }
-  appendColour(out, s.backR, s.backG, s.backB);
+  appendColour(out, in.backR, in.backG, in.backB);
   out += "   fillback \r\n";
 
   // The colour part of an atom line depends on its species only: made once per species.
   std::string speciesTail[kSpeciesCapacity];
   for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
+    const SpeciesStyle& st = in.styles[sp];
     std::string& tail = speciesTail[sp];
     tail = "  ";
-    appendColour(tail, s.lineR[sp], s.lineG[sp], s.lineB[sp]);
+    appendColour(tail, st.lineR, st.lineG, st.lineB);
     tail += "  ";
-    appendColour(tail, s.fillR[sp], s.fillG[sp], s.fillB[sp]);
+    appendColour(tail, st.fillR, st.fillG, st.fillB);
     tail += "   circleFLinEMFunit \r\n";
   }
 
-  constexpr int cx = 3500, cy = 3500;
-  const double scale = 7000 / s.screenEdge;
-  double lastP = 0.0;
-  bool anyAtom = false;
-  for (int i = 0; i <= s.lastAtom && static_cast<std::size_t>(i) < s.drawOrder.size(); ++i) {
-    const int a = s.drawOrder[i];
-    const int sp = s.atomSpecies[a];
-    const AtomProjection p = projectAtom(a, cx, cy, scale, +1);
-    lastP = p.P;
-    anyAtom = true;
-    // An atom at the eye has no finite place; "inf" would break the whole file.
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.r)) continue;
+  const PictureFrame frame{3500, 3500, 7000 / in.screenEdge, +1};
+  // Atoms at the eye have no finite place and are passed over: "inf" would break the file.
+  const ProjectionSummary summary = forEachDisc(in, frame, [&](const Disc& d) {
     out += ' ';
-    appendFixed(out, p.x, 1);
+    appendFixed(out, d.x, 1);
     out += ' ';
-    appendFixed(out, p.y, 1);
+    appendFixed(out, d.y, 1);
     out += ' ';
-    appendFixed(out, p.r, 1);
-    out += speciesTail[sp];
+    appendFixed(out, d.r, 1);
+    out += speciesTail[d.species];
     sink.flushIfLarge();
+  });
+
+  if (in.showCell != 0 && in.cell) {
+    std::string colour = "  ";
+    appendColour(colour, in.cellR, in.cellG, in.cellB);
+    for (const PictureLine& line : cellLines(in, frame)) {
+      for (const PicturePoint& p : {line.from, line.to}) {
+        out += ' ';
+        appendFixed(out, p.x, 1);
+        out += ' ';
+        appendFixed(out, p.y, 1);
+      }
+      out += colour;
+      out += "   lineR1R2inEMFunit \r\n";
+    }
   }
 
   // As on the window: no atom, no perspective factor, no axes.
-  if (s.showAxes != 0 && anyAtom) {
-    static constexpr struct {
-      ModelAxis axis;
-      const char* colour;
-    } kAxes[] = {{ModelAxis::X, "   1.00 0.00 0.00"}, {ModelAxis::Y, "   0.00 1.00 0.00"},
-                 {ModelAxis::Z, "   0.00 0.00 1.00"}};
-    for (const auto& axis : kAxes) {
-      const PicturePoint end = axisEndPoint(axis.axis, cx, cy, scale, +1, lastP);
+  if (in.showAxes != 0 && summary.anyAtom) {
+    static constexpr const char* kAxisColours[] = {"   1.00 0.00 0.00", "   0.00 1.00 0.00", "   0.00 0.00 1.00"};
+    for (int c = 0; c < 3; ++c) {
+      const PicturePoint end = summary.axisEnd[c];
       if (!std::isfinite(end.x) || !std::isfinite(end.y)) continue;
       out += " 3500.0  3500.0 ";
       appendFixed(out, end.x, 1);
       out += ' ';
       appendFixed(out, end.y, 1);
-      out += axis.colour;
+      out += kAxisColours[c];
       out += "   lineR1R2inEMFunit \r\n";
     }
   }
   out += "%%\r\n%%EOF\r\n";
 }
+
+void emitPostScript(TextSink& sink, const std::string& fileName) { emitPostScript(sink, pictureInput(scene()), fileName); }
 
 std::string postScriptText(const std::string& fileName) {
   TextSink sink;
@@ -127,7 +132,13 @@ std::string postScriptText(const std::string& fileName) {
   return std::move(sink.text());
 }
 
-bool writePostScriptFile(const std::string& path, const std::string& fileName) {
-  return writeTextFile(path, "PostScript File Open failed !", "PostScript File Write failed !",
-                       [&](TextSink& sink) { emitPostScript(sink, fileName); });
+bool writePostScriptFile(const std::string& path, const PictureInput& in, const std::string& fileName,
+                         Messages& messages) {
+  return writeTextFile(
+      path, "PostScript File Open failed !", "PostScript File Write failed !",
+      [&](TextSink& sink) { emitPostScript(sink, in, fileName); }, messages);
+}
+
+bool writePostScriptFile(const std::string& path, const std::string& fileName, Messages& messages) {
+  return writePostScriptFile(path, pictureInput(scene()), fileName, messages);
 }

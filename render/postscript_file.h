@@ -4,14 +4,22 @@
 
 #include <string>
 
-class TextSink;
+#include "model/message.h"
 
-/// Appends the whole EPS text of the current scene, titled with fileName, to the sink.
+class TextSink;
+struct PictureInput;
+
+/// Appends the whole EPS text of the picture, titled with fileName, to the sink.
+void emitPostScript(TextSink& sink, const PictureInput& in, const std::string& fileName);
+/// The same for the current scene.
 void emitPostScript(TextSink& sink, const std::string& fileName);
 
 /// The whole EPS text of the current scene (CR LF line ends).
 std::string postScriptText(const std::string& fileName);
 
 /// Writes the EPS file at path; fileName is the title (the name without folder).
-/// Shows its own message and returns false when the file cannot be written.
-bool writePostScriptFile(const std::string& path, const std::string& fileName);
+/// Adds its message and returns false when the file cannot be written.
+bool writePostScriptFile(const std::string& path, const PictureInput& in, const std::string& fileName,
+                         Messages& messages);
+/// The same for the current scene.
+bool writePostScriptFile(const std::string& path, const std::string& fileName, Messages& messages);

@@ -3,7 +3,9 @@
 // PostScript, Ngraph, EMF and the newer files) draws the discs it returns, in order.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/scene_state.h"
@@ -27,7 +29,7 @@ struct PictureInput {
   int drawCount = 0;          ///< entries of drawOrder to draw (lastAtom + 1, bounded)
   int lastSpecies = -1;
   std::array<SpeciesStyle, kSpeciesCapacity> styles{};
-  /// Per species: false leaves its atoms out of every picture (empty: all shown).
+  /// Per species: true leaves its atoms out of every picture (empty: all shown).
   std::vector<bool> hiddenSpecies;
   int zoom = 0;
   double eyeDistance = 0.0, atomRadius = 0.0, screenEdge = 0.0;
@@ -35,6 +37,10 @@ struct PictureInput {
   double rot[3][3] = {};
   int backR = 0, backG = 0, backB = 0;
   int showAxes = 0;
+  /// The cell drawn as 12 lines when showCell is set and the scene has one.
+  std::optional<Cell> cell;
+  int showCell = 0;
+  int cellR = 0, cellG = 0, cellB = 0;
 };
 
 /// The picture's frame: centre point, units per model unit over the perspective
@@ -59,14 +65,28 @@ struct PicturePoint {
 
 enum class ModelAxis { X = 0, Y = 1, Z = 2 };
 
-struct Projection {
-  std::vector<Disc> discs;   ///< drawing order, far first
+/// What a projection found besides the discs.
+struct ProjectionSummary {
   bool anyAtom = false;      ///< an atom was projected (the axes are drawn only then)
   double lastP = 0.0;        ///< perspective factor of the last atom projected
-  std::array<PicturePoint, 3> axisEnd{};  ///< end of the x, y, z axis lines (centre to end)
-  int notFinite = 0;         ///< atoms projected to no finite place (at the eye, bad values)
-  int behindEye = 0;         ///< atoms at or behind the eye (counted; drawn as before)
+  std::array<PicturePoint, 3> axisEnd{};  ///< end of the x, y, z axis lines (from the centre)
+  int projected = 0;         ///< atoms projected (shown species, valid entries)
+  int notFinite = 0;         ///< of those, projected to no finite place (at the eye, bad values)
+  int behindEye = 0;         ///< of those, at or behind the eye (counted; drawn as before)
 };
+
+struct Projection {
+  std::vector<Disc> discs;   ///< drawing order, far first
+  ProjectionSummary summary;
+};
+
+struct PictureLine {
+  PicturePoint from, to;
+};
+
+/// The edges of the cell in the picture: those with both ends in front of the eye and
+/// at finite places (none when the cell is not shown or not known).
+std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame);
 
 /// The input of a picture of the live scene (borrows its arrays).
 PictureInput pictureInput(const SceneState& s);
@@ -82,6 +102,49 @@ class SceneSnapshot {
   std::vector<int> species_, drawOrder_;
   PictureInput input_;
 };
+
+struct ProjectedAtom {
+  Disc disc;
+  double P = 0.0;          ///< perspective factor
+  bool behindEye = false;  ///< at or behind the eye along the view direction
+};
+
+/// Picture position, perspective factor and radius (with radiusFactor) of atom a.
+ProjectedAtom projectAtom(const PictureInput& in, const PictureFrame& frame, int a, double radiusFactor);
+
+/// End point of the line of one model axis, using the perspective factor P passed in.
+PicturePoint axisEndPoint(const PictureInput& in, const PictureFrame& frame, ModelAxis axis, double P);
+
+/// Hands every drawable atom of in to visit(const Disc&), far to near: entries of the
+/// draw order that name no atom or species, and hidden species, are passed over; atoms
+/// that project to no finite place are counted and passed over.
+template <class Visit>
+ProjectionSummary forEachDisc(const PictureInput& in, const PictureFrame& frame, Visit&& visit) {
+  ProjectionSummary summary;
+  const bool anyHidden = !in.hiddenSpecies.empty();
+  for (int i = 0; i < in.drawCount; ++i) {
+    const int a = in.drawOrder[i];
+    if (a < 0 || a >= in.atomCount) continue;
+    const int sp = in.species[a];
+    if (sp < 0 || sp >= kSpeciesCapacity) continue;
+    if (anyHidden && static_cast<std::size_t>(sp) < in.hiddenSpecies.size() && in.hiddenSpecies[sp]) continue;
+    ProjectedAtom p = projectAtom(in, frame, a, in.styles[sp].radiusFactor);
+    const Disc& disc = p.disc;
+    p.disc.species = sp;
+    summary.lastP = p.P;
+    summary.anyAtom = true;
+    ++summary.projected;
+    if (p.behindEye) ++summary.behindEye;
+    if (!std::isfinite(disc.x) || !std::isfinite(disc.y) || !std::isfinite(disc.r)) {
+      ++summary.notFinite;
+      continue;
+    }
+    visit(disc);
+  }
+  if (summary.anyAtom)
+    for (int c = 0; c < 3; ++c) summary.axisEnd[c] = axisEndPoint(in, frame, static_cast<ModelAxis>(c), summary.lastP);
+  return summary;
+}
 
 /// Projects the atoms of in, in drawing order, into out (its buffer is reused).
 void projectPicture(const PictureInput& in, const PictureFrame& frame, Projection& out);

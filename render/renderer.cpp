@@ -8,10 +8,6 @@
 
 namespace {
 
-double dotRow(const double row[3], double dX, double dY, double dZ) {
-  return row[0] * dX + row[1] * dY + row[2] * dZ;
-}
-
 // A frame value computed in 64 bits so that extreme rectangles cannot overflow.
 std::optional<int> toInt(std::int64_t v) {
   if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
@@ -36,58 +32,50 @@ void withPenAndBrush(DrawingSurface& surface, Colour line, Colour fill, Draw dra
   surface.deletePen(pen);
 }
 
-void drawBackground(DrawingSurface& surface, SurfaceRect rect, int margin, int ySign) {
-  const SceneState& s = scene();
+void drawBackground(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin, int ySign) {
   const std::int64_t m = margin, sign = ySign;
   const auto left = toInt(rect.left + m), top = toInt(-sign * (rect.top + m));
   const auto right = toInt(rect.right - m), bottom = toInt(-sign * (rect.bottom - m));
   if (!left || !top || !right || !bottom) return;
-  const Colour colour = rgbColour(s.backR, s.backG, s.backB);
+  const Colour colour = rgbColour(in.backR, in.backG, in.backB);
   withPenAndBrush(surface, colour, colour, [&] { surface.rectangle(*left, *top, *right, *bottom); });
 }
 
-// Returns whether an atom was handled (its P is then in lastP).
-bool drawAtoms(DrawingSurface& surface, int cx, int cy, double scale, int ySign, double& lastP) {
-  const SceneState& s = scene();
-  bool any = false;
-  for (int i = 0; i <= s.lastAtom; ++i) {
-    if (static_cast<std::size_t>(i) >= s.drawOrder.size()) break;
-    const int a = s.drawOrder[i];
-    if (a < 0 || static_cast<std::size_t>(a) >= s.atomSpecies.size()) continue;
-    const int sp = s.atomSpecies[a];
-    if (sp < 0 || sp >= kSpeciesCapacity) continue;
-    const AtomProjection p = projectAtom(a, cx, cy, scale, ySign);
-    lastP = p.P;
-    any = true;
-    // Atoms at the eye, or projected beyond the int range, cannot be drawn.
-    const auto left = truncateToInt(p.x - p.r);
-    const auto top = truncateToInt(p.y + ySign * p.r);
-    const auto right = truncateToInt(p.x + p.r);
-    const auto bottom = truncateToInt(p.y - ySign * p.r);
-    if (!left || !top || !right || !bottom) continue;
-    withPenAndBrush(surface, rgbColour(s.lineR[sp], s.lineG[sp], s.lineB[sp]),
-                    rgbColour(s.fillR[sp], s.fillG[sp], s.fillB[sp]),
-                    [&] { surface.ellipse(*left, *top, *right, *bottom); });
-  }
-  return any;
+void drawDisc(DrawingSurface& surface, const PictureInput& in, const Disc& d, int ySign) {
+  // Atoms projected beyond the int range cannot be drawn.
+  const auto left = truncateToInt(d.x - d.r);
+  const auto top = truncateToInt(d.y + ySign * d.r);
+  const auto right = truncateToInt(d.x + d.r);
+  const auto bottom = truncateToInt(d.y - ySign * d.r);
+  if (!left || !top || !right || !bottom) return;
+  const SpeciesStyle& st = in.styles[d.species];
+  withPenAndBrush(surface, rgbColour(st.lineR, st.lineG, st.lineB), rgbColour(st.fillR, st.fillG, st.fillB),
+                  [&] { surface.ellipse(*left, *top, *right, *bottom); });
 }
 
-void drawAxes(DrawingSurface& surface, int cx, int cy, double scale, int ySign, double lastP) {
-  struct AxisPen {
-    ModelAxis axis;
-    Colour colour;
-  };
-  static constexpr AxisPen kAxes[] = {{ModelAxis::X, rgbColour(255, 0, 0)},
-                                      {ModelAxis::Y, rgbColour(0, 255, 0)},
-                                      {ModelAxis::Z, rgbColour(0, 0, 255)}};
-  for (const AxisPen& axis : kAxes) {
-    const PicturePoint end = axisEndPoint(axis.axis, cx, cy, scale, ySign, lastP);
+void drawLine(DrawingSurface& surface, Colour colour, PicturePoint from, PicturePoint to) {
+  const auto x1 = truncateToInt(from.x), y1 = truncateToInt(from.y);
+  const auto x2 = truncateToInt(to.x), y2 = truncateToInt(to.y);
+  if (!x1 || !y1 || !x2 || !y2) return;
+  const SurfaceObject pen = surface.createSolidPen(1, colour);
+  if (pen == 0) return;
+  const SurfaceObject oldPen = surface.selectPen(pen);
+  surface.moveTo(*x1, *y1);
+  surface.lineTo(*x2, *y2);
+  surface.selectPen(oldPen);
+  surface.deletePen(pen);
+}
+
+void drawAxes(DrawingSurface& surface, const PictureFrame& frame, const ProjectionSummary& summary) {
+  static constexpr Colour kColours[] = {rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 255)};
+  for (int c = 0; c < 3; ++c) {
+    const PicturePoint end = summary.axisEnd[c];
     const auto x = truncateToInt(end.x), y = truncateToInt(end.y);
     if (!x || !y) continue;
-    const SurfaceObject pen = surface.createSolidPen(1, axis.colour);
+    const SurfaceObject pen = surface.createSolidPen(1, kColours[c]);
     if (pen == 0) continue;
     const SurfaceObject oldPen = surface.selectPen(pen);
-    surface.moveTo(cx, cy);
+    surface.moveTo(frame.cx, frame.cy);
     surface.lineTo(*x, *y);
     surface.selectPen(oldPen);
     surface.deletePen(pen);
@@ -96,42 +84,55 @@ void drawAxes(DrawingSurface& surface, int cx, int cy, double scale, int ySign, 
 
 }  // namespace
 
+std::optional<PictureFrame> pictureFrame(const PictureInput& in, SurfaceRect rect, int margin, int ySign) {
+  const auto cy = toInt(-((static_cast<std::int64_t>(rect.bottom) * ySign) / 2));
+  if (!cy) return std::nullopt;
+  PictureFrame frame;
+  frame.cx = rect.right / 2;
+  frame.cy = *cy;
+  frame.scale =
+      static_cast<double>(static_cast<std::int64_t>(rect.right) - 2 * static_cast<std::int64_t>(margin)) /
+      in.screenEdge;
+  frame.ySign = ySign;
+  return frame;
+}
+
+ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin,
+                                int ySign, Projection* keep) {
+  if (keep != nullptr) {
+    keep->discs.clear();
+    keep->summary = ProjectionSummary{};
+  }
+  const std::optional<PictureFrame> frame = pictureFrame(in, rect, margin, ySign);
+  if (!frame) return {};
+  if (in.lastSpecies >= 0) drawBackground(surface, in, rect, margin, ySign);
+  ProjectionSummary summary;
+  if (in.drawCount > 0) {
+    summary = forEachDisc(in, *frame, [&](const Disc& d) {
+      drawDisc(surface, in, d, ySign);
+      if (keep != nullptr) keep->discs.push_back(d);
+    });
+  }
+  if (keep != nullptr) keep->summary = summary;
+  for (const PictureLine& line : cellLines(in, *frame))
+    drawLine(surface, rgbColour(in.cellR, in.cellG, in.cellB), line.from, line.to);
+  // Without an atom there is no perspective factor to size the axes by, and axes over
+  // an empty picture tell nothing: they are left out.
+  if (in.showAxes != 0 && summary.anyAtom) drawAxes(surface, *frame, summary);
+  return summary;
+}
+
+ProjectionSummary renderScene(DrawingSurface& surface, SurfaceRect rect, int margin, int ySign) {
+  return renderPicture(surface, pictureInput(scene()), rect, margin, ySign, nullptr);
+}
+
 AtomProjection projectAtom(int a, int cx, int cy, double scale, int ySign) {
   const SceneState& s = scene();
-  const double dX = s.atomX[a] - s.centerX;
-  const double dY = s.atomY[a] - s.centerY;
-  const double dZ = s.atomZ[a] - s.centerZ;
-  const double t = dotRow(s.rot[2], dX, dY, dZ);
-  AtomProjection p;
-  p.P = s.zoom * s.eyeDistance * 0.01 / (s.eyeDistance - t);
-  p.x = cx + scale * p.P * dotRow(s.rot[0], dX, dY, dZ);
-  p.y = cy + ySign * scale * p.P * dotRow(s.rot[1], dX, dY, dZ);
-  p.r = s.atomRadius * s.radiusFactor[s.atomSpecies[a]] * p.P * scale;
-  return p;
+  const PictureInput in = pictureInput(s);
+  const ProjectedAtom p = ::projectAtom(in, PictureFrame{cx, cy, scale, ySign}, a, s.radiusFactor[s.atomSpecies[a]]);
+  return {p.disc.x, p.disc.y, p.disc.r, p.P};
 }
 
 PicturePoint axisEndPoint(ModelAxis axis, int cx, int cy, double scale, int ySign, double P) {
-  const SceneState& s = scene();
-  const int c = static_cast<int>(axis);
-  PicturePoint end;
-  end.x = cx + 0.2 * s.screenEdge * P * scale * s.rot[0][c];
-  end.y = cy + ySign * 0.2 * s.screenEdge * P * scale * s.rot[1][c];
-  return end;
-}
-
-void renderScene(DrawingSurface& surface, SurfaceRect rect, int margin, int ySign) {
-  const SceneState& s = scene();
-  const int cx = rect.right / 2;
-  const auto cy = toInt(-((static_cast<std::int64_t>(rect.bottom) * ySign) / 2));
-  if (!cy) return;
-  const double scale =
-      static_cast<double>(static_cast<std::int64_t>(rect.right) - 2 * static_cast<std::int64_t>(margin)) /
-      s.screenEdge;
-
-  if (s.lastSpecies >= 0) drawBackground(surface, rect, margin, ySign);
-  double lastP = 0.0;
-  const bool anyAtom = s.lastAtom >= 0 && drawAtoms(surface, cx, *cy, scale, ySign, lastP);
-  // Without an atom in this call there is no perspective factor to size the axes
-  // by, and axes over an empty picture tell nothing: they are left out.
-  if (s.showAxes != 0 && anyAtom) drawAxes(surface, cx, *cy, scale, ySign, lastP);
+  return ::axisEndPoint(pictureInput(scene()), PictureFrame{cx, cy, scale, ySign}, axis, P);
 }

@@ -3,13 +3,33 @@
 
 #include <string>
 
-enum class ExportKind { Emf, PostScript, Ngraph, Unknown };
+#include "model/message.h"
+#include "render/picture.h"
+
+struct PictureInput;
+
+enum class ExportKind { Emf, PostScript, Ngraph, Png, Svg, Pdf, Unknown };
 
 /// The kind for a file name or path: the text after the last "." of the name
-/// without folder, compared without regard to case ("emf"; "eps" or "ps"; "ngp").
+/// without folder, compared without regard to case ("emf"; "eps" or "ps"; "ngp";
+/// "png"; "svg"; "pdf").
 ExportKind exportKindForFileName(const std::string& fileName);
+
+/// What Save as takes besides the scene: the size, resolution, background and shading
+/// of PNG, SVG and PDF files, and whether PostScript, EMF and Ngraph files leave the
+/// hidden atoms out (SVG and PDF always do).
+struct ExportOptions {
+  PictureOptions picture;
+  bool leaveOutHidden = false;
+};
+
+/// Writes path with the writer its extension names, as below, with the options.
+bool saveAsByExtension(const std::string& path, const PictureInput& in, const ExportOptions& options,
+                       Messages& messages);
 
 /// Writes path with the writer its extension names (PostScript titled with the
 /// name without folder). False when nothing was written; an unknown extension
-/// gives false without a message, a failed write shows the writer's message.
-bool saveAsByExtension(const std::string& path);
+/// gives false without a message, a failed write adds the writer's message.
+bool saveAsByExtension(const std::string& path, const PictureInput& in, Messages& messages);
+/// The same for the current scene.
+bool saveAsByExtension(const std::string& path, Messages& messages);

@@ -16,7 +16,16 @@ enum class EnableRule {
 };
 
 /// When a menu item shows a check mark.
-enum class CheckRule { None, ViewDialogOpen, AtomDialogOpen, BackDialogOpen, AllDialogsOpen };
+enum class CheckRule {
+  None,
+  ViewDialogOpen,
+  AtomDialogOpen,
+  BackDialogOpen,
+  AllDialogsOpen,
+  LeaveOutHidden,  ///< the picture settings leave hidden atoms out
+  ShadingFlat,     ///< flat discs
+  ShadingSpheres,  ///< shaded spheres
+};
 
 /// One handled command.
 struct CommandInfo {
@@ -27,7 +36,8 @@ struct CommandInfo {
   const char* prompt;  ///< "status text\ntool tip", status text only, or nullptr
 };
 
-/// One item of a pull-down menu; id 0 is a separator.
+/// One item of a pull-down menu; id 0 is a separator, ID_FILE_MRU_FILE1 the Recent
+/// files submenu, filled from the recent-file list when it opens.
 struct MenuItem {
   const char* text;  ///< "&" marks the access key, "\t" precedes the key text
   int id;

@@ -16,6 +16,7 @@
 #include "app/zelto_app.h"
 #include "model/scene_state.h"
 #include "platform/scripted_platform.h"
+#include "render/picture_settings.h"
 
 /// The one QApplication of the test program.
 inline QApplication& testApplication() {
@@ -32,6 +33,7 @@ class AppFixture : public ::testing::Test {
   void SetUp() override {
     testApplication();
     resetScene();
+    pictureSettings() = PictureSettings{};
     app = std::make_unique<CZeltoApp>(&platform);
     ASSERT_TRUE(app->initInstance({}));
     ASSERT_TRUE(dir.isValid());
@@ -39,6 +41,7 @@ class AppFixture : public ::testing::Test {
   void TearDown() override {
     app.reset();
     resetScene();
+    pictureSettings() = PictureSettings{};
   }
 
   /// Writes a file into the test's temporary folder and returns its path.

@@ -42,7 +42,9 @@ TEST_F(ExportCommands, SaveAsDispatchesOnTheLastExtension) {
       {"picture.ps.emf", "\x01\x00\x00\x00"},  // EMR_HEADER
       {"picture.ngp", nullptr},
       {"picture", nullptr},
-      {"picture.png", nullptr},
+      {"picture.jpg", nullptr},
+      {"picture.SVG", "<?xm"},
+      {"picture.pdf", "%PDF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,8 +70,9 @@ TEST_F(ExportCommands, SaveAsDispatchesOnTheLastExtension) {
   EXPECT_EQ(r.title, "Save as a scalable file.( *.emf, *.eps, *.ps)");
   EXPECT_EQ(r.filter,
             "PostScript File (*.ps)|*.ps|Encoupseled PostScript File (*.eps)|*.eps|Enhanced Meta File "
-            "(*.emf)|*.emf|Ngraph Shell File (*.ngp)|*.ngp||");
-  EXPECT_EQ(r.initialName, "*.ps;*.eps;*.emf;*.ngp");
+            "(*.emf)|*.emf|Ngraph Shell File (*.ngp)|*.ngp|PNG Picture (*.png)|*.png|SVG Picture (*.svg)|*.svg|"
+            "PDF Picture (*.pdf)|*.pdf||");
+  EXPECT_EQ(r.initialName, "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.pdf");
   EXPECT_EQ(r.defaultExtension, "");
   EXPECT_EQ(r.flags, 6u);
 }
@@ -80,21 +83,27 @@ TEST_F(ExportCommands, CopyPutsMetafileSvgAndPngOnTheClipboard) {
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_FALSE(platform.clipboardIsOpen);
   ASSERT_EQ(platform.clipboard.size(), 3u);
-  const ClipboardItem* emf = platform.clipboardItem("image/x-emf");
-  const ClipboardItem* svg = platform.clipboardItem("image/svg+xml");
-  const ClipboardItem* png = platform.clipboardItem("image/png");
-  ASSERT_TRUE(emf && svg && png);
-  EXPECT_EQ(emf->bytes.substr(0, 4), std::string("\x01\x00\x00\x00", 4));
-  EXPECT_NE(svg->bytes.find("<svg"), std::string::npos);
-  EXPECT_NE(svg->bytes.find("70mm"), std::string::npos);
+  // The picture pasted later is the one at the copy, not the scene of the paste.
+  const std::string emfAtCopy = platform.paste("image/x-emf");
+  scene().backR = 0;
+  send(ID_REDRAW);
+  const std::string emf = platform.paste("image/x-emf");
+  const std::string svg = platform.paste("image/svg+xml");
+  const std::string png = platform.paste("image/png");
+  EXPECT_EQ(emf.substr(0, 4), std::string("\x01\x00\x00\x00", 4));
+  EXPECT_EQ(emf, emfAtCopy);
+  EXPECT_EQ(scene().backR, 0);  // and the scene is the current one again
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"198.4252pt\""), std::string::npos);  // 70 mm
   QImage image;
-  ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png->bytes.data()), int(png->bytes.size()), "PNG"));
+  ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG"));
   EXPECT_EQ(image.size(), QSize(700, 700));
-  // White background corners, black outline somewhere inside.
+  EXPECT_EQ(image.dotsPerMeterX(), 10000);  // 254 dots per inch
+  // White background corners, the black outline (antialiased) somewhere inside.
   EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::white));
   bool dark = false;
   for (int y = 0; y < 700 && !dark; ++y)
-    for (int x = 0; x < 700 && !dark; ++x) dark = image.pixelColor(x, y) == QColor(Qt::black);
+    for (int x = 0; x < 700 && !dark; ++x) dark = image.pixelColor(x, y).lightness() < 64;
   EXPECT_TRUE(dark);
 }
 
@@ -113,7 +122,7 @@ TEST_F(ExportCommands, ClipboardFailuresGiveTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     platform.messages.clear();
-    platform.clipboard = {ClipboardItem{"text/plain", "kept"}};
+    platform.clipboard = {ClipboardItem{"text/plain", [] { return std::string("kept"); }}};
     platform.clipboardCloses = 0;
     platform.failOpenClipboard = c.failOpen;
     platform.failEmptyClipboard = c.failEmpty;
@@ -127,7 +136,7 @@ TEST_F(ExportCommands, ClipboardFailuresGiveTheirMessages) {
     EXPECT_FALSE(platform.clipboardIsOpen);
     if (c.failOpen || c.failEmpty) {
       ASSERT_EQ(platform.clipboard.size(), 1u);
-      EXPECT_EQ(platform.clipboard[0].bytes, "kept");
+      EXPECT_EQ(platform.paste("text/plain"), "kept");
     }
   }
 }

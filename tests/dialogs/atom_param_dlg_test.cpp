@@ -120,12 +120,23 @@ TEST_F(AtomDialogTest, InitializeResetsAndKeepsTheSelection) {
   select("Si");
   typeAndEnter(dlg, 1057, "9");
   ASSERT_EQ(scene().fillB[0], 9);
-  QTest::mouseClick(control<QPushButton>(dlg, cmd::IDC_INITIALIZE), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_INITIALIZE), Qt::LeftButton);
   EXPECT_TRUE(sent(cmd::ID_OPTION_INIT_ATOM));
   EXPECT_EQ(scene().fillB[0], 255);
   EXPECT_EQ(selected(), "Si");
   EXPECT_EQ(text(dlg, 1057), "255");
   EXPECT_EQ(slider(1060)->value(), 255);
+}
+
+TEST_F(AtomDialogTest, ColourByElementButtonShowsTheNewColours) {
+  open();
+  select("Si");
+  QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_ELEMENT_COLOURS), Qt::LeftButton);
+  EXPECT_TRUE(sent(cmd::ID_OPTION_ELEMENT_COLOURS));
+  EXPECT_EQ(scene().fillR[0], 240);  // silicon's colour
+  EXPECT_EQ(text(dlg, 1055), "240");
+  EXPECT_EQ(text(dlg, 1056), "200");
+  EXPECT_EQ(slider(1060)->value(), 160);
 }
 
 TEST_F(AtomDialogTest, UnknownNameShowsTheMessageAndChangesNothing) {

@@ -22,8 +22,9 @@
 #include "dialogs/dialog_objects.h"
 #include "dialogs/end_scroll_slider.h"
 #include "model/defaults.h"
+#include "model/element_colours.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 #include "platform/scripted_platform.h"
 #include "resources/command_ids.h"
 
@@ -101,6 +102,7 @@ class DialogFixture : public ::testing::Test {
       case cmd::ID_OPTION_INIT_VIEW: initViewParams(); break;
       case cmd::ID_OPTION_INIT_ATOM: initAtomParams(); break;
       case cmd::ID_OPTION_INIT_BACKGROUND: initBackground(); break;
+      case cmd::ID_OPTION_ELEMENT_COLOURS: colourByElement(scene()); break;
       case cmd::ID_REDRAW: ++redraws; break;
       default: break;
     }

@@ -11,6 +11,7 @@
 #include "app/zelto_view.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_placement.h"
+#include "paramfile/param_file.h"
 
 namespace {
 
@@ -98,6 +99,28 @@ TEST_F(DialogsInWindowTest, RefreshAfterReadParamPutsMovedDialogsBack) {
   EXPECT_EQ(atomParamDlg().window()->pos(), atomAt);
   EXPECT_EQ(viewParamDlg().window()->controlAs<QLineEdit>(1028)->text(), "77");
   EXPECT_EQ(scene().backDlgOpen, 0);
+}
+
+TEST_F(DialogsInWindowTest, ReadParamAndInitAllRebuildTheOpenDialogsInitViewDoesNot) {
+  send(cmd::ID_OPTION_VIEW_PARAMS);
+  QLineEdit* zoom = viewParamDlg().window()->controlAs<QLineEdit>(1028);
+  ASSERT_NE(zoom, nullptr);
+  const std::string path = dir.filePath("p.zlp").toStdString();
+  scene().zoom = 77;
+  Messages messages;
+  ASSERT_TRUE(writeParamCommand(path, messages));
+  scene().zoom = 50;
+  platform.answerFile(path);
+  send(cmd::ID_FILE_READ_PARAM);
+  EXPECT_EQ(viewParamDlg().window()->controlAs<QLineEdit>(1028)->text(), "77");
+
+  scene().zoom = 12;  // Init View sets zoom 50 but leaves the open dialog as it was
+  send(cmd::ID_OPTION_INIT_VIEW);
+  EXPECT_EQ(scene().zoom, 50);
+  EXPECT_EQ(viewParamDlg().window()->controlAs<QLineEdit>(1028)->text(), "77");
+  send(cmd::ID_OPTION_INIT_ALL);
+  EXPECT_EQ(viewParamDlg().window()->controlAs<QLineEdit>(1028)->text(), "50");
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(DialogsInWindowTest, DraggingOverTheViewOpensTheDialogThenTurns) {

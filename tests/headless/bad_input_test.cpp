@@ -79,6 +79,10 @@ std::string speciesBlock(const std::string& name) {
          "Line color R,G,B.\r\n0\r\n0\r\n0\r\n";
 }
 
+// Where the first-load fit's picture would show no atom.
+const std::string kFitAllInsteadNotice =
+    "Notice !: The fitted view did not show the atoms: Fit all atoms was used instead.";
+
 const std::string kCube =
     "0 0 0 Si\n1 0 0 Si\n0 1 0 O\n1 1 0 O\n0 0 1 Si\n1 0 1 Si\n0 1 1 O\n1 1 1 O\n";
 
@@ -154,9 +158,11 @@ const std::vector<BadCase>& badCases() {
        [](const TempDir& d) {
          return exportsOf(d, d.write("huge.dat", "1e308 0 0 A\n-1e308 0 0 A\n1e999 nan inf B\n0 -1e999 0 B\n"));
        },
-       0, {}},
+       0, {kFitAllInsteadNotice}},
+      // The first-load fit's eye distance and edge are 0 here: its picture is empty.
       {"all atoms at one point",
-       [](const TempDir& d) { return exportsOf(d, d.write("point.dat", "2 2 2 A\n2 2 2 A\n2 2 2 B\n")); }, 0, {}},
+       [](const TempDir& d) { return exportsOf(d, d.write("point.dat", "2 2 2 A\n2 2 2 A\n2 2 2 B\n")); }, 0,
+       {kFitAllInsteadNotice}},
       {"eye inside the model",
        [](const TempDir& d) {
          const std::string param = d.write("eye.zlp", paramHead("2.", "50", "0.3", "1") + speciesBlock("Si") +
@@ -317,12 +323,13 @@ TEST(BadInput, DiskFullIsReportedByEveryWriter) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TempDir dir;
   ASSERT_EQ(runZelto({dir.write("cube.dat", kCube)}).status, 0);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(writePostScriptFile("/dev/full", "full.eps"));
-  EXPECT_FALSE(writeNgraphScript("/dev/full"));
-  EXPECT_FALSE(writeEmfFile("/dev/full"));
-  EXPECT_FALSE(writeParamCommand("/dev/full"));
-  const std::vector<std::string> messages = lines(testing::internal::GetCapturedStderr());
+  Messages reported;
+  EXPECT_FALSE(writePostScriptFile("/dev/full", "full.eps", reported));
+  EXPECT_FALSE(writeNgraphScript("/dev/full", reported));
+  EXPECT_FALSE(writeEmfFile("/dev/full", reported));
+  EXPECT_FALSE(writeParamCommand("/dev/full", reported));
+  std::vector<std::string> messages;
+  for (const Message& m : reported) messages.push_back(messageLine(m));
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_EQ(messages[0].rfind("Warning !: PostScript File Write failed !", 0), 0u) << messages[0];
   EXPECT_EQ(messages[1].rfind("Warning !: Ngraph Shell File Write failed !", 0), 0u) << messages[1];

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/headless.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST_F(HeadlessTest, UsageErrorsExitTwoBeforeAnythingIsDone) {
       {"missing argument", {path("atoms.xyz"), "--export"}, "zelto: --export needs a file name\n"},
       {"two data files", {path("atoms.xyz"), path("atoms.xyz")}, nullptr},
       {"unsupported extension",
-       {"--export", path("a.eps"), "--export", path("picture.png"), path("atoms.xyz")},
+       {"--export", path("a.eps"), "--export", path("picture.jpg"), path("atoms.xyz")},
        nullptr},
   };
   for (const Case& c : cases) {
@@ -90,6 +91,21 @@ TEST_F(HeadlessTest, UsageErrorsExitTwoBeforeAnythingIsDone) {
   }
 }
 
+TEST_F(HeadlessTest, HelpAndVersionGoToStandardOutputAndDoNothingElse) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    SCOPED_TRACE(option);
+    resetScene();
+    testing::internal::CaptureStdout();
+    const Outcome out = run({option, "--write-param", path("out.zlp"), path("atoms.xyz")});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.err, "");
+    EXPECT_EQ(printed, std::string(option) == "--version" ? versionText() + "\n" : usageText());
+    EXPECT_EQ(scene().lastAtom, -1);
+    EXPECT_FALSE(fs::exists(dir_ / "out.zlp"));
+  }
+}
+
 TEST_F(HeadlessTest, WritesEveryOutputAndExitsZero) {
   const Outcome out = run({"--axes", "--export", path("pic.eps"), "--export", path("pic.NGP"), "--export",
                            path("pic.emf"), "--write-param", path("out.zlp"), path("atoms.xyz")});
@@ -100,6 +116,50 @@ TEST_F(HeadlessTest, WritesEveryOutputAndExitsZero) {
   EXPECT_EQ(read("pic.NGP").rfind("new rectangle\r\n", 0), 0u);
   EXPECT_EQ(read("pic.emf").substr(0, 4), std::string("\x01\0\0\0", 4));  // EMR_HEADER
   EXPECT_EQ(read("out.zlp").rfind("--- Parameter file for Zelto ---\r\n", 0), 0u);
+}
+
+TEST_F(HeadlessTest, PictureOptionsReachThePictureFiles) {
+  const Outcome out = run({"--element-colours", "--shaded", "--transparent", "--size", "300x200", "--dpi", "150",
+                           "--export", path("pic.png"), "--export", path("pic.svg"), "--export", path("pic.pdf"),
+                           path("atoms.xyz")});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.err, "");
+  // Element colours: silicon's.
+  const int si = 0;
+  EXPECT_EQ(scene().fillR[si], 240);
+  EXPECT_EQ(scene().fillG[si], 200);
+  EXPECT_EQ(scene().fillB[si], 160);
+  const std::string png = read("pic.png");
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x2c\0\0\0\xc8", 8));  // 300 x 200
+  EXPECT_EQ(png[25], 6);  // RGBA: transparent
+  EXPECT_NE(png.find(std::string("pHYs\0\0\x17\x12\0\0\x17\x12\x01", 13)), std::string::npos);  // 5906 per metre
+  const std::string svg = read("pic.svg");
+  EXPECT_NE(svg.find("width=\"144.0000pt\" height=\"96.0000pt\" viewBox=\"0 0 300 200\""), std::string::npos);
+  EXPECT_NE(svg.find("<radialGradient"), std::string::npos);
+  EXPECT_NE(svg.find("stop-color=\"#f0c8a0\""), std::string::npos);
+  EXPECT_EQ(svg.find("<rect"), std::string::npos);
+  const std::string pdf = read("pic.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF-1.4", 0), 0u);
+  EXPECT_NE(pdf.find("/MediaBox [0 0 144.0000 96.0000]"), std::string::npos);
+  EXPECT_NE(pdf.find("/ShadingType 3"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, CullLeavesHiddenAtomsOutOfTheClassicFiles) {
+  // A hydrogen inside an iron atom drawn after it (equal depth: by index).
+  write("hidden.xyz", "0 0 0 H\n0 0 0 Fe\n3 0 0 O\n");
+  ASSERT_EQ(run({"--element-colours", "--export", path("all.eps"), path("hidden.xyz")}).status, 0);
+  resetScene();
+  ASSERT_EQ(run({"--element-colours", "--cull", "--export", path("seen.eps"), path("hidden.xyz")}).status, 0);
+  auto atoms = [](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find("circleFLinEMFunit \r\n"); at != std::string::npos;
+         at = text.find("circleFLinEMFunit \r\n", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(atoms(read("all.eps")), 3u);
+  EXPECT_EQ(atoms(read("seen.eps")), 2u);
 }
 
 TEST_F(HeadlessTest, ParameterFileBeforeTheDataKeepsItsView) {
@@ -144,6 +204,22 @@ TEST_F(HeadlessTest, FailuresExitOneWithTheirMessages) {
   EXPECT_FALSE(fs::exists(dir_ / "p.eps"));  // nothing written after a failed --param
 }
 
+TEST_F(HeadlessTest, AFirstFitThatHidesTheAtomsGivesWayToFitAllWithANotice) {
+  // Benzene at (186, 131, 34): the first-load fit's centre (100, 100, 30) put it behind the eye.
+  const std::string ligand = std::string(ZELTO_TEST_DATA) + "/ligand.xyz";
+  const Outcome out = run({"--export", path("ligand.eps"), ligand});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.err, "Notice !: The fitted view did not show the atoms: Fit all atoms was used instead.\n");
+  EXPECT_DOUBLE_EQ(scene().centerX, 186.0);
+  EXPECT_DOUBLE_EQ(scene().centerY, 131.0);
+  // Every atom is drawn: one filled circle per atom in the PostScript.
+  const std::string eps = read("ligand.eps");
+  std::size_t circles = 0;
+  const std::string call = "   circleFLinEMFunit \r\n";
+  for (std::size_t at = eps.find(call); at != std::string::npos; at = eps.find(call, at + 1)) ++circles;
+  EXPECT_EQ(circles, 12u);
+}
+
 TEST_F(HeadlessTest, AFailedOutputDoesNotStopTheOthers) {
   const Outcome out = run({"--export", path("missing/pic.eps"), "--export", path("pic.ngp"), "--write-param",
                            path("missing/out.zlp"), path("atoms.xyz")});
@@ -163,7 +239,7 @@ TEST_F(HeadlessTest, BuiltProgramRunsWithoutADisplay) {
   EXPECT_EQ(WEXITSTATUS(raw), 0);
   EXPECT_EQ(read("err.txt"), "");
   EXPECT_EQ(read("pic.ps").rfind("%!PS-Adobe-3.0 EPSF-3.0\r\n%%Title:pic.ps\r\n", 0), 0u);
-  const int usage = std::system(("'" + program.string() + "' --export pic.png atoms.xyz 2>/dev/null").c_str());
+  const int usage = std::system(("'" + program.string() + "' --export pic.jpg atoms.xyz 2>/dev/null").c_str());
   ASSERT_TRUE(WIFEXITED(usage));
   EXPECT_EQ(WEXITSTATUS(usage), 2);
 }

@@ -14,8 +14,6 @@
 #include "model/nearest_neighbours.h"
 #include "model/scene_state.h"
 #include "tests/support/scene_atoms.h"
-#include "model/shell_hooks.h"
-#include "resources/command_ids.h"
 
 namespace {
 
@@ -26,12 +24,7 @@ bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class DefaultsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetScene();
-    shellHooks() = ShellHooks{};
-  }
-  void TearDown() override { shellHooks() = ShellHooks{}; }
-
+  void SetUp() override { resetScene(); }
 };
 
 TEST(RoundToOneDigit, Examples) {
@@ -177,20 +170,29 @@ TEST_F(DefaultsTest, NonFiniteCoordinatesStaySane) {
   }
   EXPECT_EQ(fast[0], 1.0);
   EXPECT_EQ(fast[2], kInf);
-  initViewParams();  // must finish without undefined behaviour
-  EXPECT_EQ(scene().atomRadius, kInf);
-  EXPECT_TRUE(std::isnan(scene().centerX) || std::isinf(scene().centerX) || scene().centerX == 0.0);
-  // An all-infinite set: every distance is NaN or infinite.
+  // The fit keeps what the arithmetic gives: infinite sizes, and a NaN centre (the sum
+  // of +inf and -inf) that rounds to 0; y and z are finite: 1/7 rounds to 0.1.
+  initViewParams();
+  EXPECT_EQ(s.atomRadius, kInf);
+  EXPECT_EQ(s.eyeDistance, kInf);
+  EXPECT_EQ(s.screenEdge, kInf);
+  EXPECT_TRUE(sameBits(s.centerX, 0.0)) << s.centerX;
+  EXPECT_TRUE(sameBits(s.centerY, 1 * 0.1)) << s.centerY;
+  EXPECT_TRUE(sameBits(s.centerZ, 1 * 0.1)) << s.centerZ;
+  // An all-infinite set: every distance is NaN or infinite, the extent NaN (inf - inf).
   resetScene();
   setAtoms(std::vector<std::array<double, 3>>(1000, {kInf, 0, 0}));
   EXPECT_EQ(meanNearestNeighbourDistance(), kInf);
   initViewParams();
+  EXPECT_EQ(s.atomRadius, kInf);
+  EXPECT_TRUE(sameBits(s.eyeDistance, 0.0)) << s.eyeDistance;
+  EXPECT_TRUE(sameBits(s.screenEdge, 0.0)) << s.screenEdge;
+  EXPECT_EQ(s.centerX, kInf);
+  EXPECT_TRUE(sameBits(s.centerY, 0.0)) << s.centerY;
+  EXPECT_TRUE(sameBits(s.centerZ, 0.0)) << s.centerZ;
 }
 
-TEST_F(DefaultsTest, InitOperationsSetDefaultsAndCallTheShell) {
-  std::vector<std::string> calls;
-  shellHooks().sendCommand = [&](int id) { calls.push_back("send " + std::to_string(id)); };
-  shellHooks().refreshOpenDialogs = [&] { calls.push_back("refresh"); };
+TEST_F(DefaultsTest, InitOperationsSetDefaults) {
   setAtoms({{0, 0, 0}, {2, 0, 0}});
   SceneState& s = scene();
   s.lastSpecies = 0;
@@ -199,8 +201,6 @@ TEST_F(DefaultsTest, InitOperationsSetDefaultsAndCallTheShell) {
   s.radiusFactor[7] = 0;
   s.backR = 1;
   initAll();
-  const std::string redraw = "send " + std::to_string(cmd::ID_REDRAW);
-  EXPECT_EQ(calls, (std::vector<std::string>{redraw, redraw, redraw, redraw, "refresh"}));
   for (int i = 0; i < kSpeciesCapacity; ++i) {
     ASSERT_EQ(s.radiusFactor[i], 1.0);
     ASSERT_EQ(s.fillR[i] + s.fillG[i] + s.fillB[i], 3 * 255);

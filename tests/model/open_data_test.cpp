@@ -8,26 +8,25 @@
 #include <vector>
 
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
-#include "resources/command_ids.h"
 
 namespace {
 
 class OpenDataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetScene();
-    shellHooks() = ShellHooks{};
-    shellHooks().showMessage = [this](const Message& m) {
+  void SetUp() override { resetScene(); }
+  void TearDown() override {
+    for (const std::string& path : paths_) std::remove(path.c_str());
+  }
+
+  // Opens path, logging its messages in order and "fitted" when the view was fitted.
+  OpenDataOutcome open(const std::string& path) {
+    const OpenDataResult result = openDataFile(path);
+    for (const Message& m : result.messages) {
       EXPECT_EQ(m.kind, MessageKind::Ownerless);
       log.push_back(m.caption + ": " + m.text);
-    };
-    shellHooks().sendCommand = [this](int id) { log.push_back("send " + std::to_string(id)); };
-    shellHooks().refreshOpenDialogs = [this] { log.push_back("refresh"); };
-  }
-  void TearDown() override {
-    shellHooks() = ShellHooks{};
-    for (const std::string& path : paths_) std::remove(path.c_str());
+    }
+    if (result.fitted) log.push_back("fitted");
+    return result.outcome;
   }
 
   std::string file(const std::string& bytes) {
@@ -45,8 +44,6 @@ class OpenDataTest : public ::testing::Test {
  private:
   std::vector<std::string> paths_;
 };
-
-const std::string kRedraw = "send " + std::to_string(cmd::ID_REDRAW);
 
 TEST_F(OpenDataTest, MessagesInOrder) {
   const std::string longLine(255, '1');
@@ -73,24 +70,24 @@ TEST_F(OpenDataTest, MessagesInOrder) {
     SCOPED_TRACE(c.name);
     resetScene();
     log.clear();
-    EXPECT_EQ(openDataFile(file(c.bytes)), c.outcome);
+    EXPECT_EQ(open(file(c.bytes)), c.outcome);
     std::vector<std::string> messages;
     for (const std::string& entry : log)
-      if (entry.rfind("send", 0) != 0 && entry != "refresh") messages.push_back(entry);
+      if (entry != "fitted") messages.push_back(entry);
     EXPECT_EQ(messages, c.messages);
   }
 }
 
 TEST_F(OpenDataTest, FileThatCannotBeOpenedChangesNothing) {
   scene().lastSpecies = -1;
-  EXPECT_EQ(openDataFile("/nonexistent/a.xyz"), OpenDataOutcome::NotOpened);
+  EXPECT_EQ(open("/nonexistent/a.xyz"), OpenDataOutcome::NotOpened);
   EXPECT_EQ(log, (std::vector<std::string>{"Warning !: Data File Open failed."}));
   EXPECT_EQ(scene().lastAtom, -1);
 }
 
 TEST_F(OpenDataTest, FirstLoadFitsLaterLoadOnlyUpdatesGeometry) {
-  EXPECT_EQ(openDataFile(file("0 0 0 Si\n2 0 0 O\n")), OpenDataOutcome::Loaded);
-  EXPECT_EQ(log, (std::vector<std::string>{kRedraw, kRedraw, kRedraw, kRedraw, "refresh"}));
+  EXPECT_EQ(open(file("0 0 0 Si\n2 0 0 O\n")), OpenDataOutcome::Loaded);
+  EXPECT_EQ(log, (std::vector<std::string>{"fitted"}));
   SceneState& s = scene();
   EXPECT_EQ(s.atomRadius, 5 * 0.1);
   EXPECT_EQ(s.fillR[0], 255);
@@ -99,8 +96,8 @@ TEST_F(OpenDataTest, FirstLoadFitsLaterLoadOnlyUpdatesGeometry) {
   s.fillR[0] = 12;
   s.phi = 0;
   log.clear();
-  EXPECT_EQ(openDataFile(file("0 0 5 Si\n0 0 -5 Si\n1 1 1 Ge\n")), OpenDataOutcome::Loaded);
-  EXPECT_TRUE(log.empty());  // no fit, no redraw: the caller redraws
+  EXPECT_EQ(open(file("0 0 5 Si\n0 0 -5 Si\n1 1 1 Ge\n")), OpenDataOutcome::Loaded);
+  EXPECT_TRUE(log.empty());  // no fit, no message
   EXPECT_EQ(s.zoom, 77);
   EXPECT_EQ(s.fillR[0], 12);
   EXPECT_EQ(s.lastSpecies, 2);
@@ -108,11 +105,11 @@ TEST_F(OpenDataTest, FirstLoadFitsLaterLoadOnlyUpdatesGeometry) {
 }
 
 TEST_F(OpenDataTest, OneAtomLeavesTheSpeciesSoTheNextLoadIsNotAFirstLoad) {
-  EXPECT_EQ(openDataFile(file("1 2 3 Si\n")), OpenDataOutcome::TooFewAtoms);
+  EXPECT_EQ(open(file("1 2 3 Si\n")), OpenDataOutcome::TooFewAtoms);
   EXPECT_EQ(scene().lastAtom, 0);
   EXPECT_EQ(scene().lastSpecies, 0);
   log.clear();
-  EXPECT_EQ(openDataFile(file("0 0 0 Si\n2 0 0 Si\n")), OpenDataOutcome::Loaded);
+  EXPECT_EQ(open(file("0 0 0 Si\n2 0 0 Si\n")), OpenDataOutcome::Loaded);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(scene().zoom, 0);  // not fitted
 }
@@ -120,7 +117,7 @@ TEST_F(OpenDataTest, OneAtomLeavesTheSpeciesSoTheNextLoadIsNotAFirstLoad) {
 TEST_F(OpenDataTest, SpeciesCapacityIsReported) {
   std::string bytes;
   for (int i = 0; i <= kSpeciesCapacity; ++i) bytes += "0 0 " + std::to_string(i) + " s" + std::to_string(i) + "\n";
-  EXPECT_EQ(openDataFile(file(bytes)), OpenDataOutcome::Loaded);
+  EXPECT_EQ(open(file(bytes)), OpenDataOutcome::Loaded);
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], "Notice !: Only the first 100 species were read; atoms of further species were not read.");
   EXPECT_EQ(scene().lastAtom, kSpeciesCapacity - 1);

@@ -10,8 +10,7 @@
 
 #include "tests/support/file_size_limit.h"
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
-#include "resources/command_ids.h"
+#include "model/message.h"
 
 namespace {
 
@@ -282,12 +281,8 @@ class ParamCommandTest : public ::testing::Test {
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("zelto_param_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    shellHooks().showMessage = [this](const Message& m) { messages_.push_back(m); };
-    shellHooks().sendCommand = [this](int id) { commands_.push_back(id); };
-    shellHooks().refreshOpenDialogs = [this] { ++refreshes_; };
   }
   void TearDown() override {
-    shellHooks() = ShellHooks{};
     std::filesystem::remove_all(dir_);
   }
   std::string readFile(const std::filesystem::path& path) {
@@ -301,8 +296,6 @@ class ParamCommandTest : public ::testing::Test {
   }
   std::filesystem::path dir_;
   std::vector<Message> messages_;
-  std::vector<int> commands_;
-  int refreshes_ = 0;
 };
 
 TEST_F(ParamCommandTest, ReadAppliesUpdatesGeometryRedrawsAndRefreshes) {
@@ -311,26 +304,22 @@ TEST_F(ParamCommandTest, ReadAppliesUpdatesGeometryRedrawsAndRefreshes) {
   text.replace(text.find("\r\n-2\r\n"), 6, "\r\n3\r\n");  // +z up
   text.replace(text.find("\r\n75\r\n"), 6, "\r\n0\r\n");  // eye straight above
   writeFile(dir_ / "in.zlp", text);
-  ASSERT_TRUE(readParamCommand((dir_ / "in.zlp").string()));
+  ASSERT_TRUE(readParamCommand((dir_ / "in.zlp").string(), messages_));
   EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(commands_, std::vector<int>{cmd::ID_REDRAW});
-  EXPECT_EQ(refreshes_, 1);
   EXPECT_NEAR(scene().rot[2][2], 1.0, 1e-12);  // updateGeometry ran: depth row = +z
 }
 
 TEST_F(ParamCommandTest, ReadFailuresShowTheirMessageAndChangeNothing) {
   resetScene();
-  EXPECT_FALSE(readParamCommand((dir_ / "missing.zlp").string()));
+  EXPECT_FALSE(readParamCommand((dir_ / "missing.zlp").string(), messages_));
   writeFile(dir_ / "short.zlp", fileWith(1, ""));
-  EXPECT_FALSE(readParamCommand((dir_ / "short.zlp").string()));
+  EXPECT_FALSE(readParamCommand((dir_ / "short.zlp").string(), messages_));
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[0].kind, MessageKind::Ownerless);
   EXPECT_EQ(messages_[0].caption, "Warning !");
   EXPECT_EQ(messages_[0].text, "Parameter File Open failed.");
   EXPECT_EQ(messages_[1].caption, "Warning !");
   EXPECT_EQ(messages_[1].text, "Parameter File is incomplete; nothing was read.");
-  EXPECT_TRUE(commands_.empty());
-  EXPECT_EQ(refreshes_, 0);
   EXPECT_EQ(scene().phi, 0);
 }
 
@@ -338,14 +327,14 @@ TEST_F(ParamCommandTest, WriteGoesThroughATemporaryFile) {
   loadParamScene();
   const auto path = dir_ / "out.zlp";
   writeFile(path, "old");
-  ASSERT_TRUE(writeParamCommand(path.string()));
+  ASSERT_TRUE(writeParamCommand(path.string(), messages_));
   EXPECT_EQ(readFile(path), paramText());
-  EXPECT_FALSE(writeParamCommand((dir_ / "missing" / "out.zlp").string()));
+  EXPECT_FALSE(writeParamCommand((dir_ / "missing" / "out.zlp").string(), messages_));
   // A disk that fills up: the old file stays as it was.
   writeFile(dir_ / "old.zlp", "old contents");
   {
     const FileSizeLimit full(100);
-    EXPECT_FALSE(writeParamCommand((dir_ / "old.zlp").string()));
+    EXPECT_FALSE(writeParamCommand((dir_ / "old.zlp").string(), messages_));
   }
   EXPECT_EQ(readFile(dir_ / "old.zlp"), "old contents");
   ASSERT_EQ(messages_.size(), 2u);

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "model/scene_state.h"
-#include "model/shell_hooks.h"
+#include "model/message.h"
 #include "text_helpers.h"
 #include "two_atom_scene.h"
 
@@ -74,9 +74,7 @@ TEST(NgraphScriptTest, ColoursAreWrittenAsStored) {
 TEST(NgraphScriptTest, UnwritableFolderShowsTheOpenMessage) {
   loadTwoAtomScene();
   std::vector<Message> messages;
-  shellHooks().showMessage = [&](const Message& m) { messages.push_back(m); };
-  EXPECT_FALSE(writeNgraphScript("/nonexistent-folder/out.ngp"));
-  shellHooks().showMessage = nullptr;
+  EXPECT_FALSE(writeNgraphScript("/nonexistent-folder/out.ngp", messages));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].caption, "Warning !");
   EXPECT_EQ(messages[0].text, "Ngraph Shell File Open failed !");

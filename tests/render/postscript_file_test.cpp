@@ -8,7 +8,7 @@
 
 #include "model/scene_state.h"
 #include "tests/support/file_size_limit.h"
-#include "model/shell_hooks.h"
+#include "model/message.h"
 #include "text_helpers.h"
 #include "two_atom_scene.h"
 
@@ -89,10 +89,8 @@ class PostScriptWriteTest : public ::testing::Test {
     loadTwoAtomScene();
     dir_ = std::filesystem::temp_directory_path() / ("zelto_ps_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    shellHooks().showMessage = [this](const Message& m) { messages_.push_back(m); };
   }
   void TearDown() override {
-    shellHooks().showMessage = nullptr;
     std::filesystem::remove_all(dir_);
   }
   std::filesystem::path dir_;
@@ -108,13 +106,13 @@ std::string readFile(const std::filesystem::path& path) {
 
 TEST_F(PostScriptWriteTest, WritesTheSameBytesToTheFile) {
   const auto path = dir_ / "out.eps";
-  ASSERT_TRUE(writePostScriptFile(path.string(), "out.eps"));
+  ASSERT_TRUE(writePostScriptFile(path.string(), "out.eps", messages_));
   EXPECT_EQ(readFile(path), postScriptText("out.eps"));
   EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(PostScriptWriteTest, UnwritableFolderShowsTheOpenMessage) {
-  EXPECT_FALSE(writePostScriptFile((dir_ / "missing" / "out.eps").string(), "out.eps"));
+  EXPECT_FALSE(writePostScriptFile((dir_ / "missing" / "out.eps").string(), "out.eps", messages_));
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].kind, MessageKind::ViewOwned);
   EXPECT_EQ(messages_[0].caption, "Warning !");
@@ -126,7 +124,7 @@ TEST_F(PostScriptWriteTest, FailedWriteKeepsTheOldFile) {
   std::ofstream(path, std::ios::binary) << "old contents";
   {
     const FileSizeLimit full(200);
-    EXPECT_FALSE(writePostScriptFile(path.string(), "old.eps"));
+    EXPECT_FALSE(writePostScriptFile(path.string(), "old.eps", messages_));
   }
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].caption, "Warning !");

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "tests/support/file_size_limit.h"
-#include "model/shell_hooks.h"
+#include "model/message.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
 #include "two_atom_scene.h"
@@ -29,7 +29,10 @@ TEST(SaveAsTest, ExtensionChoosesTheWriter) {
       {"picture", ExportKind::Unknown},
       {"picture.", ExportKind::Unknown},
       {"picture.epsx", ExportKind::Unknown},
-      {"picture.png", ExportKind::Unknown},
+      {"picture.png", ExportKind::Png},
+      {"picture.SVG", ExportKind::Svg},
+      {"picture.pdf", ExportKind::Pdf},
+      {"picture.jpg", ExportKind::Unknown},
       {"/home/u/my.eps/picture", ExportKind::Unknown},  // a dot in a folder is no extension
       {"/home/u/dir.x/picture.ngp", ExportKind::Ngraph},
   };
@@ -45,10 +48,8 @@ class SaveAsFileTest : public ::testing::Test {
     loadTwoAtomScene();
     dir_ = std::filesystem::temp_directory_path() / ("zelto_saveas_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    shellHooks().showMessage = [this](const Message& m) { messages_.push_back(m); };
   }
   void TearDown() override {
-    shellHooks().showMessage = nullptr;
     std::filesystem::remove_all(dir_);
   }
   std::string read(const char* name) {
@@ -63,28 +64,28 @@ class SaveAsFileTest : public ::testing::Test {
 };
 
 TEST_F(SaveAsFileTest, WritesByExtensionAndTitlesPostScriptWithTheBareName) {
-  ASSERT_TRUE(saveAsByExtension(path("Scene 1.EPS")));
+  ASSERT_TRUE(saveAsByExtension(path("Scene 1.EPS"), messages_));
   EXPECT_EQ(read("Scene 1.EPS"), postScriptText("Scene 1.EPS"));
-  ASSERT_TRUE(saveAsByExtension(path("scene.ngp")));
+  ASSERT_TRUE(saveAsByExtension(path("scene.ngp"), messages_));
   EXPECT_EQ(read("scene.ngp"), ngraphScriptText());
-  ASSERT_TRUE(saveAsByExtension(path("scene.emf")));
+  ASSERT_TRUE(saveAsByExtension(path("scene.emf"), messages_));
   EXPECT_EQ(read("scene.emf").substr(0, 4), std::string("\x01\0\0\0", 4));
   EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(SaveAsFileTest, UnknownExtensionWritesNothingAndSaysNothing) {
-  EXPECT_FALSE(saveAsByExtension(path("picture")));
-  EXPECT_FALSE(saveAsByExtension(path("picture.png")));
+  EXPECT_FALSE(saveAsByExtension(path("picture"), messages_));
+  EXPECT_FALSE(saveAsByExtension(path("picture.jpg"), messages_));
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 TEST_F(SaveAsFileTest, MetafileThatCannotBeWrittenIsReported) {
-  EXPECT_FALSE(saveAsByExtension(path("missing/scene.emf")));
+  EXPECT_FALSE(saveAsByExtension(path("missing/scene.emf"), messages_));
   std::ofstream(dir_ / "old.emf", std::ios::binary) << "old contents";
   {
     const FileSizeLimit full(100);
-    EXPECT_FALSE(saveAsByExtension(path("old.emf")));
+    EXPECT_FALSE(saveAsByExtension(path("old.emf"), messages_));
   }
   EXPECT_EQ(read("old.emf"), "old contents");
   ASSERT_EQ(messages_.size(), 2u);

@@ -1,22 +1,11 @@
 #pragma once
-// Calls from the core into the application shell. The shell installs them at start;
-// until then (command line, tests) they fall back to the behaviour noted below.
+// Calls from the dialogs and the mouse into the application shell. The shell installs
+// them at start; until then (tests) they fall back to the behaviour noted below.
 
 #include <functional>
 #include <string>
 
-/// How a message box is owned and captioned.
-enum class MessageKind {
-  Ownerless,  ///< owner-less box with its own caption, OK button, no icon
-  ViewOwned,  ///< owned by the view, own caption, OK button
-  App,        ///< application box: caption "Zelto", OK button, exclamation icon
-};
-
-struct Message {
-  MessageKind kind = MessageKind::Ownerless;
-  std::string caption;  ///< "Warning !", "Warning", "Notice !" ...; "Zelto" for App
-  std::string text;
-};
+#include "model/message.h"
 
 struct ShellHooks {
   /// Synchronous command dispatch with the enable test. Default: does nothing.
@@ -25,6 +14,8 @@ struct ShellHooks {
   std::function<void()> refreshOpenDialogs;
   /// Shows a modal message box. Default: one line "CAPTION: TEXT" on standard error.
   std::function<void(const Message&)> showMessage;
+  /// Puts text into the status bar ("" for "Ready"). Default: does nothing.
+  std::function<void(const std::string&)> showStatus;
 };
 
 /// The installed hooks (replace members to install).
@@ -33,3 +24,6 @@ ShellHooks& shellHooks();
 void sendCommand(int id);
 void refreshOpenDialogs();
 void showMessage(const Message& message);
+/// Each message in order.
+void showMessages(const Messages& messages);
+void showStatus(const std::string& text);

@@ -1,20 +1,20 @@
 #pragma once
-// Writes a file through a temporary file in the same folder, renamed over the
-// target only when everything was written, so a failed write never destroys
-// an existing file and leaves no temporary file behind. A target that is a
-// device or pipe is written directly.
+// Writes a file through a temporary file in the same folder, renamed over the target
+// only when everything was written, so a failed write never destroys an existing file
+// and leaves no temporary file behind. A target that is a device or pipe is written
+// directly; a target that is a symbolic link keeps the link and replaces the file it
+// points to.
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
-class AtomicFile {
+class SafeFileWriter {
  public:
-  AtomicFile() = default;
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
+  SafeFileWriter() = default;
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
   /// Discards the temporary file unless commit() succeeded.
-  ~AtomicFile();
+  ~SafeFileWriter();
 
   /// Creates the temporary file beside path. False when it cannot be created.
   bool open(const std::string& path);
@@ -30,6 +30,7 @@ class AtomicFile {
 
  private:
   void fail(const char* what);
+  bool flushBuffer();
   static constexpr std::size_t kBufferSize = 1 << 16;
 
   std::string target_;
@@ -38,8 +39,10 @@ class AtomicFile {
   bool direct_ = false;  // writing straight to a device or pipe
   std::string buffer_;
   std::string error_;
-  bool flushBuffer();
 };
 
 /// Writes the whole text at once. False (with an error text) when anything failed.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+bool writeFileSafely(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+/// The system's text for an errno value (thread-safe).
+std::string errorText(int errorNumber);

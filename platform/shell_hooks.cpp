@@ -1,4 +1,4 @@
-#include "model/shell_hooks.h"
+#include "platform/shell_hooks.h"
 
 #include <cstdio>
 
@@ -20,9 +20,13 @@ void showMessage(const Message& message) {
     shellHooks().showMessage(message);
     return;
   }
-  // Without a window every box becomes one line; line breaks in the text become blanks.
-  std::string line = message.caption + ": " + message.text;
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  std::fputs((line + "\n").c_str(), stderr);
+  std::fputs((messageLine(message) + "\n").c_str(), stderr);
+}
+
+void showStatus(const std::string& text) {
+  if (shellHooks().showStatus) shellHooks().showStatus(text);
+}
+
+void showMessages(const Messages& messages) {
+  for (const Message& message : messages) showMessage(message);
 }

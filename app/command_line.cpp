@@ -1,0 +1,232 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "render/save_as.h"
+
+namespace {
+
+// A usage problem met while the arguments are read; thrown from an option's callback so
+// that it stops the reading at the argument that caused it.
+struct UsageProblem {
+  std::string text;
+};
+
+// Declares options on the parser. Every option reports itself at the moment it is read
+// (trigger_on_parse), which keeps the problems in argument order.
+class Declarations {
+ public:
+  explicit Declarations(CLI::App& app) : app_(app) {}
+
+  void flag(const std::string& name, const std::string& help, bool& target) {
+    app_.add_flag(name, target, help)->disable_flag_override();
+  }
+  // A flag the usage text leaves out.
+  void hiddenFlag(const std::string& names, bool& target) {
+    app_.add_flag(names, target)->group("")->disable_flag_override();
+  }
+
+  // An option with one argument, handed to take each time it is given; take may throw
+  // UsageProblem. needs completes "NAME needs ..." when the argument is missing.
+  CLI::Option* value(const std::string& name, const std::string& argument, const std::string& help,
+                     const std::string& needs, std::function<void(const std::string&)> take) {
+    needs_[name] = needs;
+    return app_.add_option_function<std::string>(name, std::move(take), help)->type_name(argument)->trigger_on_parse();
+  }
+  void once(const std::string& name, const std::string& argument, const std::string& help, const std::string& needs,
+            std::optional<std::string>& target) {
+    value(name, argument, help, needs, [name, &target](const std::string& v) {
+      if (target) throw UsageProblem{name + " given twice"};
+      target = v;
+    });
+  }
+  // An option given at most once whose argument parse reads, returning "" or what is wrong.
+  void onceRead(const std::string& name, const std::string& argument, const std::string& help,
+                const std::string& needs, std::function<std::string(const std::string&)> parse) {
+    auto seen = std::make_shared<bool>(false);
+    value(name, argument, help, needs, [name, seen, parse](const std::string& v) {
+      if (*seen) throw UsageProblem{name + " given twice"};
+      *seen = true;
+      if (std::string problem = parse(v); !problem.empty()) throw UsageProblem{name + " " + problem};
+    });
+  }
+  void repeatable(const std::string& name, const std::string& argument, const std::string& help,
+                  const std::string& needs, std::vector<std::string>& target) {
+    value(name, argument, help, needs, [&target](const std::string& v) {
+      target.push_back(v);
+    })->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  }
+
+  // "NAME needs ..." when argument names an option with an argument, else "".
+  std::string missingArgument(const std::string& argument) const {
+    const std::string name = argument.substr(0, argument.find('='));
+    const auto it = needs_.find(name);
+    return it == needs_.end() ? "" : name + " needs " + it->second;
+  }
+
+ private:
+  CLI::App& app_;
+  std::map<std::string, std::string> needs_;
+};
+
+// A whole number from low to high, the whole text.
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || text.empty() || text[0] == '+' || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+std::string readSize(const std::string& text, PictureOptions& picture) {
+  const auto x = text.find_first_of("xX");
+  const std::optional<int> width = x == std::string::npos ? std::nullopt : wholeNumber(text.substr(0, x), 1, kMaxPictureSide);
+  const std::optional<int> height =
+      x == std::string::npos ? std::nullopt : wholeNumber(text.substr(x + 1), 1, kMaxPictureSide);
+  if (!width || !height)
+    return "wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxPictureSide) + ", not '" + text + "'";
+  picture.width = *width;
+  picture.height = *height;
+  return "";
+}
+
+std::string readDpi(const std::string& text, PictureOptions& picture) {
+  const std::optional<int> dpi = wholeNumber(text, kMinDpi, kMaxDpi);
+  if (!dpi)
+    return "wants a whole number from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) + ", not '" + text +
+           "'";
+  picture.dpi = *dpi;
+  return "";
+}
+
+// Every option, in the order of the usage text.
+void declare(Declarations& d, CommandLine& o) {
+  d.once("--param", "IN.zlp", "read a parameter file before the data", "a file name", o.param);
+  d.flag("--axes", "draw the coordinate axes", o.axes);
+  d.flag("--element-colours", "colour and size the species by element", o.elementColours);
+  d.repeatable("--export", "OUT", "write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf (repeatable)",
+               "a file name", o.exports);
+  d.onceRead("--size", "WxH", "PNG size in pixels (SVG and PDF in their units), default 1000x1000", "a size",
+             [&o](const std::string& v) { return readSize(v, o.picture); });
+  d.onceRead("--dpi", "N", "dots per inch of PNG, physical size of SVG and PDF, default 300", "a number",
+             [&o](const std::string& v) { return readDpi(v, o.picture); });
+  d.flag("--transparent", "no background square in PNG, SVG and PDF", o.picture.transparent);
+  d.flag("--shaded", "shaded spheres in PNG, SVG and PDF", o.picture.shaded);
+  d.flag("--cull", "leave hidden atoms out of PostScript, EMF and Ngraph files", o.cull);
+  d.once("--write-param", "OUT.zlp", "write the parameter file", "a file name", o.writeParam);
+  d.hiddenFlag("--help", o.help);  // and "-h", see sortLeftOver
+  d.hiddenFlag("--version", o.version);
+}
+
+void configure(CLI::App& app) {
+  app.name("zelto");
+  app.set_help_flag();  // --help is an ordinary flag here; the usage text is made below
+  app.allow_extras();   // data files and unknown options are sorted out from the rest
+}
+
+bool looksLikeOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+// Sorts what the parser left over, in argument order: the first "--" ends the options; "-h"
+// asks for help (read here, as the parser would take "-hx" for "-h -x"); an option the
+// parser did not know is a problem; anything else is a data file.
+std::string sortLeftOver(const std::vector<std::string>& leftOver, CommandLine& o) {
+  bool optionsEnded = false;
+  for (const std::string& argument : leftOver) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && argument == "-h") {
+      o.help = true;
+    } else if (!optionsEnded && looksLikeOption(argument)) {
+      return "unknown option " + argument;
+    } else if (o.dataFile) {
+      return "more than one data file: " + argument;
+    } else {
+      o.dataFile = argument;
+    }
+  }
+  return "";
+}
+
+// Problems that need every argument read.
+std::string checkComplete(const CommandLine& o) {
+  if (o.help || o.version) return "";
+  if (!o.dataFile) return "no data file given";
+  for (const std::string& out : o.exports)
+    if (exportKindForFileName(out) == ExportKind::Unknown)
+      return "unsupported export file type: " + out + " (use .emf, .eps, .ps, .ngp, .png, .svg or .pdf)";
+  return "";
+}
+
+}  // namespace
+
+bool wantsHeadless(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--", 2) == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  return false;
+}
+
+std::string parseCommandLine(int argc, const char* const* argv, CommandLine& o) {
+  CLI::App app;
+  configure(app);
+  Declarations d(app);
+  declare(d, o);
+
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::vector<std::string> unread(arguments.rbegin(), arguments.rend());  // the parser pops from the back
+  std::string stopped;  // the problem that stopped the reading, if any
+  try {
+    app.parse(unread);
+  } catch (const UsageProblem& problem) {
+    stopped = problem.text;
+  } catch (const CLI::ParseError& error) {
+    // The argument being read when the parser gave up: an option whose argument is
+    // missing at the end, or a flag given a value ("--axes=1").
+    const std::size_t read = arguments.size() - std::min(unread.size(), arguments.size());
+    if (read == 0) {
+      stopped = error.what();
+    } else {
+      const std::string& culprit = arguments[read - 1];
+      stopped = unread.empty() ? d.missingArgument(culprit) : "";
+      if (stopped.empty()) stopped = "unknown option " + culprit;
+    }
+  }
+  // What was left over before the stop came first in the arguments.
+  if (std::string problem = sortLeftOver(app.remaining(), o); !problem.empty()) return problem;
+  if (!stopped.empty()) return stopped;
+  return checkComplete(o);
+}
+
+std::string usageText() {
+  CLI::App app;
+  configure(app);
+  Declarations d(app);
+  CommandLine unused;
+  declare(d, unused);
+
+  std::string synopsis = "usage: zelto";
+  std::vector<std::pair<std::string, std::string>> lines;  // option and argument, help text
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_group().empty()) continue;
+    std::string left = option->get_name();
+    if (option->get_expected_max() > 0) left += " " + option->get_type_name();
+    synopsis += " [" + left + "]";
+    if (option->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll) synopsis += "...";
+    lines.emplace_back(left, option->get_description());
+  }
+  synopsis += " DATAFILE\n";
+
+  std::size_t width = 0;
+  for (const auto& line : lines) width = std::max(width, line.first.size());
+  std::string text = synopsis;
+  for (const auto& [left, help] : lines) text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
+  return text;
+}
+
+std::string versionText() { return std::string("zelto ") + ZELTO_VERSION; }

@@ -1,0 +1,39 @@
+#pragma once
+// The program's arguments read into options. One place declares every option (name,
+// argument, help text); the usage text is made from those declarations.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/picture.h"
+
+/// What the arguments ask for. A new option adds its field here and its declaration
+/// in command_line.cpp.
+struct CommandLine {
+  std::optional<std::string> dataFile;
+  std::optional<std::string> param;       ///< --param IN.zlp
+  bool axes = false;                      ///< --axes
+  std::vector<std::string> exports;       ///< --export OUT, in the order given
+  std::optional<std::string> writeParam;  ///< --write-param OUT.zlp
+  PictureOptions picture;                 ///< --size WxH, --dpi N, --transparent, --shaded
+  bool elementColours = false;            ///< --element-colours
+  bool cull = false;                      ///< --cull
+  bool help = false;                      ///< --help, -h
+  bool version = false;                   ///< --version
+};
+
+/// True when the arguments ask for work without a window: an argument starting with
+/// "--", or "-h". A bare data file opens the window.
+bool wantsHeadless(int argc, const char* const* argv);
+
+/// Reads argv[1..argc-1] into options. Returns "" or the usage problem, the text that
+/// follows "zelto: " on standard error. The first problem in argument order wins; the
+/// data file and the export names are checked after every argument was read.
+std::string parseCommandLine(int argc, const char* const* argv, CommandLine& options);
+
+/// The usage text: the synopsis line, then one line per option.
+std::string usageText();
+
+/// "zelto X.Y.Z".
+std::string versionText();

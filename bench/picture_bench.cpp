@@ -1,0 +1,78 @@
+// Picture files of the 1M-atom FCC block, written to /tmp through Save as's writers:
+// SVG and PDF at the default 1000 x 1000 (hidden discs left out), PNG at 2000 x 2000 flat
+// and shaded, and the hidden-disc test alone. Timings include the projection; "MB" is
+// the size written, "kept" the discs left in the vector files. Run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench_data.h"
+#include "model/scene_state.h"
+#include "render/hidden_discs.h"
+#include "render/picture_files.h"
+
+namespace {
+
+constexpr int kAtoms = 1'000'000;
+
+// The export benchmark's scene: two coloured species and the axes.
+void loadScene() {
+  static bool loaded = false;
+  if (loaded) return;
+  loadFccScene(kAtoms, 42);
+  SceneState& s = scene();
+  s.fillR[0] = 255, s.fillG[0] = 200, s.fillB[0] = 0, s.lineR[0] = 0, s.lineG[0] = 0, s.lineB[0] = 0;
+  s.fillR[1] = 200, s.fillG[1] = 110, s.fillB[1] = 50, s.lineR[1] = 90, s.lineG[1] = 0, s.lineB[1] = 0;
+  s.showAxes = 1;
+  loaded = true;
+}
+
+void pictureFile(benchmark::State& state, PictureFileKind kind, const char* extension, PictureOptions options) {
+  loadScene();
+  const std::string path = "/tmp/zelto_picture_bench_" + std::to_string(::getpid()) + extension;
+  const PictureInput in = pictureInput(scene());
+  for (auto _ : state) {
+    Messages messages;
+    if (!writePictureFile(kind, path, in, options, messages)) state.SkipWithError("write failed");
+  }
+  state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  std::remove(path.c_str());
+}
+
+void BM_SvgFile(benchmark::State& state) { pictureFile(state, PictureFileKind::Svg, ".svg", PictureOptions{}); }
+BENCHMARK(BM_SvgFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PdfFile(benchmark::State& state) { pictureFile(state, PictureFileKind::Pdf, ".pdf", PictureOptions{}); }
+BENCHMARK(BM_PdfFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PngFile2000(benchmark::State& state) {
+  PictureOptions options;
+  options.width = options.height = 2000;
+  options.shaded = state.range(0) != 0;
+  pictureFile(state, PictureFileKind::Png, ".png", options);
+}
+BENCHMARK(BM_PngFile2000)->ArgName("shaded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The hidden-disc test alone, on the discs of the 1000 x 1000 picture.
+void BM_HiddenDiscs(benchmark::State& state) {
+  loadScene();
+  Picture picture = pictureOf(pictureInput(scene()), PictureOptions{});
+  roundDiscsForText(picture);
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const std::vector<char> hidden =
+        hiddenDiscs(picture.discs, coverageRasterFor(picture.width, picture.height, 4), kPictureOutline);
+    kept = static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), 0));
+  }
+  state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_HiddenDiscs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

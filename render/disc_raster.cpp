@@ -1,0 +1,327 @@
+#include "render/disc_raster.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "render/picture.h"
+#include "render/sphere_shading.h"
+
+namespace {
+
+// Premultiplied colour and coverage taken so far, nearest first.
+struct Accum {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+struct Rgbf {
+  float r, g, b;
+};
+
+Rgbf toRgbf(Colour c) {
+  return {float(c & 0xFFu) / 255.0f, float((c >> 8) & 0xFFu) / 255.0f, float((c >> 16) & 0xFFu) / 255.0f};
+}
+
+// Puts colour (already weighted by its coverage) of coverage a under what the pixel has.
+void takeUnder(Accum& p, float r, float g, float b, float a) {
+  const float room = 1.0f - p.a;
+  p.r += room * r;
+  p.g += room * g;
+  p.b += room * b;
+  p.a = a >= 1.0f ? 1.0f : p.a + room * a;
+}
+
+// Exact pixel coverage of one circle. Q(x, y), the signed area of the disc between the
+// centre's axes and the point (x, y), gives a pixel's area by its four corners; its arc
+// terms depend on the column alone or on the row alone, so they are worked out once per
+// pixel boundary of the circle's box rather than per corner.
+class ExactCircle {
+ public:
+  /// Prepares the circle (cx, cy, radius) for the pixels x0..x1, y0..y1.
+  void prepare(double cx, double cy, double radius, int x0, int x1, int y0, int y1) {
+    cx_ = cx, cy_ = cy, r_ = radius, r2_ = radius * radius, x0_ = x0, y0_ = y0;
+    columns_.resize(static_cast<std::size_t>(x1 - x0 + 2));
+    rows_.resize(static_cast<std::size_t>(y1 - y0 + 2));
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      const double u = x0 + double(k) - cx;
+      const double a = std::min(std::fabs(u), radius);
+      columns_[k] = {sign(u), a, arcArea(a)};
+    }
+    for (std::size_t l = 0; l < rows_.size(); ++l) {
+      const double v = y0 + double(l) - cy;
+      const double b = std::min(std::fabs(v), radius);
+      const double chord = std::sqrt(std::max((radius - b) * (radius + b), 0.0));
+      rows_[l] = {sign(v), b, chord, b * chord - arcArea(chord)};
+    }
+  }
+
+  /// The area of pixel (i, j) inside the circle, in [0, 1].
+  double coverage(int i, int j) const {
+    const double u0 = i - cx_, u1 = u0 + 1.0, v0 = j - cy_, v1 = v0 + 1.0;
+    const double nu = u0 > 0 ? u0 : (u1 < 0 ? -u1 : 0.0), nv = v0 > 0 ? v0 : (v1 < 0 ? -v1 : 0.0);
+    if (nu * nu + nv * nv >= r2_) return 0.0;
+    const double fu = std::max(-u0, u1), fv = std::max(-v0, v1);
+    if (fu * fu + fv * fv <= r2_) return 1.0;
+    const std::size_t k = static_cast<std::size_t>(i - x0_), l = static_cast<std::size_t>(j - y0_);
+    const double area = q(k + 1, l + 1) - q(k, l + 1) - q(k + 1, l) + q(k, l);
+    return std::clamp(area, 0.0, 1.0);
+  }
+
+ private:
+  struct Column {
+    double sign, a, arc;  // arc: integral of the half chord from 0 to a
+  };
+  struct Row {
+    double sign, b, chord, rest;  // rest: b * chord - arc(chord)
+  };
+
+  static double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
+
+  // Integral of sqrt(r^2 - t^2) from 0 to t (0 <= t <= r). The angle comes from atan2
+  // of the half chord taken as sqrt((r - t)(r + t)): asin(t / r) would lose most of its
+  // digits near the rim of a large disc, where the argument nears 1.
+  double arcArea(double t) const {
+    if (r_ <= 0.0) return 0.0;
+    const double half = std::sqrt(std::max((r_ - t) * (r_ + t), 0.0));
+    return 0.5 * (t * half + r2_ * std::atan2(t, half));
+  }
+
+  // Signed area of the disc within the rectangle between the centre and corner (k, l).
+  double q(std::size_t k, std::size_t l) const {
+    const Column& c = columns_[k];
+    const Row& r = rows_[l];
+    const double g = c.a <= r.chord ? c.a * r.b : c.arc + r.rest;
+    return c.sign * r.sign * g;
+  }
+
+  double cx_ = 0, cy_ = 0, r_ = 0, r2_ = 0;
+  int x0_ = 0, y0_ = 0;
+  std::vector<Column> columns_;
+  std::vector<Row> rows_;
+};
+
+constexpr int kTile = 32;  // tile side in pixels: a tile's pixels stay in the first-level cache
+constexpr std::int64_t kThreadedPixels = 1'000'000;
+constexpr unsigned kMaxThreads = 8;
+
+struct PixelBox {
+  int x0, x1, y0, y1;  // inclusive; empty when x0 > x1 or y0 > y1
+};
+
+// floor and ceil of values within the int range (the callers clamp to the picture).
+int floorSmall(double v) {
+  const int t = static_cast<int>(v);
+  return t - (t > v);
+}
+int ceilSmall(double v) {
+  const int t = static_cast<int>(v);
+  return t + (t < v);
+}
+
+// The pixels a disc's outer circle can touch, clipped to the picture.
+PixelBox discBox(const Disc& d, int width, int height) {
+  if (!(d.r > 0.0)) return {0, -1, 0, -1};
+  const double w = width, h = height;
+  return {std::max(floorSmall(std::clamp(d.x - d.r, -1.0, w)), 0),
+          std::min(ceilSmall(std::clamp(d.x + d.r, -1.0, w)) - 1, width - 1),
+          std::max(floorSmall(std::clamp(d.y - d.r, -1.0, h)), 0),
+          std::min(ceilSmall(std::clamp(d.y + d.r, -1.0, h)) - 1, height - 1)};
+}
+
+// A disc as a tile lists it: its place and size, and its pixel box (no initialisers:
+// the lists are written in full, and clearing a million of them first costs).
+struct TileDisc {
+  double x, y, r;
+  int species;
+  PixelBox box;
+};
+
+// The discs of each tile, far first: a disc is listed in every tile its box meets. The
+// lists hold copies, read in order, rather than indices into the depth-ordered discs.
+struct TileLists {
+  int columns = 0, rows = 0;
+  std::vector<std::uint32_t> start;  // per tile, into discs; one more at the end
+  std::unique_ptr<TileDisc[]> discs;
+};
+
+TileLists binDiscs(const Picture& p) {
+  TileLists t;
+  t.columns = (p.width + kTile - 1) / kTile;
+  t.rows = (p.height + kTile - 1) / kTile;
+  t.start.assign(static_cast<std::size_t>(t.columns) * t.rows + 1, 0);
+  for (std::size_t i = 0; i < p.discs.size(); ++i) {
+    const PixelBox b = discBox(p.discs[i], p.width, p.height);
+    for (int ty = b.y0 / kTile; b.x0 <= b.x1 && ty <= b.y1 / kTile; ++ty)
+      for (int tx = b.x0 / kTile; tx <= b.x1 / kTile; ++tx) ++t.start[static_cast<std::size_t>(ty) * t.columns + tx + 1];
+  }
+  for (std::size_t i = 1; i < t.start.size(); ++i) t.start[i] += t.start[i - 1];
+  t.discs = std::make_unique_for_overwrite<TileDisc[]>(t.start.back());
+  std::vector<std::uint32_t> next(t.start.begin(), t.start.end() - 1);
+  for (std::size_t i = 0; i < p.discs.size(); ++i) {
+    const Disc& d = p.discs[i];
+    const PixelBox b = discBox(d, p.width, p.height);
+    for (int ty = b.y0 / kTile; b.x0 <= b.x1 && ty <= b.y1 / kTile; ++ty)
+      for (int tx = b.x0 / kTile; tx <= b.x1 / kTile; ++tx)
+        t.discs[next[static_cast<std::size_t>(ty) * t.columns + tx]++] = {d.x, d.y, d.r, d.species, b};
+  }
+  return t;
+}
+
+// One tile of the picture being composited, nearest first.
+class TileCanvas {
+ public:
+  explicit TileCanvas(const Picture& p) : p_(p) {}
+
+  void begin(int left, int top) {
+    left_ = left, top_ = top;
+    right_ = std::min(left + kTile, p_.width) - 1;
+    bottom_ = std::min(top + kTile, p_.height) - 1;
+    pixels_.fill(Accum{});
+    open_ = (right_ - left_ + 1) * (bottom_ - top_ + 1);
+  }
+
+  /// True once every pixel of the tile is fully covered: nothing behind can show.
+  bool full() const { return open_ == 0; }
+
+  // The disc as its outline's colour over its outer circle and its fill over the inner
+  // one, each pixel weighted by the exact areas (the ring is the difference).
+  void disc(const TileDisc& d) {
+    PixelBox b = d.box;
+    b = {std::max(b.x0, left_), std::min(b.x1, right_), std::max(b.y0, top_), std::min(b.y1, bottom_)};
+    if (b.x0 > b.x1 || b.y0 > b.y1 || boxCovered(b)) return;
+    const double ring = std::min(kPictureOutline.width, d.r), inner = d.r - ring;
+    outer_.prepare(d.x, d.y, d.r, b.x0, b.x1, b.y0, b.y1);
+    if (inner > 0.0) inner_.prepare(d.x, d.y, inner, b.x0, b.x1, b.y0, b.y1);
+    const std::size_t sp = static_cast<std::size_t>(std::clamp(d.species, 0, kSpeciesCapacity - 1));
+    const Rgbf line = toRgbf(p_.line[sp]);
+    Rgbf fill = toRgbf(p_.fill[sp]);
+    const std::array<GradientStop, 3> stops = sphereStops(p_.fill[sp]);
+    const double path = paintedCircle(d.r, kPictureOutline).pathRadius;
+    for (int y = b.y0; y <= b.y1; ++y)
+      for (int x = b.x0; x <= b.x1; ++x) {
+        Accum& px = at(x, y);
+        if (px.a >= 1.0f) continue;
+        const float a = static_cast<float>(outer_.coverage(x, y));
+        if (a <= 0.0f) continue;
+        const float ai = inner > 0.0 ? static_cast<float>(inner_.coverage(x, y)) : 0.0f;
+        if (p_.shaded && ai > 0.0f) {
+          const double t = sphereGradientPosition((x + 0.5 - d.x) / path, (y + 0.5 - d.y) / path);
+          fill = toRgbf(sphereColourAt(stops, t));
+        }
+        const float ar = a - ai;
+        take(px, ai * fill.r + ar * line.r, ai * fill.g + ar * line.g, ai * fill.b + ar * line.b, a);
+      }
+  }
+
+  // A line one unit wide with butt ends, coverage counted on 4 x 4 points per pixel.
+  void line(PicturePoint s, PicturePoint e, Colour colour) {
+    const double dx = e.x - s.x, dy = e.y - s.y, length = std::hypot(dx, dy);
+    if (!(length > 0.0) || !std::isfinite(length)) return;
+    const double nx = -dy / length, ny = dx / length;  // unit normal
+    // Tiles farther from the line than their half diagonal (and the half width) miss it.
+    const double cx = (left_ + right_ + 1) / 2.0 - s.x, cy = (top_ + bottom_ + 1) / 2.0 - s.y;
+    if (std::fabs(cx * nx + cy * ny) > kTile * 0.75 + 0.5) return;
+    const Rgbf c = toRgbf(colour);
+    const int x0 = std::max(left_, static_cast<int>(std::floor(std::min(s.x, e.x) - 1)));
+    const int x1 = std::min(right_, static_cast<int>(std::ceil(std::max(s.x, e.x) + 1)));
+    const int y0 = std::max(top_, static_cast<int>(std::floor(std::min(s.y, e.y) - 1)));
+    const int y1 = std::min(bottom_, static_cast<int>(std::ceil(std::max(s.y, e.y) + 1)));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        int inside = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx) {
+            const double px = x + (sx + 0.5) / 4 - s.x, py = y + (sy + 0.5) / 4 - s.y;
+            const double along = (px * dx + py * dy) / length, across = px * nx + py * ny;
+            inside += along >= 0 && along <= length && std::fabs(across) <= 0.5;
+          }
+        if (inside == 0) continue;
+        const float a = inside / 16.0f;
+        take(at(x, y), a * c.r, a * c.g, a * c.b, a);
+      }
+  }
+
+  // What is left uncovered takes the colour of the background square or the paper (if
+  // any), and the tile goes into the image.
+  void finish(PixelImage& image) {
+    const bool paper = p_.background || !p_.transparent;
+    const Rgbf back = toRgbf(p_.background ? p_.backColour : rgbColour(255, 255, 255));
+    const std::size_t pixelBytes = image.alpha ? 4 : 3;
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (int y = top_; y <= bottom_; ++y) {
+      std::uint8_t* o = image.bytes.data() + (static_cast<std::size_t>(y) * image.width + left_) * pixelBytes;
+      for (int x = left_; x <= right_; ++x) {
+        Accum px = at(x, y);
+        if (paper) take(px, back.r, back.g, back.b, 1.0f);
+        // Stored colours are premultiplied; PNG wants them straight.
+        const float scale = image.alpha && px.a > 0.0f ? 1.0f / px.a : 1.0f;
+        *o++ = byte(px.r * scale);
+        *o++ = byte(px.g * scale);
+        *o++ = byte(px.b * scale);
+        if (image.alpha) *o++ = byte(px.a);
+      }
+    }
+  }
+
+ private:
+  Accum& at(int x, int y) { return pixels_[static_cast<std::size_t>((y - top_) * kTile + (x - left_))]; }
+
+  bool boxCovered(const PixelBox& b) {
+    for (int y = b.y0; y <= b.y1; ++y)
+      for (int x = b.x0; x <= b.x1; ++x)
+        if (at(x, y).a < 1.0f) return false;
+    return true;
+  }
+
+  // Puts colour (already weighted by its coverage) of coverage a under the pixel.
+  void take(Accum& px, float r, float g, float b, float a) {
+    takeUnder(px, r, g, b, a);
+    if (px.a >= 1.0f) --open_;
+  }
+
+  const Picture& p_;
+  int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
+  int open_ = 0;
+  std::array<Accum, kTile * kTile> pixels_{};
+  ExactCircle outer_, inner_;
+};
+
+}  // namespace
+
+double discPixelCoverage(double cx, double cy, double r, int x0, int y0) {
+  ExactCircle circle;
+  circle.prepare(cx, cy, r, x0, x0, y0, y0);
+  return circle.coverage(x0, y0);
+}
+
+PixelImage rasterisePicture(const Picture& p) {
+  PixelImage image;
+  if (p.width <= 0 || p.height <= 0) return image;
+  image.width = p.width, image.height = p.height, image.alpha = p.transparent;
+  image.bytes.resize(static_cast<std::size_t>(p.width) * p.height * (image.alpha ? 4 : 3));
+  const TileLists tiles = binDiscs(p);
+  const int tileCount = tiles.columns * tiles.rows;
+  std::atomic<int> nextTile{0};
+  auto work = [&] {
+    TileCanvas canvas(p);
+    for (int tile = nextTile++; tile < tileCount; tile = nextTile++) {
+      canvas.begin(tile % tiles.columns * kTile, tile / tiles.columns * kTile);
+      // Nearest first: the lines from the last drawn, then the discs from the last drawn.
+      for (std::size_t k = p.lines.size(); k-- > 0;) canvas.line(p.lines[k].from, p.lines[k].to, p.lines[k].colour);
+      const std::size_t t = static_cast<std::size_t>(tile);
+      for (std::uint32_t i = tiles.start[t + 1]; i-- > tiles.start[t] && !canvas.full();) canvas.disc(tiles.discs[i]);
+      canvas.finish(image);
+    }
+  };
+  // Tiles are independent: large pictures share them out among the cores; small ones
+  // (a frame of a batch, one process per core) stay on one thread.
+  const bool large = static_cast<std::int64_t>(p.width) * p.height >= kThreadedPixels;
+  const unsigned threads = large ? std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads) : 1u;
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  return image;
+}

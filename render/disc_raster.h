@@ -1,0 +1,27 @@
+#pragma once
+// The picture in pixels, antialiased by exact coverage: every pixel takes each disc's
+// fill and outline in proportion to the exact areas of the pixel they cover.
+//
+// The discs are composited from the nearest to the farthest ("under" instead of "over",
+// the same result): a pixel fully covered stops taking anything further, so the work
+// goes to what shows and the hidden crowd of a large model costs little.
+
+#include <cstdint>
+#include <vector>
+
+struct Picture;
+
+/// 8-bit pixels, rows top to bottom: RGB, or RGBA (not premultiplied) when alpha.
+struct PixelImage {
+  int width = 0, height = 0;
+  bool alpha = false;
+  std::vector<std::uint8_t> bytes;
+};
+
+/// The picture at its size. A transparent picture leaves clear what nothing covers
+/// (RGBA); otherwise that is white, as paper.
+PixelImage rasterisePicture(const Picture& picture);
+
+/// The exact area of the pixel [x0, x0 + 1] x [y0, y0 + 1] inside the disc of radius r
+/// around (cx, cy) (for tests: the rasteriser computes the same by rows).
+double discPixelCoverage(double cx, double cy, double r, int x0, int y0);

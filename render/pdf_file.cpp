@@ -1,0 +1,215 @@
+#include "render/pdf_file.h"
+
+#include <array>
+#include <vector>
+
+#include "render/deflate.h"
+#include "render/fixed_text.h"
+#include "render/picture.h"
+#include "render/sphere_shading.h"
+
+namespace {
+
+// A unit circle of four Bezier curves (the usual 0.5523 handles; at most 0.03 % outside
+// the true circle), closed.
+constexpr const char* kUnitCircle =
+    "1 0 m 1 0.552285 0.552285 1 0 1 c -0.552285 1 -1 0.552285 -1 0 c -1 -0.552285 -0.552285 -1 0 -1 c "
+    "0.552285 -1 1 -0.552285 1 0 c h";
+
+// Deflating a page of a million discs at the fastest level takes a fraction of the time
+// the default level takes, for a file a third larger.
+constexpr int kDeflateLevel = 1;
+
+void appendComponent(std::string& out, Colour c, int shift) {
+  appendFixed(out, static_cast<double>((c >> shift) & 0xFFu) / 255.0, 4);
+}
+
+void appendColour(std::string& out, Colour c) {
+  appendComponent(out, c, 0);
+  out += ' ';
+  appendComponent(out, c, 8);
+  out += ' ';
+  appendComponent(out, c, 16);
+}
+
+void appendNumber(std::string& out, double v) { appendFixed(out, v, 2); }
+
+// The objects of the file, numbered from 1, with their offsets.
+class PdfObjects {
+ public:
+  PdfObjects() { out_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"; }
+
+  int reserve() {
+    offsets_.push_back(0);
+    return static_cast<int>(offsets_.size());
+  }
+  void add(int number, const std::string& dictionary, const std::string* stream = nullptr) {
+    offsets_[static_cast<std::size_t>(number - 1)] = out_.size();
+    appendInt(out_, number);
+    out_ += " 0 obj\n";
+    out_ += dictionary;
+    if (stream) {
+      out_ += "\nstream\n";
+      out_ += *stream;
+      out_ += "\nendstream";
+    }
+    out_ += "\nendobj\n";
+  }
+  std::string finish(int root) {
+    const std::size_t xref = out_.size();
+    out_ += "xref\n0 ";
+    appendInt(out_, static_cast<int>(offsets_.size()) + 1);
+    out_ += "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets_) {
+      std::string number = std::to_string(offset);
+      out_ += std::string(10 - std::min<std::size_t>(number.size(), 10), '0') + number + " 00000 n \n";
+    }
+    out_ += "trailer\n<< /Size ";
+    appendInt(out_, static_cast<int>(offsets_.size()) + 1);
+    out_ += " /Root ";
+    appendInt(out_, root);
+    out_ += " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return std::move(out_);
+  }
+
+ private:
+  std::string out_;
+  std::vector<std::size_t> offsets_;
+};
+
+std::string reference(int number) { return std::to_string(number) + " 0 R"; }
+
+std::string streamDictionary(const std::string& entries, std::size_t length) {
+  return "<< " + entries + "/Length " + std::to_string(length) + " >>";
+}
+
+// One type 2 function between two stops' colours.
+std::string interpolation(Colour from, Colour to) {
+  std::string out = "<< /FunctionType 2 /Domain [0 1] /C0 [";
+  appendColour(out, from);
+  out += "] /C1 [";
+  appendColour(out, to);
+  out += "] /N 1 >>";
+  return out;
+}
+
+std::string sphereShadingDictionary(Colour fill) {
+  const std::array<GradientStop, 3> stops = sphereStops(fill);
+  std::string out = "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [";
+  appendFixed(out, kSphereFocus, 2);
+  out += ' ';
+  appendFixed(out, kSphereFocus, 2);
+  out += " 0 0 0 1] /Extend [true true] /Function << /FunctionType 3 /Domain [0 1] /Functions [";
+  out += interpolation(stops[0].colour, stops[1].colour) + " " + interpolation(stops[1].colour, stops[2].colour);
+  out += "] /Bounds [";
+  appendFixed(out, stops[1].offset, 2);
+  out += "] /Encode [0 1 0 1] >> >>";
+  return out;
+}
+
+// The form of one species: the unit circle filled (or shaded) and stroked with the line
+// width the page sets before drawing it.
+void addSpeciesForm(PdfObjects& pdf, int number, const Picture& p, int sp) {
+  const Colour fill = p.fill[static_cast<std::size_t>(sp)], line = p.line[static_cast<std::size_t>(sp)];
+  std::string content;
+  std::string resources;
+  if (p.shaded) {
+    const int shading = pdf.reserve();
+    pdf.add(shading, sphereShadingDictionary(fill));
+    resources = "/Resources << /Shading << /S " + reference(shading) + " >> >> ";
+    content = "q " + std::string(kUnitCircle) + " W n /S sh Q ";
+    appendColour(content, line);
+    content += " RG " + std::string(kUnitCircle) + " S";
+  } else {
+    appendColour(content, fill);
+    content += " rg ";
+    appendColour(content, line);
+    content += " RG " + std::string(kUnitCircle) + " B";
+  }
+  // The stroke reaches at most one unit beyond the circle (a disc all outline).
+  pdf.add(number, streamDictionary("/Type /XObject /Subtype /Form /BBox [-2 -2 2 2] " + resources, content.size()),
+          &content);
+}
+
+std::string pageContent(const Picture& p) {
+  std::string out;
+  out.reserve(256 + 44 * p.discs.size());
+  // Picture units, y down, onto the page's points.
+  const double pointsPerUnit = 72.0 / p.dpi;
+  appendFixed(out, pointsPerUnit, 6);
+  out += " 0 0 ";
+  appendFixed(out, -pointsPerUnit, 6);
+  out += " 0 ";
+  appendFixed(out, p.height * pointsPerUnit, 4);
+  out += " cm\n";
+  if (p.background) {
+    appendColour(out, p.backColour);
+    out += " rg 0 0 ";
+    appendInt(out, p.width);
+    out += ' ';
+    appendInt(out, p.height);
+    out += " re f\n";
+  }
+  for (const Disc& d : p.discs) {
+    const PaintedCircle c = paintedCircle(d.r, kPictureOutline);
+    out += "q ";
+    appendNumber(out, c.pathRadius);
+    out += " 0 0 ";
+    appendNumber(out, c.pathRadius);
+    out += ' ';
+    appendNumber(out, d.x);
+    out += ' ';
+    appendNumber(out, d.y);
+    out += " cm ";
+    appendFixed(out, c.strokeWidth / c.pathRadius, 4);
+    out += " w /A";
+    appendInt(out, d.species);
+    out += " Do Q\n";
+  }
+  if (!p.lines.empty()) out += "1 w\n";
+  for (const Picture::Line& line : p.lines) {
+    appendColour(out, line.colour);
+    out += " RG ";
+    appendNumber(out, line.from.x);
+    out += ' ';
+    appendNumber(out, line.from.y);
+    out += " m ";
+    appendNumber(out, line.to.x);
+    out += ' ';
+    appendNumber(out, line.to.y);
+    out += " l S\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> pdfBytes(const Picture& p) {
+  const std::optional<std::string> content = deflateBytes(pageContent(p), kDeflateLevel);
+  if (!content) return std::nullopt;
+
+  PdfObjects pdf;
+  const int catalog = pdf.reserve(), pages = pdf.reserve(), page = pdf.reserve(), contents = pdf.reserve();
+  std::array<bool, kSpeciesCapacity> used{};
+  for (const Disc& d : p.discs)
+    if (d.species >= 0 && d.species < kSpeciesCapacity) used[static_cast<std::size_t>(d.species)] = true;
+  std::string forms;
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
+    if (!used[static_cast<std::size_t>(sp)]) continue;
+    const int form = pdf.reserve();
+    addSpeciesForm(pdf, form, p, sp);
+    forms += "/A" + std::to_string(sp) + " " + reference(form) + " ";
+  }
+
+  pdf.add(catalog, "<< /Type /Catalog /Pages " + reference(pages) + " >>");
+  pdf.add(pages, "<< /Type /Pages /Kids [" + reference(page) + "] /Count 1 >>");
+  std::string box = "[0 0 ";
+  appendFixed(box, p.width * 72.0 / p.dpi, 4);
+  box += ' ';
+  appendFixed(box, p.height * 72.0 / p.dpi, 4);
+  box += ']';
+  pdf.add(page, "<< /Type /Page /Parent " + reference(pages) + " /MediaBox " + box + " /Resources << /XObject << " +
+                    forms + ">> >> /Contents " + reference(contents) + " >>");
+  pdf.add(contents, streamDictionary("/Filter /FlateDecode ", content->size()), &*content);
+  return pdf.finish(catalog);
+}

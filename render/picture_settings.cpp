@@ -1,0 +1,6 @@
+#include "render/picture_settings.h"
+
+PictureSettings& pictureSettings() {
+  static PictureSettings settings;
+  return settings;
+}

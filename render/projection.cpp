@@ -1,0 +1,115 @@
+#include "render/projection.h"
+
+#include <algorithm>
+
+namespace {
+
+double dotRow(const double row[3], double dX, double dY, double dZ) {
+  return row[0] * dX + row[1] * dY + row[2] * dZ;
+}
+
+int boundedCount(std::size_t a, std::size_t b, int limit) {
+  return static_cast<int>(std::min<std::size_t>({a, b, static_cast<std::size_t>(std::max(limit, 0))}));
+}
+
+}  // namespace
+
+PictureInput pictureInput(const SceneState& s) {
+  PictureInput in;
+  const std::size_t atoms = std::min({s.atomX.size(), s.atomY.size(), s.atomZ.size(), s.atomSpecies.size()});
+  in.x = s.atomX.data();
+  in.y = s.atomY.data();
+  in.z = s.atomZ.data();
+  in.species = s.atomSpecies.data();
+  in.atomCount = boundedCount(atoms, atoms, kAtomCapacity);
+  in.drawOrder = s.drawOrder.data();
+  in.drawCount = boundedCount(s.drawOrder.size(), s.drawOrder.size(), s.lastAtom + 1);
+  in.lastSpecies = s.lastSpecies;
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp)
+    in.styles[sp] = {s.radiusFactor[sp], s.fillR[sp], s.fillG[sp], s.fillB[sp], s.lineR[sp], s.lineG[sp], s.lineB[sp]};
+  in.zoom = s.zoom;
+  in.eyeDistance = s.eyeDistance;
+  in.atomRadius = s.atomRadius;
+  in.screenEdge = s.screenEdge;
+  in.centerX = s.centerX;
+  in.centerY = s.centerY;
+  in.centerZ = s.centerZ;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) in.rot[r][c] = s.rot[r][c];
+  in.backR = s.backR;
+  in.backG = s.backG;
+  in.backB = s.backB;
+  in.showAxes = s.showAxes;
+  in.cell = s.cell;
+  in.showCell = s.showCell;
+  in.cellR = s.cellR;
+  in.cellG = s.cellG;
+  in.cellB = s.cellB;
+  return in;
+}
+
+SceneSnapshot::SceneSnapshot(const SceneState& s) : input_(pictureInput(s)) {
+  const auto atoms = static_cast<std::size_t>(input_.atomCount);
+  x_.assign(s.atomX.begin(), s.atomX.begin() + static_cast<std::ptrdiff_t>(atoms));
+  y_.assign(s.atomY.begin(), s.atomY.begin() + static_cast<std::ptrdiff_t>(atoms));
+  z_.assign(s.atomZ.begin(), s.atomZ.begin() + static_cast<std::ptrdiff_t>(atoms));
+  species_.assign(s.atomSpecies.begin(), s.atomSpecies.begin() + static_cast<std::ptrdiff_t>(atoms));
+  drawOrder_.assign(s.drawOrder.begin(), s.drawOrder.begin() + input_.drawCount);
+  input_.x = x_.data();
+  input_.y = y_.data();
+  input_.z = z_.data();
+  input_.species = species_.data();
+  input_.drawOrder = drawOrder_.data();
+}
+
+ProjectedAtom projectAtom(const PictureInput& in, const PictureFrame& frame, int a, double radiusFactor) {
+  const double dX = in.x[a] - in.centerX;
+  const double dY = in.y[a] - in.centerY;
+  const double dZ = in.z[a] - in.centerZ;
+  const double t = dotRow(in.rot[2], dX, dY, dZ);
+  ProjectedAtom p;
+  p.behindEye = !(t < in.eyeDistance);
+  p.P = in.zoom * in.eyeDistance * 0.01 / (in.eyeDistance - t);
+  p.disc.x = frame.cx + frame.scale * p.P * dotRow(in.rot[0], dX, dY, dZ);
+  p.disc.y = frame.cy + frame.ySign * frame.scale * p.P * dotRow(in.rot[1], dX, dY, dZ);
+  p.disc.r = in.atomRadius * radiusFactor * p.P * frame.scale;
+  p.disc.atom = a;
+  return p;
+}
+
+PicturePoint axisEndPoint(const PictureInput& in, const PictureFrame& frame, ModelAxis axis, double P) {
+  const int c = static_cast<int>(axis);
+  PicturePoint end;
+  end.x = frame.cx + 0.2 * in.screenEdge * P * frame.scale * in.rot[0][c];
+  end.y = frame.cy + frame.ySign * 0.2 * in.screenEdge * P * frame.scale * in.rot[1][c];
+  return end;
+}
+
+void projectPicture(const PictureInput& in, const PictureFrame& frame, Projection& out) {
+  out.discs.clear();
+  out.summary = forEachDisc(in, frame, [&out](const Disc& disc) { out.discs.push_back(disc); });
+}
+
+std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame) {
+  std::vector<PictureLine> lines;
+  if (in.showCell == 0 || !in.cell) return lines;
+  const Cell& c = *in.cell;
+  // Corner k is origin + a (bit 0) + b (bit 1) + c (bit 2), projected like an atom's centre.
+  std::array<PicturePoint, 8> corner{};
+  std::array<bool, 8> drawable{};
+  for (int k = 0; k < 8; ++k) {
+    double p[3];
+    for (int i = 0; i < 3; ++i)
+      p[i] = c.origin[i] + ((k & 1) ? c.a[i] : 0.0) + ((k & 2) ? c.b[i] : 0.0) + ((k & 4) ? c.c[i] : 0.0);
+    const double dX = p[0] - in.centerX, dY = p[1] - in.centerY, dZ = p[2] - in.centerZ;
+    const double t = dotRow(in.rot[2], dX, dY, dZ);
+    const double P = in.zoom * in.eyeDistance * 0.01 / (in.eyeDistance - t);
+    corner[k].x = frame.cx + frame.scale * P * dotRow(in.rot[0], dX, dY, dZ);
+    corner[k].y = frame.cy + frame.ySign * frame.scale * P * dotRow(in.rot[1], dX, dY, dZ);
+    drawable[k] = t < in.eyeDistance && std::isfinite(corner[k].x) && std::isfinite(corner[k].y);
+  }
+  for (int k = 0; k < 8; ++k)
+    for (int bit : {1, 2, 4})
+      if (!(k & bit) && drawable[k] && drawable[k | bit]) lines.push_back({corner[k], corner[k | bit]});
+  return lines;
+}

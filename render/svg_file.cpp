@@ -1,0 +1,159 @@
+#include "render/svg_file.h"
+
+#include <algorithm>
+
+#include "render/fixed_text.h"
+#include "render/picture.h"
+#include "render/sphere_shading.h"
+
+namespace {
+
+void appendHex(std::string& out, Colour c) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += '#';
+  for (int shift : {0, 8, 16}) {
+    const unsigned v = (c >> shift) & 0xFFu;
+    out += kDigits[v >> 4];
+    out += kDigits[v & 0xFu];
+  }
+}
+
+void appendNumber(std::string& out, double v) { appendFixed(out, v, 2); }
+
+// The species drawn most often gets the plain circle style; the others a class each.
+int mostFrequentSpecies(const Picture& p) {
+  std::array<std::size_t, kSpeciesCapacity> counts{};
+  for (const Disc& d : p.discs)
+    if (d.species >= 0 && d.species < kSpeciesCapacity) ++counts[static_cast<std::size_t>(d.species)];
+  return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+std::array<bool, kSpeciesCapacity> usedSpecies(const Picture& p) {
+  std::array<bool, kSpeciesCapacity> used{};
+  for (const Disc& d : p.discs)
+    if (d.species >= 0 && d.species < kSpeciesCapacity) used[static_cast<std::size_t>(d.species)] = true;
+  return used;
+}
+
+void appendGradients(std::string& out, const Picture& p, const std::array<bool, kSpeciesCapacity>& used) {
+  out += "<defs>\n";
+  const double focus = 0.5 + kSphereFocus * 0.5;  // in the circle's bounding box
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
+    if (!used[static_cast<std::size_t>(sp)]) continue;
+    out += "<radialGradient id=\"g";
+    appendInt(out, sp);
+    out += "\" fx=\"";
+    appendFixed(out, focus, 2);
+    out += "\" fy=\"";
+    appendFixed(out, focus, 2);
+    out += "\">";
+    for (const GradientStop& stop : sphereStops(p.fill[static_cast<std::size_t>(sp)])) {
+      out += "<stop offset=\"";
+      appendFixed(out, stop.offset, 2);
+      out += "\" stop-color=\"";
+      appendHex(out, stop.colour);
+      out += "\"/>";
+    }
+    out += "</radialGradient>\n";
+  }
+  out += "</defs>\n";
+}
+
+void appendSpeciesStyle(std::string& out, const Picture& p, int sp) {
+  out += "{fill:";
+  if (p.shaded) {
+    out += "url(#g";
+    appendInt(out, sp);
+    out += ')';
+  } else {
+    appendHex(out, p.fill[static_cast<std::size_t>(sp)]);
+  }
+  out += ";stroke:";
+  appendHex(out, p.line[static_cast<std::size_t>(sp)]);
+  out += '}';
+}
+
+void appendStyles(std::string& out, const Picture& p, int plain, const std::array<bool, kSpeciesCapacity>& used) {
+  out += "<style>circle";
+  appendSpeciesStyle(out, p, plain);
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
+    if (sp == plain || !used[static_cast<std::size_t>(sp)]) continue;
+    out += ".s";
+    appendInt(out, sp);
+    appendSpeciesStyle(out, p, sp);
+  }
+  out += "</style>\n";
+}
+
+void appendCircle(std::string& out, const Disc& d, int plain) {
+  const PaintedCircle c = paintedCircle(d.r, kPictureOutline);
+  out += "<circle cx=\"";
+  appendNumber(out, d.x);
+  out += "\" cy=\"";
+  appendNumber(out, d.y);
+  out += "\" r=\"";
+  appendNumber(out, c.pathRadius);
+  if (c.strokeWidth != kPictureOutline.width) {
+    out += "\" stroke-width=\"";
+    appendNumber(out, c.strokeWidth);
+  }
+  if (d.species != plain) {
+    out += "\" class=\"s";
+    appendInt(out, d.species);
+  }
+  out += "\"/>\n";
+}
+
+void appendLines(std::string& out, const Picture& p) {
+  for (const Picture::Line& line : p.lines) {
+    out += "<path d=\"M";
+    appendNumber(out, line.from.x);
+    out += ' ';
+    appendNumber(out, line.from.y);
+    out += 'L';
+    appendNumber(out, line.to.x);
+    out += ' ';
+    appendNumber(out, line.to.y);
+    out += "\" fill=\"none\" stroke=\"";
+    appendHex(out, line.colour);
+    out += "\" stroke-width=\"1\"/>\n";
+  }
+}
+
+}  // namespace
+
+std::string svgText(const Picture& p) {
+  std::string out;
+  out.reserve(1024 + 48 * p.discs.size());
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
+  // The physical size in points: 72 per inch.
+  appendFixed(out, p.width * 72.0 / p.dpi, 4);
+  out += "pt\" height=\"";
+  appendFixed(out, p.height * 72.0 / p.dpi, 4);
+  out += "pt\" viewBox=\"0 0 ";
+  appendInt(out, p.width);
+  out += ' ';
+  appendInt(out, p.height);
+  out += "\">\n";
+
+  const int plain = mostFrequentSpecies(p);
+  const std::array<bool, kSpeciesCapacity> used = usedSpecies(p);
+  if (p.shaded) appendGradients(out, p, used);
+  appendStyles(out, p, plain, used);
+  if (p.background) {
+    out += "<rect width=\"";
+    appendInt(out, p.width);
+    out += "\" height=\"";
+    appendInt(out, p.height);
+    out += "\" fill=\"";
+    appendHex(out, p.backColour);
+    out += "\"/>\n";
+  }
+  out += "<g stroke-width=\"1\">\n";
+  for (const Disc& d : p.discs) appendCircle(out, d, plain);
+  out += "</g>\n";
+  appendLines(out, p);
+  out += "</svg>\n";
+  return out;
+}

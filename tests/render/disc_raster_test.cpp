@@ -1,0 +1,137 @@
+#include "render/disc_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "render/picture.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+TEST(DiscRasterTest, PixelCoverageIsTheExactArea) {
+  struct Case {
+    const char* what;
+    double cx, cy, r;
+    int x, y;
+    double area;
+  };
+  const Case cases[] = {
+      {"pixel inside", 10, 10, 5, 9, 9, 1.0},
+      {"pixel outside", 10, 10, 5, 20, 20, 0.0},
+      {"small disc within one pixel", 3.5, 3.5, 0.3, 3, 3, kPi * 0.09},
+      {"disc on a pixel corner: a quarter in each", 4, 4, 0.5, 3, 3, kPi * 0.25 / 4},
+      // A large disc's edge through the middle of the pixel, bulging a little.
+      {"about half a pixel", -1000, 0.5, 1000.5, 0, 0,
+       0.5 * std::sqrt(1000.5 * 1000.5 - 0.25) + 1000.5 * 1000.5 * std::asin(0.5 / 1000.5) - 1000},
+      {"touching the circle at a single point", 0, 0, 1, 1, 0, 0.0},
+      // Radius 2 at the origin over [1, 2] x [1, 2]: the integral of sqrt(4 - x^2) - 1
+      // from 1 to sqrt(3).
+      {"pixel cut by an arc", 0, 0, 2, 1, 1, kPi / 3 - std::sqrt(3.0) + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(discPixelCoverage(c.cx, c.cy, c.r, c.x, c.y), c.area, 1e-9);
+  }
+}
+
+TEST(DiscRasterTest, PixelCoveragesAddUpToTheDiscArea) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> place(-3, 3), radius(0.05, 6);
+  for (int n = 0; n < 200; ++n) {
+    const double cx = place(rng), cy = place(rng), r = radius(rng);
+    double sum = 0;
+    for (int y = static_cast<int>(std::floor(cy - r)) - 1; y <= cy + r + 1; ++y)
+      for (int x = static_cast<int>(std::floor(cx - r)) - 1; x <= cx + r + 1; ++x)
+        sum += discPixelCoverage(cx, cy, r, x, y);
+    ASSERT_NEAR(sum, kPi * r * r, 1e-9) << cx << " " << cy << " " << r;
+  }
+}
+
+struct Rgb {
+  double r, g, b;
+};
+
+Rgb rgbOf(Colour c) { return {double(c & 0xFF), double((c >> 8) & 0xFF), double((c >> 16) & 0xFF)}; }
+
+Rgb over(Rgb below, Rgb colour, double coverage) {
+  return {below.r + (colour.r - below.r) * coverage, below.g + (colour.g - below.g) * coverage,
+          below.b + (colour.b - below.b) * coverage};
+}
+
+// One disc over what lies below, pixel by pixel, from the exact areas: the outline's
+// colour on the ring, the fill inside, painted far to near.
+Rgb paintDisc(Rgb below, const Disc& d, const Picture& p, int x, int y) {
+  const double outer = discPixelCoverage(d.x, d.y, d.r, x, y);
+  const double inner = d.r > 1 ? discPixelCoverage(d.x, d.y, d.r - 1, x, y) : 0.0;
+  const Rgb fill = rgbOf(p.fill[std::size_t(d.species)]), line = rgbOf(p.line[std::size_t(d.species)]);
+  const Rgb disc = outer > 0 ? Rgb{(inner * fill.r + (outer - inner) * line.r) / outer,
+                                   (inner * fill.g + (outer - inner) * line.g) / outer,
+                                   (inner * fill.b + (outer - inner) * line.b) / outer}
+                             : fill;
+  return over(below, disc, outer);
+}
+
+TEST(DiscRasterTest, PixelsAreTheDiscsPaintedFarToNearOverTheBackground) {
+  // Discs across tile borders (tiles are 32 pixels), overlapping, one smaller than its
+  // ring, on a picture large enough to be shared out among threads.
+  Picture p;
+  p.width = 1100, p.height = 1000;
+  p.background = true;
+  p.backColour = rgbColour(250, 240, 10);
+  p.fill[0] = rgbColour(200, 30, 30), p.line[0] = rgbColour(0, 0, 90);
+  p.fill[1] = rgbColour(30, 200, 90), p.line[1] = rgbColour(10, 10, 10);
+  p.discs = {{31.3, 30.8, 12.4, 0, 0},   {40.1, 25.5, 9.7, 1, 1},  {12.25, 40.5, 0.8, 2, 0},
+             {1099.5, 2, 5, 3, 1},       {640, 512, 150.3, 4, 0}, {700.2, 600.7, 90.1, 5, 1}};
+  const PixelImage image = rasterisePicture(p);
+  ASSERT_EQ(image.width, 1100);
+  ASSERT_EQ(image.height, 1000);
+  ASSERT_FALSE(image.alpha);
+  ASSERT_EQ(image.bytes.size(), 1100u * 1000 * 3);
+  auto inAnyBox = [&](int x, int y) {
+    for (const Disc& d : p.discs)
+      if (x >= d.x - d.r - 1 && x <= d.x + d.r + 1 && y >= d.y - d.r - 1 && y <= d.y + d.r + 1) return true;
+    return false;
+  };
+  int partial = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint8_t* seen = &image.bytes[(std::size_t(y) * p.width + x) * 3];
+      if (!inAnyBox(x, y)) {
+        ASSERT_TRUE(seen[0] == 250 && seen[1] == 240 && seen[2] == 10) << x << ", " << y;
+        continue;
+      }
+      Rgb expected = rgbOf(p.backColour);
+      for (const Disc& d : p.discs) expected = paintDisc(expected, d, p, x, y);
+      ASSERT_NEAR(seen[0], expected.r, 1.0) << x << ", " << y;
+      ASSERT_NEAR(seen[1], expected.g, 1.0) << x << ", " << y;
+      ASSERT_NEAR(seen[2], expected.b, 1.0) << x << ", " << y;
+      const double c = discPixelCoverage(31.3, 30.8, 12.4, x, y);
+      partial += c > 0.05 && c < 0.95;
+    }
+  EXPECT_GT(partial, 40) << "the edge has antialiased pixels";
+}
+
+TEST(DiscRasterTest, TransparentPicturesKeepAlpha) {
+  Picture p;
+  p.width = p.height = 20;
+  p.transparent = true;
+  p.fill[0] = rgbColour(255, 0, 0), p.line[0] = rgbColour(0, 0, 0);
+  p.discs = {{10, 10, 5, 0, 0}};
+  const PixelImage image = rasterisePicture(p);
+  ASSERT_TRUE(image.alpha);
+  auto pixel = [&](int x, int y) { return &image.bytes[(std::size_t(y) * 20 + x) * 4]; };
+  EXPECT_EQ(pixel(0, 0)[3], 0);
+  EXPECT_EQ(pixel(10, 10)[0], 255);
+  EXPECT_EQ(pixel(10, 10)[3], 255);
+  // An edge pixel keeps its colour straight (not darkened) and a partial alpha.
+  const std::uint8_t* edge = pixel(14, 10);
+  EXPECT_GT(edge[3], 0);
+  EXPECT_LT(edge[3], 255);
+  EXPECT_EQ(edge[0], 0);  // the outline is black
+}
+
+}  // namespace
