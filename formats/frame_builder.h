@@ -27,8 +27,8 @@ class FrameBuilder {
  private:
   int speciesOf(std::string_view label);
 
+  static constexpr std::size_t kFewSpecies = 16;
+
   Frame& frame_;
-  std::unordered_map<std::string, int> index_;
-  std::string lastLabel_;
-  int lastSpecies_ = -1;
+  std::unordered_map<std::string, int> index_;  // filled once there are more than kFewSpecies
 };

@@ -167,7 +167,7 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
   const std::size_t columns = header.columns.size();
   std::vector<std::string_view> fields;
   std::string_view line;
-  std::string typeText;
+  std::string typeField, typeText;  // the last type column read, and its label
   for (std::uint64_t i = 0; i < count; ++i) {
     if (!in.next(line))
       return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(i));
@@ -188,10 +188,13 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
     std::string_view label;
     if (element) {
       label = fields[*element];
+    } else if (fields[*type] == typeField) {
+      label = typeText;  // the type of the atom before: usually
     } else {
       long long value = 0;
       if (!parseInteger(fields[*type], value))
         return FormatError{in.lineNumber(), "expected an integer in column type, found " + quotedField(fields[*type])};
+      typeField.assign(fields[*type]);
       typeText = std::to_string(value);
       label = typeText;
     }
