@@ -3,25 +3,18 @@
 // output names, refused frames, --format and --cell.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <sstream>
 
-#include "app/headless.h"
-#include "model/scene_state.h"
+#include "tests/support/headless_folder_test.h"
 #include "tests/support/reference_frames.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-  int status;
-  std::string err;
-};
 
 // A frame of an extended XYZ file as this program writes it (one frame, "S x y z" lines,
 // Lattice and Origin when there is a cell), read without the program's own reader.
@@ -63,25 +56,8 @@ Frame readWrittenXyz(const fs::path& path) {
   return frame;
 }
 
-class FramesTest : public ::testing::Test {
+class FramesTest : public HeadlessFolderTest {
  protected:
-  void SetUp() override {
-    resetScene();
-    dir_ = fs::temp_directory_path() / ("zelto_frames_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   // The files written into the folder, sorted, without the inputs given.
   std::string written(const std::set<std::string>& inputs = {}) const {
     std::set<std::string> names;
@@ -91,17 +67,10 @@ class FramesTest : public ::testing::Test {
     for (const std::string& n : names) out += n + " ";
     return out;
   }
-  Outcome run(std::vector<std::string> args) {
-    resetScene();
-    args.insert(args.begin(), "zelto");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStderr();
-    const int status = runHeadless(static_cast<int>(args.size()), argv.data());
-    return {status, testing::internal::GetCapturedStderr()};
+  HeadlessOutcome run(std::vector<std::string> args) {
+    resetScene();  // each run starts as the program does
+    return HeadlessFolderTest::run(std::move(args));
   }
-  fs::path dir_;
 };
 
 std::string fixture(const std::string& name) { return std::string(ZELTO_TEST_DATA) + "/formats/" + name; }
@@ -132,7 +101,7 @@ TEST_F(FramesTest, ConvertsTheFixturesToExtendedXyzAsTheirProgramsReadThem) {
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.file);
     const std::vector<RefFrame> reference = loadReference(fixture(f.file) + ".ref");
-    const Outcome outcome = run({"--frames", "1:end", "--export", path("out%d.xyz"), fixture(f.file)});
+    const HeadlessOutcome outcome = run({"--frames", "1:end", "--export", path("out%d.xyz"), fixture(f.file)});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     std::string expected;
@@ -150,7 +119,7 @@ TEST_F(FramesTest, ConvertsTheFixturesToExtendedXyzAsTheirProgramsReadThem) {
 TEST_F(FramesTest, FramesAndNumberedNames) {
   write("t.xyz", trajectory(5));
   const std::set<std::string> inputs = {"t.xyz"};
-  Outcome outcome = run({"--frames", "2:end:2", "--export", path("f%03d.xyz"), "--export", path("p%d%%.eps"),
+  HeadlessOutcome outcome = run({"--frames", "2:end:2", "--export", path("f%03d.xyz"), "--export", path("p%d%%.eps"),
                          "--write-param", path("v%d.zlp"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
@@ -177,7 +146,7 @@ TEST_F(FramesTest, FramesAndNumberedNames) {
 
 TEST_F(FramesTest, ARefusedFrameIsSaidAndSkipped) {
   write("t.xyz", trajectoryFrame(1) + "3\nt\nO 2 0 0\nH 2 x 0\nH 2 2 0\n" + trajectoryFrame(3) + "3\nt\nO 4 0 0\n");
-  const Outcome outcome = run({"--frames", "1:end", "--export", path("f%d.xyz"), path("t.xyz")});
+  const HeadlessOutcome outcome = run({"--frames", "1:end", "--export", path("f%d.xyz"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err,
             "Warning !: t.xyz (XYZ), frame 2, line 9: expected a number in column 3, found \"x\".\n"
@@ -191,7 +160,7 @@ TEST_F(FramesTest, FormatOptionOverridesDetectionAndNativeFilesStayNative) {
   // lines are no atoms, the C line is a comment, and "O 1 0 0" is x = 0 ("O" is no
   // number), y = 1, z = 0 of species "0".
   write("look.xyz", "3\ncomment\nC 0 0 0\nO 1 0 0\nH 0 1 0\n");
-  Outcome outcome = run({"--format", "native", "--export", path("n.xyz"), path("look.xyz")});
+  HeadlessOutcome outcome = run({"--format", "native", "--export", path("n.xyz"), path("look.xyz")});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(readWrittenXyz(dir_ / "n.xyz").names, (std::vector<std::string>{"0"}));
   outcome = run({"--export", path("x.xyz"), path("look.xyz")});
