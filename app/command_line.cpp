@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "formats/format_registry.h"
+#include "formats/xyz.h"
 #include "render/save_as.h"
 
 namespace {
@@ -120,6 +122,30 @@ std::string readDpi(const std::string& text, PictureOptions& picture) {
   return "";
 }
 
+std::string readFormat(const std::string& text, std::optional<std::string>& format) {
+  if (!formatByName(text)) return "wants one of " + formatNames() + ", not '" + text + "'";
+  format = text;
+  return "";
+}
+
+// --frame and --frames are one choice: the second one given is refused.
+std::string chooseFrames(bool& chosen, const char* other, std::string problem) {
+  if (chosen) return std::string("cannot be given with ") + other;
+  chosen = true;
+  return problem;
+}
+
+// An output name: its frame number, then (for the several frames the options ask for)
+// that it has one. "" or the problem.
+std::string checkOutputName(const std::string& option, const std::string& name, const FrameSelection& frames,
+                            NumberedName& parsed) {
+  if (std::string problem = readNumberedName(name, parsed); !problem.empty())
+    return option + " " + name + " " + problem;
+  if (frames.maySelectSeveral() && !parsed.numbered)
+    return option + " " + name + " needs a frame number (%d) for the several frames of --frames";
+  return "";
+}
+
 // Every option, in the order of the usage text.
 void declare(Declarations& d, CommandLine& o) {
   d.once("--param", "IN.zlp", "read a parameter file before the data", "a file name", o.param);
@@ -128,7 +154,9 @@ void declare(Declarations& d, CommandLine& o) {
   d.names("--hide", "NAME[,NAME...]", "leave the species of these names out of the picture (repeatable)",
           "species names", o.hide);
   d.flag("--element-colours", "colour and size the species by element", o.elementColours);
-  d.repeatable("--export", "OUT", "write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf (repeatable)",
+  d.repeatable("--export", "OUT",
+               "write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf, or in .xyz for the atoms as "
+               "extended XYZ (repeatable)",
                "a file name", o.exports);
   d.onceRead("--size", "WxH", "PNG size in pixels (SVG and PDF in their units), default 1000x1000", "a size",
              [&o](const std::string& v) { return readSize(v, o.picture); });
@@ -138,6 +166,19 @@ void declare(Declarations& d, CommandLine& o) {
   d.flag("--shaded", "shaded spheres in PNG, SVG and PDF", o.picture.shaded);
   d.flag("--cull", "leave hidden atoms out of PostScript, EMF and Ngraph files", o.cull);
   d.once("--write-param", "OUT.zlp", "write the parameter file", "a file name", o.writeParam);
+  d.onceRead("--format", "NAME", "read the data file as " + formatNames() + " (default: by name and content)",
+             "a format name", [&o](const std::string& v) { return readFormat(v, o.format); });
+  auto frames = std::make_shared<bool>(false);  // --frame and --frames are one choice
+  d.onceRead("--frame", "N", "use frame N of a trajectory (from 1; default 1)", "a frame number",
+             [&o, frames](const std::string& v) {
+               return chooseFrames(*frames, "--frames", readFrameArgument(v, o.frames));
+             });
+  d.onceRead("--frames", "A:B[:STEP]",
+             "use frames A to B (B may be end), every STEP-th: outputs for each, their names hold %d or %0Nd",
+             "a frame range", [&o, frames](const std::string& v) {
+               return chooseFrames(*frames, "--frame", readFramesArgument(v, o.frames));
+             });
+  d.flag("--cell", "draw the cell's edges (the default when the file gives a cell)", o.cell);
   d.hiddenFlag("--help", o.help);  // and "-h", see sortLeftOver
   d.hiddenFlag("--version", o.version);
 }
@@ -175,9 +216,16 @@ std::string sortLeftOver(const std::vector<std::string>& leftOver, CommandLine& 
 std::string checkComplete(const CommandLine& o) {
   if (o.help || o.version) return "";
   if (!o.dataFile) return "no data file given";
-  for (const std::string& out : o.exports)
-    if (exportKindForFileName(out) == ExportKind::Unknown)
-      return "unsupported export file type: " + out + " (use .emf, .eps, .ps, .ngp, .png, .svg or .pdf)";
+  NumberedName parsed;
+  for (const std::string& out : o.exports) {
+    if (std::string problem = checkOutputName("--export", out, o.frames, parsed); !problem.empty()) return problem;
+    const std::string first = nameForFrame(parsed, o.frames.first);
+    if (exportKindForFileName(first) == ExportKind::Unknown && !isXyzFileName(first))
+      return "unsupported export file type: " + out + " (use .emf, .eps, .ps, .ngp, .png, .svg, .pdf or .xyz)";
+  }
+  if (o.writeParam)
+    if (std::string problem = checkOutputName("--write-param", *o.writeParam, o.frames, parsed); !problem.empty())
+      return problem;
   return "";
 }
 

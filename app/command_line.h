@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_frame_options.h"
 #include "render/picture.h"
 
 /// What the arguments ask for. A new option adds its field here and its declaration
@@ -21,6 +22,9 @@ struct CommandLine {
   PictureOptions picture;                 ///< --size WxH, --dpi N, --transparent, --shaded
   bool elementColours = false;            ///< --element-colours
   bool cull = false;                      ///< --cull
+  std::optional<std::string> format;      ///< --format NAME (formats/format_registry.h)
+  FrameSelection frames;                  ///< --frame N or --frames A:B[:STEP]; the first by default
+  bool cell = false;                      ///< --cell
   bool help = false;                      ///< --help, -h
   bool version = false;                   ///< --version
 };
@@ -31,7 +35,8 @@ bool wantsHeadless(int argc, const char* const* argv);
 
 /// Reads argv[1..argc-1] into options. Returns "" or the usage problem, the text that
 /// follows "zelto: " on standard error. The first problem in argument order wins; the
-/// data file and the export names are checked after every argument was read.
+/// data file and the output names (their kinds, their frame numbers: several frames
+/// need one in every name) are checked after every argument was read.
 std::string parseCommandLine(int argc, const char* const* argv, CommandLine& options);
 
 /// The usage text: the synopsis line, then one line per option.

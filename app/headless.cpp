@@ -4,15 +4,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "model/element_colours.h"
-#include "model/fit_all.h"
-#include "model/geometry.h"
-#include "model/hidden_species.h"
-#include "model/open_data.h"
-#include "model/scene_state.h"
+#include "app/headless_frames.h"
 #include "paramfile/param_file.h"
-#include "render/picture_notice.h"
-#include "render/save_as.h"
 
 int runHeadless(int argc, char** argv) {
   CommandLine o;
@@ -39,30 +32,7 @@ int runHeadless(int argc, char** argv) {
   const bool paramRead = !o.param || readParamCommand(*o.param, messages);
   print();
   if (!paramRead) return 1;
-  hideSpeciesNamed(scene(), o.hide);
-  const OpenDataResult opened = openDataFile(*o.dataFile);
-  messages = opened.messages;
-  if (opened.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
-  for (const std::string& name : unknownHiddenSpecies(scene()))
-    messages.push_back({MessageKind::Ownerless, "Notice !", "--hide " + name + ": the data file has no such species."});
-  print();
-  if (opened.outcome != OpenDataOutcome::Loaded) return 1;
-  if (o.fit && fitAllAtoms(scene()).applied) updateGeometry();
-  // A picture that leaves atoms out is never written in silence.
-  if (!o.exports.empty()) {
-    const std::string notice = pictureNotice(pictureShortfall(pictureInput(scene())));
-    if (!notice.empty()) messages.push_back({MessageKind::Ownerless, "Notice !", notice});
-    print();
-  }
-  if (o.axes) scene().showAxes = 1;
-  if (o.elementColours) colourByElement(scene());
-  const ExportOptions options{o.picture, o.cull};
-  int status = 0;
-  for (const std::string& out : o.exports) {
-    if (!saveAsByExtension(out, pictureInput(scene()), options, messages)) status = 1;
-    print();
-  }
-  if (o.writeParam && !writeParamCommand(*o.writeParam, messages)) status = 1;
+  const int status = loadFramesAndWrite(o, messages, print);
   print();
   return status;
 }

@@ -1,10 +1,16 @@
 #include "bench_data.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
 
+#include "io/safe_file_writer.h"
 #include "model/atom_file.h"
 #include "model/defaults.h"
 #include "model/scene_state.h"
@@ -13,11 +19,6 @@ namespace {
 
 constexpr double kLattice = 4.05;  // FCC lattice constant, model units
 constexpr double kJitter = 0.05;   // largest random shift per coordinate
-
-struct FccAtom {
-  double x, y, z;
-  int species;  // 0 or 1
-};
 
 // Walks the FCC lattice cell by cell: 4 atoms per cubic cell, species by sublattice
 // (like an ordered alloy), each coordinate shifted by a small uniform jitter.
@@ -45,6 +46,13 @@ void forEachFccAtom(int atoms, unsigned seed, Visit visit) {
 const char* const kSpeciesNames[2] = {"Au", "Cu"};
 
 }  // namespace
+
+std::vector<FccAtom> makeFccAtoms(int atoms, unsigned seed) {
+  std::vector<FccAtom> out;
+  out.reserve(static_cast<std::size_t>(std::max(atoms, 0)));
+  forEachFccAtom(atoms, seed, [&](const FccAtom& a) { out.push_back(a); });
+  return out;
+}
 
 std::string makeFccAtomText(int atoms, unsigned seed) {
   std::string text = "# FCC lattice with jitter, generated for benchmarks\n";
@@ -79,4 +87,22 @@ void loadFccScene(int atoms, unsigned seed) {
   });
   s.lastAtom = n - 1;
   initAll();
+}
+
+double peakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0.0;
+}
+
+BenchFile::BenchFile(const std::string& name, const std::string& bytes) {
+  path_ = "/tmp/zelto_bench_" + std::to_string(::getpid()) + "_" + name;
+  bytes_ = bytes.size();
+  if (!writeFileSafely(path_, bytes)) path_.clear();
+}
+
+BenchFile::~BenchFile() {
+  if (!path_.empty()) std::remove(path_.c_str());
 }

@@ -3,36 +3,15 @@
 // 100,000 atoms per frame held in the page cache, reading one frame of it, and the
 // index of a gzip-compressed trajectory. Rates are of the file's bytes.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-#include <zlib.h>
 
 #include <charconv>
-#include <cstdio>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "bench_data.h"
+#include "formats/gzip_stream.h"
 #include "formats/trajectory.h"
-#include "io/safe_file_writer.h"
 
 namespace {
-
-// Atoms of an FCC lattice with jitter, two species, as (species, x, y, z).
-template <class Visit>
-void forEachAtom(int atoms, unsigned seed, Visit visit) {
-  static const double basis[4][3] = {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}};
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> jitter(-0.05, 0.05);
-  int side = 1;
-  while (4.0 * side * side * side < atoms) ++side;
-  int made = 0;
-  for (int i = 0; i < side && made < atoms; ++i)
-    for (int j = 0; j < side && made < atoms; ++j)
-      for (int k = 0; k < side && made < atoms; ++k)
-        for (int b = 0; b < 4 && made < atoms; ++b, ++made)
-          visit(made, b == 0 ? 0 : 1, (i + basis[b][0]) * 4.05 + jitter(rng), (j + basis[b][1]) * 4.05 + jitter(rng),
-                (k + basis[b][2]) * 4.05 + jitter(rng));
-}
 
 void appendFixed(std::string& out, double value, int decimals) {
   char text[40];
@@ -45,14 +24,14 @@ std::string extendedXyz(int atoms, unsigned seed) {
                      "\nLattice=\"400.0 0.0 0.0 0.0 400.0 0.0 0.0 0.0 400.0\" Properties=species:S:1:pos:R:3 "
                      "pbc=\"T T T\"\n";
   text.reserve(static_cast<std::size_t>(atoms) * 48);
-  forEachAtom(atoms, seed, [&](int, int species, double x, double y, double z) {
-    text += species == 0 ? "Cu" : "Ag";
-    for (const double v : {x, y, z}) {
+  for (const FccAtom& a : makeFccAtoms(atoms, seed)) {
+    text += a.species == 0 ? "Au" : "Cu";
+    for (const double v : {a.x, a.y, a.z}) {
       text += "  ";
       appendFixed(text, v, 8);
     }
     text += '\n';
-  });
+  }
   return text;
 }
 
@@ -61,61 +40,21 @@ std::string lammpsDump(int atoms, unsigned seed) {
   std::string text = "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n" + std::to_string(atoms) +
                      "\nITEM: BOX BOUNDS pp pp pp\n0 400\n0 400\n0 400\nITEM: ATOMS id type x y z\n";
   text.reserve(static_cast<std::size_t>(atoms) * 36);
-  forEachAtom(atoms, seed, [&](int id, int species, double x, double y, double z) {
-    text += std::to_string(id + 1);
-    text += species == 0 ? " 1" : " 2";
-    for (const double v : {x, y, z}) {
+  int id = 0;
+  for (const FccAtom& a : makeFccAtoms(atoms, seed)) {
+    text += std::to_string(++id);
+    text += a.species == 0 ? " 1" : " 2";
+    for (const double v : {a.x, a.y, a.z}) {
       char number[32];
       text += ' ';
       text.append(number, std::to_chars(number, number + sizeof number, v, std::chars_format::general, 6).ptr);
     }
     text += '\n';
-  });
+  }
   return text;
 }
 
-std::string gzipped(const std::string& text) {
-  z_stream z{};
-  deflateInit2(&z, 1, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, text.size()) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
-double peakResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-  return 0.0;
-}
-
-// A generated file on disk while it lives.
-class TempFile {
- public:
-  TempFile(const std::string& name, const std::string& bytes) {
-    path_ = "/tmp/zelto_formats_bench_" + std::to_string(getpid()) + "_" + name;
-    bytes_ = bytes.size();
-    if (!writeFileSafely(path_, bytes)) path_.clear();
-  }
-  ~TempFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  const std::string& path() const { return path_; }
-  std::size_t bytes() const { return bytes_; }
-
- private:
-  std::string path_;
-  std::size_t bytes_ = 0;
-};
-
-void loadFirstFrame(benchmark::State& state, const TempFile& file, FormatId format, std::size_t atoms) {
+void loadFirstFrame(benchmark::State& state, const BenchFile& file, FormatId format, std::size_t atoms) {
   if (file.path().empty()) {
     state.SkipWithError("cannot write the temporary file");
     return;
@@ -136,13 +75,13 @@ void loadFirstFrame(benchmark::State& state, const TempFile& file, FormatId form
 
 void BM_loadExtendedXyz(benchmark::State& state) {
   const int atoms = static_cast<int>(state.range(0));
-  const TempFile file("load.extxyz", extendedXyz(atoms, 42));
+  const BenchFile file("formats_load.extxyz", extendedXyz(atoms, 42));
   loadFirstFrame(state, file, FormatId::Xyz, static_cast<std::size_t>(atoms));
 }
 
 void BM_loadLammpsDump(benchmark::State& state) {
   const int atoms = static_cast<int>(state.range(0));
-  const TempFile file("load.lammpstrj", lammpsDump(atoms, 42));
+  const BenchFile file("formats_load.lammpstrj", lammpsDump(atoms, 42));
   loadFirstFrame(state, file, FormatId::LammpsDump, static_cast<std::size_t>(atoms));
 }
 
@@ -150,8 +89,8 @@ constexpr int kFrames = 100;
 constexpr int kFrameAtoms = 100'000;
 
 // The 100-frame trajectory, written once (the frames differ in their jitter).
-const TempFile& trajectoryFile() {
-  static const TempFile file("trajectory.xyz", [] {
+const BenchFile& trajectoryFile() {
+  static const BenchFile file("formats_trajectory.xyz", [] {
     std::string text;
     for (int f = 0; f < kFrames; ++f) text += extendedXyz(kFrameAtoms, 100 + static_cast<unsigned>(f));
     return text;
@@ -160,7 +99,7 @@ const TempFile& trajectoryFile() {
 }
 
 void BM_indexTrajectory(benchmark::State& state) {
-  const TempFile& file = trajectoryFile();
+  const BenchFile& file = trajectoryFile();
   if (file.path().empty()) {
     state.SkipWithError("cannot write the temporary file");
     return;
@@ -177,7 +116,7 @@ void BM_indexTrajectory(benchmark::State& state) {
 }
 
 void BM_readTrajectoryFrame(benchmark::State& state) {
-  const TempFile& file = trajectoryFile();
+  const BenchFile& file = trajectoryFile();
   Messages messages;
   auto trajectory = Trajectory::open(file.path(), FormatId::Xyz, messages);
   if (!trajectory) {
@@ -198,7 +137,7 @@ void BM_readTrajectoryFrame(benchmark::State& state) {
 void BM_indexGzipTrajectory(benchmark::State& state) {
   std::string text;
   for (int f = 0; f < 20; ++f) text += extendedXyz(kFrameAtoms, 100 + static_cast<unsigned>(f));
-  const TempFile file("trajectory.xyz.gz", gzipped(text));
+  const BenchFile file("formats_trajectory.xyz.gz", gzipCompress(text, 1));
   for (auto _ : state) {
     Messages messages;
     auto trajectory = Trajectory::open(file.path(), FormatId::Xyz, messages);

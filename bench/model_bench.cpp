@@ -2,16 +2,11 @@
 // the first-load fit, at 10k, 100k and 1M atoms. "peak_MB" is the process's peak
 // resident memory so far (VmHWM).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "bench_data.h"
 #include "model/atom_file.h"
-#include "io/safe_file_writer.h"
 #include "model/defaults.h"
 #include "model/geometry.h"
 #include "model/scene_state.h"
@@ -20,38 +15,10 @@ namespace {
 
 constexpr unsigned kSeed = 42;
 
-double peakResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-  return 0.0;
-}
-
-// Holds a generated atom data file on disk for the duration of one benchmark.
-class FccFile {
- public:
-  explicit FccFile(int atoms) {
-    path_ = "/tmp/zelto_model_bench_" + std::to_string(getpid()) + "_" + std::to_string(atoms) + ".xyz";
-    const std::string text = makeFccAtomText(atoms, kSeed);
-    bytes_ = text.size();
-    if (!writeFileSafely(path_, text)) path_.clear();
-  }
-  ~FccFile() {
-    if (!path_.empty()) std::remove(path_.c_str());
-  }
-  const std::string& path() const { return path_; }
-  std::size_t bytes() const { return bytes_; }
-
- private:
-  std::string path_;
-  std::size_t bytes_ = 0;
-};
-
 void BM_loadAtomFile(benchmark::State& state) {
   const int atoms = static_cast<int>(state.range(0));
   resetScene();
-  const FccFile file(atoms);
+  const BenchFile file(std::to_string(atoms) + ".xyz", makeFccAtomText(atoms, kSeed));
   if (file.path().empty()) {
     state.SkipWithError("cannot write the temporary file");
     return;

@@ -60,17 +60,17 @@ std::ptrdiff_t MemoryStream::read(char* buffer, std::size_t n) {
 
 std::optional<std::string> readRest(ByteStream& stream, std::uint64_t limit, bool* tooLarge) {
   std::string bytes;
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  if (const std::optional<std::uint64_t> size = stream.size(); size && *size <= limit)
+    bytes.reserve(static_cast<std::size_t>(*size - std::min(*size, stream.position())));
+  char piece[1 << 16];
   for (;;) {
-    const std::size_t before = bytes.size();
-    bytes.resize(before + kPiece);
-    const std::ptrdiff_t got = stream.read(bytes.data() + before, kPiece);
+    const std::ptrdiff_t got = stream.read(piece, sizeof piece);
     if (got < 0) return std::nullopt;
-    bytes.resize(before + static_cast<std::size_t>(got));
-    if (bytes.size() > limit) {
+    if (got == 0) return bytes;
+    if (bytes.size() + static_cast<std::size_t>(got) > limit) {
       if (tooLarge) *tooLarge = true;
       return std::nullopt;
     }
-    if (got == 0) return bytes;
+    bytes.append(piece, static_cast<std::size_t>(got));
   }
 }

@@ -1,5 +1,6 @@
 #include "formats/cif.h"
 
+#include <climits>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -24,6 +25,14 @@ bool setImagesFromList(gemmi::cif::Block& block, gemmi::UnitCell& cell, std::str
     cell.images.clear();
     for (const std::string& text : column) {
       const std::string op_text = gemmi::cif::as_string(text);
+      std::size_t digitRun = 0;
+      for (const char c : op_text) {
+        digitRun = c >= '0' && c <= '9' ? digitRun + 1 : 0;
+        if (digitRun > 4) {
+          bad = op_text;
+          return false;
+        }
+      }
       gemmi::Op op;
       try {
         op = gemmi::parse_triplet(op_text);
@@ -40,6 +49,54 @@ bool setImagesFromList(gemmi::cif::Block& block, gemmi::UnitCell& cell, std::str
   return true;
 }
 
+// gemmi reads integer values without an overflow check, taking the leading digits of a
+// value ("12A" is 12), so a value whose leading digits go beyond int is refused first
+// (unless a point or exponent makes it a real number).
+bool isIntegerBeyondInt(const std::string& value) {
+  std::size_t i = 0;
+  while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
+  std::uint64_t n = 0;
+  const std::size_t digits = i;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+    if (n <= INT_MAX) n = n * 10 + static_cast<std::uint64_t>(value[i] - '0');
+  if (i == digits || n <= INT_MAX) return false;
+  return i == value.size() || (value[i] != '.' && value[i] != 'e' && value[i] != 'E');
+}
+
+std::optional<FormatError> checkIntegers(const gemmi::cif::Block& block) {
+  for (const gemmi::cif::Item& item : block.items) {
+    const auto line = static_cast<std::uint64_t>(std::max(item.line_number, 0));
+    auto refuse = [&](const std::string& tag, const std::string& value) {
+      return FormatError{line, "expected an integer below 2147483648 in " + tag + ", found " + quotedField(value)};
+    };
+    if (item.type == gemmi::cif::ItemType::Pair && isIntegerBeyondInt(item.pair[1])) return refuse(item.pair[0], item.pair[1]);
+    if (item.type == gemmi::cif::ItemType::Loop && !item.loop.tags.empty())
+      for (std::size_t i = 0; i < item.loop.values.size(); ++i)
+        if (isIntegerBeyondInt(item.loop.values[i])) return refuse(item.loop.tags[i % item.loop.tags.size()], item.loop.values[i]);
+    if (item.type == gemmi::cif::ItemType::Frame)
+      if (auto error = checkIntegers(item.frame)) return error;
+  }
+  return std::nullopt;
+}
+
+// The categories of an mmCIF block that make the picture: the atoms and the cell. gemmi
+// reads many others (entities, connections, assemblies ...) that change nothing here.
+gemmi::cif::Block atomsAndCell(const gemmi::cif::Block& block) {
+  auto wanted = [](const std::string& tag) {
+    for (const char* prefix : {"_atom_site.", "_cell.", "_symmetry.", "_space_group."})
+      if (tag.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
+  gemmi::cif::Block out(block.name);
+  for (const gemmi::cif::Item& item : block.items) {
+    if ((item.type == gemmi::cif::ItemType::Pair && wanted(item.pair[0])) ||
+        (item.type == gemmi::cif::ItemType::Loop && !item.loop.tags.empty() && wanted(item.loop.tags[0])))
+      out.items.push_back(item);
+  }
+  return out;
+}
+
 double wrapped(double f) {
   const double w = f - std::floor(f);
   return w >= 1.0 ? 0.0 : w;  // a tiny negative f can round up to 1
@@ -48,9 +105,9 @@ double wrapped(double f) {
 std::optional<FormatError> readSmallMolecule(gemmi::cif::Block& block, Frame& frame) {
   gemmi::SmallStructure small = gemmi::make_small_structure_from_block(block);
   const gemmi::UnitCell& cell = small.cell;
-  for (const double value : {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma})
-    if (!std::isfinite(value) || value <= 0.0) return FormatError{0, "expected the cell (_cell_length_a ... _cell_angle_gamma) as numbers"};
-  if (!cell.is_crystal()) return FormatError{0, "expected the cell (_cell_length_a ... _cell_angle_gamma)"};
+  if (!isProperCell(cell))
+    return FormatError{0, "expected a unit cell of lengths above 0 and angles that close (_cell_length_a ... "
+                          "_cell_angle_gamma)"};
   for (const char* tag : {"_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z"})
     if (!block.find_values(tag)) return FormatError{0, std::string("expected ") + tag};
   std::string bad;
@@ -67,7 +124,7 @@ std::optional<FormatError> readSmallMolecule(gemmi::cif::Block& block, Frame& fr
     const gemmi::Position p = small.cell.orthogonalize(f);
     std::string_view label = site.element.name();
     if (site.element == gemmi::El::X) label = site.type_symbol.empty() ? site.label : site.type_symbol;
-    builder.add(p.x, p.y, p.z, label);
+    if (!builder.add(p.x, p.y, p.z, label)) return FormatError{0, std::string(kOutOfRange) + " at site " + site.label};
   }
   frame.cell = cellFromGemmi(small.cell);
   return std::nullopt;
@@ -75,13 +132,15 @@ std::optional<FormatError> readSmallMolecule(gemmi::cif::Block& block, Frame& fr
 
 }  // namespace
 
-std::optional<FormatError> readCif(std::string_view bytes, Frame& frame) {
+std::optional<FormatError> readCif(std::string bytes, Frame& frame) {
   frame.clear();
+  replaceNonText(bytes);
   try {
     gemmi::cif::Document document = gemmi::cif::read_memory(bytes.data(), bytes.size(), "");
     for (gemmi::cif::Block& block : document.blocks) {
+      if (auto error = checkIntegers(block)) return error;
       if (block.find_values("_atom_site.Cartn_x")) {
-        gemmi::Structure structure = gemmi::make_structure_from_block(block);
+        gemmi::Structure structure = gemmi::make_structure_from_block(atomsAndCell(block));
         return frameFromStructure(structure, frame);
       }
       if (block.find_values("_atom_site_label") || block.find_values("_atom_site_fract_x"))
@@ -90,6 +149,6 @@ std::optional<FormatError> readCif(std::string_view bytes, Frame& frame) {
     return FormatError{0, "expected atom sites (_atom_site_fract_x ... or _atom_site.Cartn_x ...), found none"};
   } catch (const std::exception& e) {
     frame.clear();
-    return FormatError{0, e.what()};
+    return errorFromGemmi(e.what());
   }
 }

@@ -1,6 +1,7 @@
 #include "formats/frame_builder.h"
 
 #include <algorithm>
+#include <cmath>
 
 FrameBuilder::FrameBuilder(Frame& frame) : frame_(frame) { frame_.clear(); }
 
@@ -13,19 +14,33 @@ void FrameBuilder::reserve(std::uint64_t atoms, std::uint64_t cap) {
 }
 
 int FrameBuilder::speciesOf(std::string_view label) {
-  // Atoms of one species usually come in runs.
-  if (lastSpecies_ >= 0 && label == lastLabel_) return lastSpecies_;
-  std::string key(label);
-  auto [it, added] = index_.try_emplace(key, static_cast<int>(frame_.names.size()));
-  if (added) frame_.names.push_back(key);
-  lastLabel_ = std::move(key);
-  lastSpecies_ = it->second;
-  return lastSpecies_;
+  // Files hold few species: compare with each; hash only when there are many.
+  std::vector<std::string>& names = frame_.names;
+  if (names.size() <= kFewSpecies) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == label) return static_cast<int>(i);
+    names.emplace_back(label);
+    if (names.size() > kFewSpecies)
+      for (std::size_t i = 0; i < names.size(); ++i) index_.emplace(names[i], static_cast<int>(i));
+    return static_cast<int>(names.size() - 1);
+  }
+  auto [it, added] = index_.try_emplace(std::string(label), static_cast<int>(names.size()));
+  if (added) names.emplace_back(label);
+  return it->second;
 }
 
-void FrameBuilder::add(double x, double y, double z, std::string_view label) {
+bool FrameBuilder::add(double x, double y, double z, std::string_view label) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
   frame_.x.push_back(x);
   frame_.y.push_back(y);
   frame_.z.push_back(z);
   frame_.species.push_back(speciesOf(label));
+  return true;
+}
+
+bool isFiniteCell(const Cell& cell) {
+  for (const auto* v : {&cell.a, &cell.b, &cell.c, &cell.origin})
+    for (const double value : *v)
+      if (!std::isfinite(value)) return false;
+  return true;
 }

@@ -8,19 +8,27 @@
 
 #include "model/frame.h"
 
+/// True when every number of the cell is finite.
+bool isFiniteCell(const Cell& cell);
+
+/// The error for a position or cell that arithmetic took out of the range of numbers.
+inline constexpr const char* kOutOfRange = "expected coordinates within the range of numbers";
+
 class FrameBuilder {
  public:
   /// Clears frame and appends to it.
   explicit FrameBuilder(Frame& frame);
   /// Reserves room for atoms, at most cap of them (counts in files can lie).
   void reserve(std::uint64_t atoms, std::uint64_t cap);
-  void add(double x, double y, double z, std::string_view label);
+  /// Appends an atom; false (and nothing appended) when a coordinate is not finite,
+  /// as arithmetic on huge numbers can make it.
+  [[nodiscard]] bool add(double x, double y, double z, std::string_view label);
 
  private:
   int speciesOf(std::string_view label);
 
+  static constexpr std::size_t kFewSpecies = 16;
+
   Frame& frame_;
-  std::unordered_map<std::string, int> index_;
-  std::string lastLabel_;
-  int lastSpecies_ = -1;
+  std::unordered_map<std::string, int> index_;  // filled once there are more than kFewSpecies
 };

@@ -35,7 +35,7 @@ Start readStart(LineReader& in, std::uint64_t& count, FormatError& error) {
       return Start::Error;
     }
     if (blankLines > 1) {
-      error = {in.lineNumber() - blankLines + 2, "expected the atom count, found \"\""};
+      error = {in.lineNumber() - blankLines + 1, "expected the atom count, found \"\""};
       return Start::Error;
     }
   } else if (!in.next(line)) {
@@ -72,6 +72,7 @@ std::optional<FormatError> readBox(const LineReader& in, std::string_view line, 
   cell.a = {v[0], v[3], v[4]};
   cell.b = {v[5], v[1], v[6]};
   cell.c = {v[7], v[8], v[2]};
+  if (!isFiniteCell(cell)) return FormatError{in.lineNumber(), kOutOfRange};
   frame.cell = cell;
   return std::nullopt;
 }
@@ -134,7 +135,8 @@ std::optional<FormatError> readGroFrame(LineReader& in, Frame& frame) {
     }
     const std::string_view name = trimBlanks(line.substr(10, 5));
     const std::string_view element = gromacsElementGuess(name);
-    builder.add(p[0], p[1], p[2], !element.empty() ? element : !name.empty() ? name : std::string_view("X"));
+    if (!builder.add(p[0], p[1], p[2], !element.empty() ? element : !name.empty() ? name : std::string_view("X")))
+      return FormatError{in.lineNumber(), kOutOfRange};
   }
   if (!in.next(line)) return missingLine(in, "expected the box line");
   return readBox(in, line, frame);

@@ -15,6 +15,20 @@ bool looksGzip(std::string_view head) {
          static_cast<unsigned char>(head[1]) == 0x8b;
 }
 
+std::string gzipCompress(std::string_view bytes, int level) {
+  z_stream z{};
+  if (deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+  std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, Z_FINISH);
+  out.resize(rc == Z_STREAM_END ? z.total_out : 0);
+  deflateEnd(&z);
+  return out;
+}
+
 std::uint64_t GzipCheckpoints::nextDue() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return points_.empty() ? kSpacing : points_.back()->out + kSpacing;
@@ -41,7 +55,7 @@ GzipStream::GzipStream(std::unique_ptr<ByteStream> compressed, std::shared_ptr<G
     : compressed_(std::move(compressed)),
       points_(points ? std::move(points) : std::make_shared<GzipCheckpoints>()),
       record_(record),
-      input_(kInputSize),
+      input_(static_cast<std::size_t>(std::min<std::uint64_t>(kInputSize, compressed_->sourceSize() + 1))),
       window_(GzipCheckpoints::kWindowSize) {
   restartAt(nullptr);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,8 @@
 
 /// True when bytes start with the gzip magic number.
 bool looksGzip(std::string_view head);
+/// bytes compressed as one gzip member (zlib level 1 to 9).
+std::string gzipCompress(std::string_view bytes, int level = 6);
 
 /// Restart points of one gzip file, shared by its streams (thread-safe).
 class GzipCheckpoints {

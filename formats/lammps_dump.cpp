@@ -56,6 +56,7 @@ std::optional<FormatError> readBox(LineReader& in, std::string_view item, Cell& 
   cell.b = {xy, yhi - ylo, 0.0};
   cell.c = {xz, yz, zhi - zlo};
   cell.origin = {xlo, ylo, zlo};
+  if (!isFiniteCell(cell)) return FormatError{in.lineNumber(), kOutOfRange};
   return std::nullopt;
 }
 
@@ -166,7 +167,7 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
   const std::size_t columns = header.columns.size();
   std::vector<std::string_view> fields;
   std::string_view line;
-  std::string typeText;
+  std::string typeField, typeText;  // the last type column read, and its label
   for (std::uint64_t i = 0; i < count; ++i) {
     if (!in.next(line))
       return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(i));
@@ -187,14 +188,17 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
     std::string_view label;
     if (element) {
       label = fields[*element];
+    } else if (fields[*type] == typeField) {
+      label = typeText;  // the type of the atom before: usually
     } else {
       long long value = 0;
       if (!parseInteger(fields[*type], value))
         return FormatError{in.lineNumber(), "expected an integer in column type, found " + quotedField(fields[*type])};
+      typeField.assign(fields[*type]);
       typeText = std::to_string(value);
       label = typeText;
     }
-    builder.add(p[0], p[1], p[2], label);
+    if (!builder.add(p[0], p[1], p[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
   }
   frame.cell = header.cell;
   return std::nullopt;

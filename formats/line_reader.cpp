@@ -3,8 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// A chunk, or less when the stream is known to hold less: small files stay cheap.
+std::size_t firstCapacity(const ByteStream& stream, std::uint64_t offset) {
+  constexpr std::size_t kSmallest = 4096;
+  const std::optional<std::uint64_t> size = stream.size();
+  if (!size || *size <= offset) return size ? kSmallest : LineReader::kChunk;
+  return static_cast<std::size_t>(std::clamp<std::uint64_t>(*size - offset + 1, kSmallest, LineReader::kChunk));
+}
+}  // namespace
+
 LineReader::LineReader(ByteStream& stream, std::uint64_t offset, std::uint64_t firstLine)
-    : stream_(stream), buffer_(new char[kChunk]), capacity_(kChunk), base_(offset), line_(firstLine - 1) {}
+    : stream_(stream),
+      capacity_(firstCapacity(stream, offset)),
+      base_(offset),
+      line_(firstLine - 1) {
+  buffer_.reset(new char[capacity_]);
+}
 
 bool LineReader::refill() {
   if (eof_ || failed_ || stopped_) return false;

@@ -51,8 +51,8 @@ class LineReader {
 
   ByteStream& stream_;
   // Not zero-filled: a small file touches only the pages it uses.
-  std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0, end_ = 0;  // unread bytes in buffer_
   std::uint64_t base_;               // stream offset of buffer_[0]
   std::uint64_t line_;

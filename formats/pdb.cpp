@@ -44,16 +44,41 @@ std::optional<FormatError> checkCoordinates(std::string_view bytes) {
   return std::nullopt;
 }
 
+// The records that give the atoms of the first model and the cell, up to the end of
+// that model. gemmi reads many other records without checking their numbers (DBREF,
+// LINK ...); none of them changes the picture, so gemmi never sees them. gemmi tells
+// records by their first four letters, whatever their case, and so does this filter.
+std::string firstModelRecords(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    const std::string_view line = std::string_view(bytes).substr(start, end - start);
+    start = end;
+    if (isRecord(line, "ATOM") || isRecord(line, "HETA") || isRecord(line, "CRYS") || isRecord(line, "MODE")) {
+      out += line;
+    } else if (isRecord(line, "ENDM")) {
+      out += line;
+      break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-std::optional<FormatError> readPdb(std::string_view bytes, Frame& frame) {
+std::optional<FormatError> readPdb(std::string bytes, Frame& frame) {
   frame.clear();
   if (auto error = checkCoordinates(bytes)) return error;
+  bytes = firstModelRecords(bytes);
+  replaceNonText(bytes);
   try {
     gemmi::Structure structure = gemmi::read_pdb_from_memory(bytes.data(), bytes.size(), "");
     return frameFromStructure(structure, frame);
   } catch (const std::exception& e) {
     frame.clear();
-    return FormatError{0, e.what()};
+    return errorFromGemmi(e.what());
   }
 }

@@ -94,10 +94,16 @@ std::optional<FormatError> readPoscar(LineReader& in, Frame& frame) {
     const double det = std::fabs(determinant(cell[0], cell[1], cell[2]));
     if (!(det > 0.0)) return FormatError{in.lineNumber(), "expected cell vectors that span a volume"};
     const double factor = std::cbrt(volume / det);
+    if (!std::isfinite(factor) || factor <= 0.0) return FormatError{in.lineNumber(), kOutOfRange};
     scale = {factor, factor, factor};
   }
   for (Vector& vector : cell)
     for (std::size_t k = 0; k < 3; ++k) vector[k] *= scale[k];
+  Cell frameCell;
+  frameCell.a = cell[0];
+  frameCell.b = cell[1];
+  frameCell.c = cell[2];
+  if (!isFiniteCell(frameCell)) return FormatError{in.lineNumber(), kOutOfRange};
 
   // Species names (VASP 5) or counts (VASP 4).
   if (!in.next(line)) return missingLine(in, "expected the atom counts");
@@ -149,13 +155,9 @@ std::optional<FormatError> readPoscar(LineReader& in, Frame& frame) {
         for (std::size_t k = 0; k < 3; ++k)
           p[k] = numbers[0] * cell[0][k] + numbers[1] * cell[1][k] + numbers[2] * cell[2][k];
       }
-      builder.add(p[0], p[1], p[2], names[s]);
+      if (!builder.add(p[0], p[1], p[2], names[s])) return FormatError{in.lineNumber(), kOutOfRange};
     }
   }
-  Cell frameCell;
-  frameCell.a = cell[0];
-  frameCell.b = cell[1];
-  frameCell.c = cell[2];
   frame.cell = frameCell;
   return std::nullopt;
 }

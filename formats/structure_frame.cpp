@@ -6,6 +6,31 @@
 
 #include "formats/frame_builder.h"
 
+FormatError errorFromGemmi(const std::string& message) {
+  std::size_t start = 0;
+  if (message.rfind(':', 0) == 0) {
+    start = 1;
+  } else if (message.rfind("Problem in line ", 0) == 0) {
+    start = 16;
+  } else {
+    return {0, message};
+  }
+  std::size_t end = start;
+  std::uint64_t line = 0;
+  while (end < message.size() && end < start + 12 && message[end] >= '0' && message[end] <= '9')
+    line = line * 10 + static_cast<std::uint64_t>(message[end++] - '0');
+  const std::size_t text = message.find(": ", end);
+  if (end == start || text == std::string::npos) return {0, message};
+  return {line, message.substr(text + 2)};
+}
+
+void replaceNonText(std::string& bytes) {
+  for (char& c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x7f || (byte < 0x20 && c != '\t' && c != '\r' && c != '\n')) c = '?';
+  }
+}
+
 Cell cellFromGemmi(const gemmi::UnitCell& unitCell) {
   const gemmi::Mat33& m = unitCell.orth.mat;  // columns are the cell vectors
   Cell cell;
@@ -13,6 +38,18 @@ Cell cellFromGemmi(const gemmi::UnitCell& unitCell) {
   cell.b = {m[0][1], m[1][1], m[2][1]};
   cell.c = {m[0][2], m[1][2], m[2][2]};
   return cell;
+}
+
+bool isProperCell(const gemmi::UnitCell& cell) {
+  for (const double length : {cell.a, cell.b, cell.c})
+    if (!std::isfinite(length) || length <= 0.0) return false;
+  for (const double angle : {cell.alpha, cell.beta, cell.gamma})
+    if (!std::isfinite(angle) || angle <= 0.0 || angle >= 180.0) return false;
+  if (!std::isfinite(cell.volume) || cell.volume <= 0.0) return false;
+  for (const auto& row : cell.orth.mat.a)
+    for (const double value : row)
+      if (!std::isfinite(value)) return false;
+  return true;
 }
 
 std::optional<FormatError> frameFromStructure(gemmi::Structure& structure, Frame& frame) {
@@ -26,14 +63,21 @@ std::optional<FormatError> frameFromStructure(gemmi::Structure& structure, Frame
       for (const gemmi::Atom& atom : residue.atoms) {
         ++number;
         const gemmi::Position& p = atom.pos;
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-          return FormatError{0, "expected the coordinates of atom " + std::to_string(number) + " (" + atom.name +
-                                    ") as numbers"};
         std::string_view label = atom.element.name();
         if (atom.element == gemmi::El::X && !atom.name.empty()) label = atom.name;
-        builder.add(p.x, p.y, p.z, label);
+        if (!builder.add(p.x, p.y, p.z, label))
+          return FormatError{0, "expected the coordinates of atom " + std::to_string(number) + " (" + atom.name +
+                                    ") as numbers"};
       }
   if (number == 0) return FormatError{0, "expected atoms, found none"};
-  if (structure.cell.is_crystal()) frame.cell = cellFromGemmi(structure.cell);
+  const gemmi::UnitCell& cell = structure.cell;
+  const bool zeroCell = cell.a == 0.0 && cell.b == 0.0 && cell.c == 0.0;
+  if (cell.is_crystal() && !zeroCell) {
+    if (!isProperCell(cell)) {
+      frame.clear();
+      return FormatError{0, "expected a unit cell of lengths above 0 and angles that close (CRYST1 or _cell)"};
+    }
+    frame.cell = cellFromGemmi(cell);
+  }
   return std::nullopt;
 }

@@ -81,7 +81,7 @@ bool Trajectory::buildIndex(const Progress& progress, const StopCheck& stop) {
     return true;
   }
   if (!scanStream_) scanStream_ = source_->newStream(true);
-  if (!scanStream_->seek(scanAt_.offset)) return false;
+  if (!scanStream_->seek(scanAt_.offset)) return finishIndex(refusal(frameCount() + 1, {scanAt_.line, scanStream_->error()}));
   LineReader in(*scanStream_, scanAt_.offset, scanAt_.line);
   in.setRefillHook([&](const ByteStream& stream) {
     if (progress) progress(stream.sourcePosition(), stream.sourceSize());
@@ -103,19 +103,20 @@ bool Trajectory::buildIndex(const Progress& progress, const StopCheck& stop) {
       if (stop && stop()) return false;
       continue;
     }
-    std::optional<Message> problem;
-    if (result.status == ScanStatus::Broken)
-      problem = refusal(found + 1, result.error);
-    else if (found == 0)
-      problem = refusal(1, {1, "expected a frame, found none"});
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      problem_ = problem;
-    }
-    scanStream_.reset();
-    complete_.store(true, std::memory_order_release);
-    return true;
+    if (result.status == ScanStatus::Broken) return finishIndex(refusal(found + 1, result.error));
+    if (found == 0) return finishIndex(refusal(1, {1, "expected a frame, found none"}));
+    return finishIndex(std::nullopt);
   }
+}
+
+bool Trajectory::finishIndex(std::optional<Message> problem) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    problem_ = std::move(problem);
+  }
+  scanStream_.reset();
+  complete_.store(true, std::memory_order_release);
+  return true;
 }
 
 std::optional<Message> Trajectory::indexProblem() const {
@@ -125,10 +126,10 @@ std::optional<Message> Trajectory::indexProblem() const {
 
 std::optional<FormatError> Trajectory::readWhole(ByteStream& stream, Frame& frame) const {
   bool tooLarge = false;
-  const std::optional<std::string> bytes = readRest(stream, kWholeFileLimit, &tooLarge);
+  std::optional<std::string> bytes = readRest(stream, kWholeFileLimit, &tooLarge);
   if (!bytes) return FormatError{0, tooLarge ? "the file is larger than 2 GiB" : stream.error()};
-  if (format_ == FormatId::Cif) return readCif(*bytes, frame);
-  return readPdb(*bytes, frame);
+  if (format_ == FormatId::Cif) return readCif(std::move(*bytes), frame);
+  return readPdb(std::move(*bytes), frame);
 }
 
 bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages) {

@@ -61,6 +61,8 @@ class Trajectory {
 
   Trajectory(std::shared_ptr<ByteSource> source, std::string name, FormatId format);
   Message refusal(std::size_t frameNumber, const FormatError& error) const;
+  /// Ends the scan, with the message about what ended it early.
+  bool finishIndex(std::optional<Message> problem);
   std::optional<FormatError> readWhole(ByteStream& stream, Frame& frame) const;
 
   std::shared_ptr<ByteSource> source_;

@@ -130,7 +130,7 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
                                                 std::to_string(columns.species + 1) + ", found " + quotedField(label)};
       label = symbol;
     }
-    builder.add(position[0], position[1], position[2], label);
+    if (!builder.add(position[0], position[1], position[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
   }
   if (header.lattice) {
     const auto& l = *header.lattice;
@@ -144,9 +144,15 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
   return std::nullopt;
 }
 
-std::string xyzText(const Frame& frame) {
+namespace {
+
+// Hands out the extended XYZ text of frame in pieces of about a megabyte, so a large
+// frame is written without a second copy of it in memory.
+template <class Take>
+void produceXyz(const Frame& frame, Take take) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
   std::string out;
-  out.reserve(64 + frame.atomCount() * 64);
+  out.reserve(kPiece + 256);
   out += std::to_string(frame.atomCount());
   out += '\n';
   if (frame.cell) {
@@ -186,10 +192,45 @@ std::string xyzText(const Frame& frame) {
     out += ' ';
     appendNumber(out, frame.z[i]);
     out += '\n';
+    if (out.size() >= kPiece) {
+      take(std::string_view(out));
+      out.clear();
+    }
   }
-  return out;
+  take(std::string_view(out));
 }
 
-bool writeXyzFile(const std::string& path, const Frame& frame, std::string* error) {
-  return writeFileSafely(path, xyzText(frame), error);
+}  // namespace
+
+bool isXyzFileName(std::string_view name) {
+  auto endsWith = [name](std::string_view suffix) {
+    if (name.size() <= suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+      const char c = name[name.size() - suffix.size() + i];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != suffix[i]) return false;
+    }
+    return true;
+  };
+  return endsWith(".xyz") || endsWith(".extxyz");
+}
+
+std::string xyzText(const Frame& frame) {
+  std::string text;
+  produceXyz(frame, [&text](std::string_view piece) { text += piece; });
+  return text;
+}
+
+bool writeXyzFile(const std::string& path, const Frame& frame, Messages& messages) {
+  auto warn = [&](std::string text) { messages.push_back({MessageKind::ViewOwned, "Warning !", std::move(text)}); };
+  SafeFileWriter file;
+  if (!file.open(path)) {
+    warn("XYZ File Open failed !");
+    return false;
+  }
+  produceXyz(frame, [&file](std::string_view piece) { file.write(piece); });
+  if (!file.commit()) {
+    warn("XYZ File Write failed ! (" + file.error() + ")");
+    return false;
+  }
+  return true;
 }

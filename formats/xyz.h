@@ -15,17 +15,23 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "formats/format_error.h"
 #include "model/frame.h"
+#include "model/message.h"
 
 /// Skips one frame of the forward scan, reading only the count and comment lines.
 ScanResult scanXyzFrame(LineReader& in);
 /// Reads one frame; on error frame holds nothing usable.
 std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame);
 
+/// True when name (a path) ends in .xyz or .extxyz, whatever the letter case.
+bool isXyzFileName(std::string_view name);
+
 /// The frame as extended XYZ text.
 std::string xyzText(const Frame& frame);
-/// Writes the frame as extended XYZ through a temporary file renamed over path, so a
-/// failure leaves any existing file whole. False with *error on failure.
-bool writeXyzFile(const std::string& path, const Frame& frame, std::string* error = nullptr);
+/// Writes the frame as extended XYZ through the safe file writer (a failure leaves any
+/// existing file whole). False, with a "Warning !" message as the picture writers give
+/// ("XYZ File Open failed !", "XYZ File Write failed ! (why)"), when it failed.
+bool writeXyzFile(const std::string& path, const Frame& frame, Messages& messages);

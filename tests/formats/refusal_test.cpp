@@ -4,25 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
+#include "formats/gzip_stream.h"
 #include "frame_reading.h"
 
 namespace {
-
-std::string gzipped(const std::string& text) {
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, text.size()) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
 
 const std::string kWater = "3\nwater\nO 0 0 0\nH 0.76 0.59 0\nH -0.76 0.59 0\n";
 
@@ -68,11 +54,11 @@ TEST(Refusal, OneMessageAndNothingOfTheRefusedFrame) {
        {"Warning !: water.xyz (XYZ), frame 1, line 2: expected 9 numbers in Lattice, found \"1 0 0 0 1 0 0 0\"."}},
       {"an empty file", "", "empty.xyz", FormatId::Xyz, 0,
        {"Warning !: empty.xyz (XYZ), frame 1, line 1: expected a frame, found none."}},
-      {"a gzip file cut short (in its trailer)", gzipped(molecules).substr(0, gzipped(molecules).size() - 4),
+      {"a gzip file cut short (in its trailer)", gzipCompress(molecules).substr(0, gzipCompress(molecules).size() - 4),
        "water.xyz.gz", FormatId::Xyz, 2,
        {"Warning !: water.xyz.gz (XYZ), frame 3, line 11: the compressed data ends early."}},
       {"gzip data damaged", [] {
-         std::string bytes = gzipped(kWater);
+         std::string bytes = gzipCompress(kWater);
          bytes[12] = static_cast<char>(bytes[12] ^ 0x55);
          return bytes;
        }(),
@@ -90,10 +76,27 @@ TEST(Refusal, OneMessageAndNothingOfTheRefusedFrame) {
        "zs or xsu ysu zsu."}},
       {"a GRO box that is not numbers", "t\n1\n    1SOL     OW    1   0.126   1.624   1.679\n   1.0 x 1.0\n",
        "water.gro", FormatId::Gro, 0, {"Warning !: water.gro (GRO), frame 1, line 4: expected a number of the box, found \"x\"."}},
+      {"a GRO title followed by a blank line", "\n\n1\n    1SOL     OW    1   0.126   1.624   1.679\n   1 1 1\n",
+       "water.gro", FormatId::Gro, 0, {"Warning !: water.gro (GRO), frame 1, line 2: expected the atom count, found \"\"."}},
       {"POSCAR counts of the wrong number", "Si\n1.0\n1 0 0\n0 1 0\n0 0 1\nSi O\n2\nDirect\n0 0 0\n0.5 0.5 0.5\n",
        "POSCAR", FormatId::Poscar, 0, {"Warning !: POSCAR (POSCAR), line 7: expected 2 atom counts, found 1."}},
       {"a CIF without sites", "data_x\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n", "x.cif", FormatId::Cif,
        0, {"Warning !: x.cif (CIF): expected atom sites (_atom_site_fract_x ... or _atom_site.Cartn_x ...), found none."}},
+      {"a scaled position beyond the range of numbers",
+       "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: BOX BOUNDS pp pp pp\n0 1e300\n0 1\n0 1\n"
+       "ITEM: ATOMS id type xs ys zs\n1 1 1e300 0 0\n",
+       "run.lammpstrj", FormatId::LammpsDump, 0,
+       {"Warning !: run.lammpstrj (LAMMPS dump), frame 1, line 10: expected coordinates within the range of numbers."}},
+      {"a CIF cell whose angles do not close",
+       "data_x\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n_cell_angle_alpha 10\n_cell_angle_beta 10\n"
+       "_cell_angle_gamma 170\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+       "Na1 0 0 0\n",
+       "x.cif", FormatId::Cif, 0,
+       {"Warning !: x.cif (CIF): expected a unit cell of lengths above 0 and angles that close (_cell_length_a ... "
+        "_cell_angle_gamma)."}},
+      {"a CIF loop with a value missing (gemmi's message)",
+       "data_x\n_cell_length_a 4\nloop_\n_atom_site_label\n_atom_site_fract_x\nNa1 0 1\n", "x.cif", FormatId::Cif,
+       0, {"Warning !: x.cif (CIF), line 3: Wrong number of values in the loop."}},
       {"a PDB coordinate damaged", "ATOM      1  N   ALA A   1       1.000   2.0x0   3.000  1.00 10.00           N\n",
        "x.pdb", FormatId::Pdb, 0, {"Warning !: x.pdb (PDB), line 1: expected a number in columns 39-46, found \"2.0x0\"."}},
   };

@@ -5,7 +5,6 @@
 #include "formats/trajectory.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <thread>
@@ -36,23 +35,9 @@ void expectFrame(const Frame& frame, int k) {
   }
 }
 
-std::string gzipped(const std::string& text, int level = 6) {
-  z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, text.size()) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
 TEST(Trajectory, IndexStopsResumesAndFramesReadInAnyOrder) {
   const std::string text = trajectoryText(50);
-  for (const std::string& bytes : {text, gzipped(text)}) {
+  for (const std::string& bytes : {text, gzipCompress(text)}) {
     SCOPED_TRACE(bytes.size() == text.size() ? "plain" : "gzip");
     auto trajectory = Trajectory::fromBytes(bytes, "t.xyz", FormatId::Xyz);
     EXPECT_FALSE(trajectory->buildIndex({}, [&] { return trajectory->frameCount() >= 10; }));
@@ -112,7 +97,7 @@ TEST(Trajectory, FramesReadWhileAWorkerBuildsTheIndex) {
 
 TEST(Trajectory, GzipCutInsideTheDataKeepsTheFramesBefore) {
   const std::string text = trajectoryText(200);
-  const std::string bytes = gzipped(text);
+  const std::string bytes = gzipCompress(text);
   const ReadOutcome read = readAll(bytes.substr(0, bytes.size() / 2), "t.xyz.gz", FormatId::Xyz);
   ASSERT_GT(read.frames.size(), 10u);
   ASSERT_LT(read.frames.size(), 200u);
@@ -130,7 +115,7 @@ TEST(GzipStream, SeeksThroughRestartPointsAcrossMembers) {
   for (int i = 0; text.size() < (std::size_t{24} << 20); ++i)
     text += "C " + std::to_string(static_cast<long long>(i) * 7919 % 100003) + " " + std::to_string(i) + " 0.25\n";
   const std::size_t half = text.size() / 2;
-  const std::string bytes = gzipped(text.substr(0, half), 1) + gzipped(text.substr(half), 1);
+  const std::string bytes = gzipCompress(text.substr(0, half), 1) + gzipCompress(text.substr(half), 1);
   auto points = std::make_shared<GzipCheckpoints>();
   {
     GzipStream scan(std::make_unique<MemoryStream>(bytes), points, true);

@@ -31,6 +31,12 @@ std::string read(std::vector<std::string> args) {
   if (p.dpi != 300) text += " dpi=" + std::to_string(p.dpi);
   if (p.transparent) text += " transparent";
   if (p.shaded) text += " shaded";
+  if (o.format) text += " format=" + *o.format;
+  const FrameSelection& f = o.frames;
+  if (f.first != 1 || f.last != std::optional<std::size_t>(1) || f.step != 1)
+    text += " frames=" + std::to_string(f.first) + ":" + (f.last ? std::to_string(*f.last) : "end") + ":" +
+            std::to_string(f.step);
+  if (o.cell) text += " cell";
   if (o.help) text += " help";
   if (o.version) text += " version";
   return text;
@@ -62,6 +68,12 @@ TEST(CommandLineTest, ReadsOptionsAndDataFile) {
       {{"--size", "800x600", "--dpi=72", "--transparent", "--shaded", "--cull", "--element-colours", "d.xyz"},
        "data=d.xyz element-colours cull size=800x600 dpi=72 transparent shaded"},
       {{"--size=1X32768", "d.xyz"}, "data=d.xyz size=1x32768"},
+      {{"--format", "lammps-dump", "--frame", "3", "--cell", "--export", "p.eps", "d.dat"},
+       "data=d.dat export=p.eps format=lammps-dump frames=3:3:1 cell"},
+      {{"--frames", "2:end:5", "--export", "p%04d.png", "--write-param", "p%d%%.zlp", "d.gro"},
+       "data=d.gro export=p%04d.png write=p%d%%.zlp frames=2:end:5"},
+      {{"--frames", "4:4", "--export", "out.xyz", "d.gro"}, "data=d.gro export=out.xyz frames=4:4:1"},
+      {{"--frames", "4:6:3", "--export", "out.XYZ", "d.gro"}, "data=d.gro export=out.XYZ frames=4:6:3"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.args), c.want) << testing::PrintToString(c.args);
 }
@@ -88,7 +100,8 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--param", "a", "--param", "b", "d.xyz"}, "--param given twice"},
       {{"--write-param", "a", "--write-param", "b", "d.xyz"}, "--write-param given twice"},
       {{"a.xyz", "b.xyz"}, "more than one data file: b.xyz"},
-      {{"--export", "x.jpg", "d.xyz"}, "unsupported export file type: x.jpg (use .emf, .eps, .ps, .ngp, .png, .svg or .pdf)"},
+      {{"--export", "x.jpg", "d.xyz"},
+       "unsupported export file type: x.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .pdf or .xyz)"},
       {{"--size", "800", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '800'"},
       {{"--size", "0x10", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '0x10'"},
       {{"--size", "10x32769", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '10x32769'"},
@@ -102,8 +115,28 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--param", "a", "--param", "b", "--bogus"}, "--param given twice"},
       {{"a.xyz", "b.xyz", "--export"}, "more than one data file: b.xyz"},
       {{"--axes=1", "--export"}, "unknown option --axes=1"},
-      {{"--export", "x.jpg", "--frames"}, "unknown option --frames"},
+      {{"--export", "x.jpg", "--frobnicate"}, "unknown option --frobnicate"},
       {{"--help", "--bogus"}, "unknown option --bogus"},
+      // Formats and frames.
+      {{"--format", "XYZ", "d.xyz"}, "--format wants one of native, xyz, lammps-dump, poscar, cif, pdb, gro, not 'XYZ'"},
+      {{"--frame", "0", "d.xyz"}, "--frame wants a frame number from 1, not '0'"},
+      {{"--frame", "2", "--frames", "1:3", "d.xyz"}, "--frames cannot be given with --frame"},
+      {{"--frames", "3:2", "d.xyz"},
+       "--frames wants A:B or A:B:STEP with 1 <= A <= B (B may be end) and STEP from 1, not '3:2'"},
+      {{"--frames", "1:end:0", "d.xyz"},
+       "--frames wants A:B or A:B:STEP with 1 <= A <= B (B may be end) and STEP from 1, not '1:end:0'"},
+      {{"--frames", "1:3", "--export", "p.eps", "d.xyz"},
+       "--export p.eps needs a frame number (%d) for the several frames of --frames"},
+      {{"--frames", "1:3", "--export", "p%d.eps", "--write-param", "p.zlp", "d.xyz"},
+       "--write-param p.zlp needs a frame number (%d) for the several frames of --frames"},
+      {{"--export", "p%s.eps", "d.xyz"},
+       "--export p%s.eps holds \"%s\": a frame number is written %d or %0Nd (N from 1 to 9), a percent sign %%"},
+      {{"--export", "p%010d.eps", "d.xyz"},
+       "--export p%010d.eps holds \"%0\": a frame number is written %d or %0Nd (N from 1 to 9), a percent sign %%"},
+      {{"--export", "100%", "d.xyz"},
+       "--export 100% holds \"%\": a frame number is written %d or %0Nd (N from 1 to 9), a percent sign %%"},
+      {{"--export", "p%d_%d.eps", "d.xyz"}, "--export p%d_%d.eps holds more than one frame number"},
+      {{"--export", "p%d.jpg", "d.xyz"}, "unsupported export file type: p%d.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .pdf or .xyz)"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(read(c.args), std::string("problem: ") + c.problem) << testing::PrintToString(c.args);
@@ -113,20 +146,26 @@ TEST(CommandLineTest, UsageTextAndVersion) {
   EXPECT_EQ(usageText(),
             "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--element-colours] "
             "[--export OUT]... [--size WxH] [--dpi N] [--transparent] [--shaded] [--cull] [--write-param OUT.zlp] "
-            "DATAFILE\n"
+            "[--format NAME] [--frame N] [--frames A:B[:STEP]] [--cell] DATAFILE\n"
             "  --param IN.zlp         read a parameter file before the data\n"
             "  --axes                 draw the coordinate axes\n"
             "  --fit                  fit all atoms into the picture after the parameters and the data\n"
             "  --hide NAME[,NAME...]  leave the species of these names out of the picture (repeatable)\n"
             "  --element-colours      colour and size the species by element\n"
-            "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf "
-            "(repeatable)\n"
+            "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf, or in "
+            ".xyz for the atoms as extended XYZ (repeatable)\n"
             "  --size WxH             PNG size in pixels (SVG and PDF in their units), default 1000x1000\n"
             "  --dpi N                dots per inch of PNG, physical size of SVG and PDF, default 300\n"
             "  --transparent          no background square in PNG, SVG and PDF\n"
             "  --shaded               shaded spheres in PNG, SVG and PDF\n"
             "  --cull                 leave hidden atoms out of PostScript, EMF and Ngraph files\n"
-            "  --write-param OUT.zlp  write the parameter file\n");
+            "  --write-param OUT.zlp  write the parameter file\n"
+            "  --format NAME          read the data file as native, xyz, lammps-dump, poscar, cif, pdb, gro (default: "
+            "by name and content)\n"
+            "  --frame N              use frame N of a trajectory (from 1; default 1)\n"
+            "  --frames A:B[:STEP]    use frames A to B (B may be end), every STEP-th: outputs for each, their names "
+            "hold %d or %0Nd\n"
+            "  --cell                 draw the cell's edges (the default when the file gives a cell)\n");
   EXPECT_EQ(versionText(), "zelto " ZELTO_PROJECT_VERSION);
 }
 

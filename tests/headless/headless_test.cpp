@@ -12,15 +12,13 @@
 
 #include "model/scene_state.h"
 #include "render/postscript_file.h"
+#include "tests/support/headless_folder_test.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string err;
-};
+using Outcome = HeadlessOutcome;
 
 // Calls of the circle procedure in a PostScript picture: one per atom drawn.
 std::size_t circlesIn(const std::string& eps) {
@@ -30,36 +28,12 @@ std::size_t circlesIn(const std::string& eps) {
   return circles;
 }
 
-class HeadlessTest : public ::testing::Test {
+class HeadlessTest : public HeadlessFolderTest {
  protected:
   void SetUp() override {
-    resetScene();
-    dir_ = fs::temp_directory_path() / ("zelto_headless_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
+    HeadlessFolderTest::SetUp();
     write("atoms.xyz", "# four atoms\n0 0 0 Si\n1.5 0 0 O\n0 1.5 0 O\n0 0 1.5 Si\n");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const char* name) const { return (dir_ / name).string(); }
-  void write(const char* name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const char* name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  Outcome run(std::vector<std::string> args) {
-    args.insert(args.begin(), "zelto");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStderr();
-    const int status = runHeadless(static_cast<int>(args.size()), argv.data());
-    return {status, testing::internal::GetCapturedStderr()};
-  }
-  fs::path dir_;
 };
 
 TEST(HeadlessOptionsTest, DoubleDashAsksForTheCommandLine) {
