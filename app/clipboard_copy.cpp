@@ -1,10 +1,14 @@
 #include "app/clipboard_copy.h"
 
+#include <memory>
+
 #include "app/picture_renderings.h"
+#include "model/scene_state.h"
 #include "platform/platform.h"
 #include "render/emf_file.h"
 #include "render/hidden_atoms.h"
 #include "render/picture_settings.h"
+#include "render/projection.h"
 
 namespace {
 
@@ -14,19 +18,23 @@ void appMessage(const char* text) { platform().messageBox(Message{MessageKind::A
 
 void copyPictureToClipboard() {
   // Desktops other than the classic one rarely paste metafiles, so the same picture
-  // also goes on as SVG and PNG.
-  std::vector<ClipboardItem> items;
-  // The metafile leaves the hidden atoms out when asked; SVG always does.
-  const PictureInput in = pictureInput(scene());
-  const std::optional<InputWithoutHidden> without =
-      pictureSettings().leaveOutHidden ? std::optional<InputWithoutHidden>(std::in_place, in, ClassicOutput::Emf)
-                                       : std::nullopt;
-  if (std::optional<std::string> emf = renderEmfBytes(without ? without->input() : in); emf && !emf->empty())
-    items.push_back(ClipboardItem{"image/x-emf", std::move(*emf)});
-  std::string svg = renderSvgBytes();
-  if (!svg.empty()) items.push_back(ClipboardItem{"image/svg+xml", std::move(svg)});
-  std::string png = renderPngBytes();
-  if (!png.empty()) items.push_back(ClipboardItem{"image/png", std::move(png)});
+  // also goes on as SVG and PNG. Rendering all three at once took seconds on large
+  // scenes (the SVG of a million atoms is over 100 MB); a paste asks for one, later,
+  // of the scene and the picture settings as they were at the copy. The metafile
+  // leaves the hidden atoms out when asked; SVG always does.
+  auto copied = std::make_shared<const SceneSnapshot>(scene());
+  const bool leaveOutHidden = pictureSettings().leaveOutHidden;
+  const bool shaded = pictureSettings().shaded;
+  const std::vector<ClipboardItem> items = {
+      {"image/x-emf",
+       [copied, leaveOutHidden] {
+         if (!leaveOutHidden) return renderEmfBytes(copied->input()).value_or(std::string());
+         const InputWithoutHidden without(copied->input(), ClassicOutput::Emf);
+         return renderEmfBytes(without.input()).value_or(std::string());
+       }},
+      {"image/svg+xml", [copied, shaded] { return renderSvgBytes(copied->input(), shaded); }},
+      {"image/png", [copied, shaded] { return renderPngBytes(copied->input(), shaded); }},
+  };
 
   Platform& p = platform();
   if (!p.openClipboard()) {
@@ -38,7 +46,6 @@ void copyPictureToClipboard() {
     appMessage("Cannot empty the Clipboard");
     return;
   }
-  // No picture at all cannot be set: say so rather than leave an emptied clipboard silently.
-  if (items.empty() || !p.setClipboardData(items)) appMessage("Unable to set Clipboard data");
+  if (!p.setClipboardData(items)) appMessage("Unable to set Clipboard data");
   p.closeClipboard();
 }

@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "model/element_colours.h"
+#include "model/fit_all.h"
 #include "model/open_data.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
@@ -37,6 +38,7 @@ int runHeadless(int argc, char** argv) {
   if (!paramRead) return 1;
   const OpenDataResult opened = openDataFile(*o.dataFile);
   messages = opened.messages;
+  if (opened.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
   print();
   if (opened.outcome != OpenDataOutcome::Loaded) return 1;
   if (o.axes) scene().showAxes = 1;

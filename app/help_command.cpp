@@ -23,10 +23,16 @@ std::string manualMissingText(const std::string& pagePath) {
          "- Of course, the help file is not essential for this application at all.";
 }
 
+std::string manualNoViewerText(const std::string& pagePath) {
+  return "No program to show HTML pages was found.\nThe manual is " + pagePath +
+         "\n- Open it with any web browser.";
+}
+
 void openManualPage(const std::string& pagePath) {
-  // Only readability is tested; the viewer's own failure passes without a message.
   if (std::ifstream(pagePath).is_open()) {
-    platform().shellOpen(pagePath);
+    platform().shellOpen(pagePath, [pagePath] {
+      platform().messageBox(Message{MessageKind::ViewOwned, "Zelto", manualNoViewerText(pagePath)});
+    });
     return;
   }
   platform().messageBox(Message{MessageKind::ViewOwned, "Zelto", manualMissingText(pagePath)});

@@ -1,6 +1,10 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -16,6 +20,7 @@
 #include "app/toolbar_icons.h"
 #include "app/zelto_view.h"
 #include "model/scene_state.h"
+#include "platform/platform.h"
 #include "resources/command_ids.h"
 #include "resources/command_table.h"
 
@@ -34,6 +39,7 @@ CMainFrame::CMainFrame(CommandDispatcher& dispatcher, QPrinter& printer, QWidget
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(applicationIcon());
   setWindowTitle(QStringLiteral("Zelto"));
+  setAcceptDrops(true);
 
   view_ = new CZeltoView(dispatcher_, printer, this);
   setCentralWidget(view_);
@@ -102,12 +108,34 @@ void CMainFrame::buildMenuBar() {
     QMenu* menu = bar->addMenu(QString::fromUtf8(entry.title));
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandUi);
     for (const MenuItem& item : entry.items) {
-      if (item.id == 0)
+      if (item.id == 0) {
         menu->addSeparator();
-      else
+      } else if (item.id == cmd::ID_FILE_MRU_FILE1) {
+        recentMenu_ = menu->addMenu(QString::fromUtf8(item.text));
+        connect(recentMenu_, &QMenu::aboutToShow, this, &CMainFrame::fillRecentFilesMenu);
+        fillRecentFilesMenu();
+      } else {
         menu->addAction(newCommandAction(item.id, item.text));  // the "\t" part shows as key text
+      }
     }
   }
+}
+
+void CMainFrame::fillRecentFilesMenu() {
+  recentMenu_->clear();
+  const std::vector<std::string> files = platform().recentFiles();
+  for (int i = 0; i < int(files.size()) && i < cmd::kRecentFileEntries; ++i) {
+    QString path = QString::fromStdString(files[std::size_t(i)]);
+    path.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+    action->setStatusTip(QString::fromStdString(commandStatusText(cmd::ID_FILE_MRU_FILE1 + i)));
+    const int id = cmd::ID_FILE_MRU_FILE1 + i;
+    connect(action, &QAction::triggered, this, [this, id] {
+      dispatcher_.send(id);
+      updateCommandUi();
+    });
+  }
+  if (recentMenu_->isEmpty()) recentMenu_->addAction(QStringLiteral("(none)"))->setEnabled(false);
 }
 
 void CMainFrame::buildToolBar() {
@@ -134,8 +162,11 @@ void CMainFrame::buildToolBar() {
 void CMainFrame::buildStatusBar() {
   QStatusBar* bar = statusBar();
   // Status tips replace the normal widget while shown; "Ready" returns when they clear.
-  auto* ready = new QLabel(QStringLiteral("Ready"), bar);
-  bar->addWidget(ready, 1);
+  statusLabel_ = new QLabel(QStringLiteral("Ready"), bar);
+  statusLabel_->setTextFormat(Qt::PlainText);
+  bar->addWidget(statusLabel_, 1);
+  connect(view_, &CZeltoView::statusTextChanged, statusLabel_,
+          [this](const QString& text) { statusLabel_->setText(text.isEmpty() ? QStringLiteral("Ready") : text); });
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
     auto* label = new QLabel(QString::fromUtf8(indicator), bar);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -168,6 +199,8 @@ void CMainFrame::updateCommandUi() {
   }
 }
 
+QString CMainFrame::statusText() const { return statusLabel_->text(); }
+
 QSize CMainFrame::clientAreaSize() const {
   const int menuHeight = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->geometry().bottom() + 1 : 0;
   return QSize(width(), height() - menuHeight);
@@ -183,6 +216,30 @@ void CMainFrame::showEvent(QShowEvent* event) {
   // The menu bar gets its real height only with the first layout after showing.
   keepClientSquare();
   QTimer::singleShot(0, this, &CMainFrame::keepClientSquare);
+}
+
+namespace {
+
+// The one local file a drag carries, empty for anything else.
+QString droppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QUrl url = data->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QString path = droppedFile(event->mimeData());
+  if (path.isEmpty() || !openDroppedFile) return;
+  event->acceptProposedAction();
+  // Several files: the first is opened, as the view shows one file.
+  openDroppedFile(path.toStdString());
+  updateCommandUi();
 }
 
 void CMainFrame::keepClientSquare() {

@@ -3,12 +3,16 @@
 // tables; keeps its client area (below the menu bar) square.
 
 #include <QMainWindow>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 class CommandDispatcher;
 class CZeltoView;
 class QAction;
+class QLabel;
+class QMenu;
 class QPrinter;
 class QTimer;
 class QToolBar;
@@ -34,9 +38,20 @@ class CMainFrame final : public QMainWindow {
   /// The width and height of the client area, the menu bar excluded.
   QSize clientAreaSize() const;
 
+  /// The text of the status bar's first pane ("Ready" when nothing else is to be said).
+  QString statusText() const;
+
+  /// The Recent files submenu of the File menu.
+  QMenu* recentFilesMenu() const { return recentMenu_; }
+
+  /// Opens a file dropped onto the window (set by the application).
+  std::function<void(const std::string& path)> openDroppedFile;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QAction* newCommandAction(int id, const char* text);
@@ -45,10 +60,13 @@ class CMainFrame final : public QMainWindow {
   void buildStatusBar();
   void buildAccelerators();
   void keepClientSquare();
+  void fillRecentFilesMenu();
 
   CommandDispatcher& dispatcher_;
   CZeltoView* view_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
   QTimer* idleTimer_ = nullptr;
   std::vector<std::pair<int, QAction*>> actions_;  // menu items first, then buttons
 };

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "dialogs/dialog_coordinator.h"
+#include "model/geometry.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -25,8 +27,17 @@ int normalisedExtent(int extent) { return extent >= 0 ? extent : (extent == INT_
 
 // The dialog shows the new angles or zoom and then applies all its fields.
 void refreshAndApplyViewDialog() {
-  sendToViewDialog(cmd::IDC_VIEW_REFRESH);
-  sendToViewDialog(cmd::IDOK);
+  sendToViewDialog(dlg::IDC_VIEW_REFRESH);
+  sendToViewDialog(dlg::IDOK);
+}
+
+// The mouse opens the dialog; the main window keeps the activation, as it had it.
+void openViewDialogKeepingActivation() {
+  {
+    const KeepMainWindowActive keep;
+    sendCommand(cmd::ID_OPTION_VIEW_PARAMS);
+  }
+  activateMainWindow();
 }
 
 }  // namespace
@@ -72,8 +83,7 @@ void onViewMouseMove(int flags, int x, int y, int clientWidth, int clientHeight)
     return;
   }
   if (left && s.viewDlgOpen == 0) {
-    sendCommand(cmd::ID_OPTION_VIEW_PARAMS);
-    activateMainWindow();  // the new dialog must not keep the activation
+    openViewDialogKeepingActivation();
     return;
   }
   if (!left || s.viewDlgOpen != 1) return;
@@ -86,11 +96,21 @@ void onViewMouseMove(int flags, int x, int y, int clientWidth, int clientHeight)
                                  s.phi, flags);
   // Slow movement adds up from the stored position until it makes a whole degree.
   if (step.dTheta == 0 && step.dPhi == 0) return;
-  s.theta = wrapTheta(static_cast<long long>(s.theta) + step.dTheta);
-  s.phi = clampPhi(static_cast<long long>(s.phi) + step.dPhi);
   s.lastMouseX = x;
   s.lastMouseY = y;
-  refreshAndApplyViewDialog();
+  turnView(step.dTheta, step.dPhi);
+}
+
+void turnView(int dTheta, int dPhi) {
+  SceneState& s = scene();
+  s.theta = wrapTheta(static_cast<long long>(s.theta) + dTheta);
+  s.phi = clampPhi(static_cast<long long>(s.phi) + dPhi);
+  if (s.viewDlgOpen == 1) {
+    refreshAndApplyViewDialog();
+    return;
+  }
+  updateGeometry();
+  sendCommand(cmd::ID_REDRAW);
 }
 
 void onViewWheel(int distance) {
@@ -100,6 +120,5 @@ void onViewWheel(int distance) {
     refreshAndApplyViewDialog();
     return;
   }
-  sendCommand(cmd::ID_OPTION_VIEW_PARAMS);
-  activateMainWindow();
+  openViewDialogKeepingActivation();
 }

@@ -33,3 +33,7 @@ void onViewMouseMove(int flags, int x, int y, int clientWidth, int clientHeight)
 
 /// Wheel turn over the view by the signed distance (120 per standard notch).
 void onViewWheel(int distance);
+
+/// Turns the view by whole degrees as a drag step does (theta wraps, phi clamps) and
+/// applies it: through the view dialog while it is open, directly otherwise.
+void turnView(int dTheta, int dPhi);

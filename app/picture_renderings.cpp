@@ -87,11 +87,11 @@ void paintPage(QPainter& painter, const PictureInput& in) {
   surface.setMappingMode(previous);
 }
 
-PictureOptions clipboardOptions() {
+PictureOptions clipboardOptions(bool shaded) {
   PictureOptions options;
   options.width = options.height = kClipboardPixels;
   options.dpi = kClipboardDpi;
-  options.shaded = pictureSettings().shaded;
+  options.shaded = shaded;
   return options;
 }
 
@@ -107,12 +107,12 @@ void renderPrintPage(QPainter& painter) {
   paintPage(painter, without.input());
 }
 
-std::string renderSvgBytes() {
-  return pictureFileBytes(PictureFileKind::Svg, pictureInput(scene()), clipboardOptions()).value_or(std::string());
+std::string renderSvgBytes(const PictureInput& in, bool shaded) {
+  return pictureFileBytes(PictureFileKind::Svg, in, clipboardOptions(shaded)).value_or(std::string());
 }
 
-std::string renderPngBytes() {
-  return pictureFileBytes(PictureFileKind::Png, pictureInput(scene()), clipboardOptions()).value_or(std::string());
+std::string renderPngBytes(const PictureInput& in, bool shaded) {
+  return pictureFileBytes(PictureFileKind::Png, in, clipboardOptions(shaded)).value_or(std::string());
 }
 
 void paintShadedView(QImage& image, const PictureInput& in, Projection& drawn) {

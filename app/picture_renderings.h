@@ -14,11 +14,11 @@ class QPainter;
 /// settings: shaded spheres, hidden atoms left out.
 void renderPrintPage(QPainter& painter);
 
-/// The clipboard's SVG: the 70 mm square, 700 units at 254 dots per inch.
-std::string renderSvgBytes();
+/// The clipboard's SVG of the picture: the 70 mm square, 700 units at 254 dots per inch.
+std::string renderSvgBytes(const PictureInput& in, bool shaded);
 
-/// The clipboard's PNG: 700 x 700 pixels at 254 dots per inch.
-std::string renderPngBytes();
+/// The clipboard's PNG of the picture: 700 x 700 pixels at 254 dots per inch.
+std::string renderPngBytes(const PictureInput& in, bool shaded);
 
 /// The window's picture with shaded spheres, antialiased, drawn over image (of the
 /// view's size); drawn receives the discs.

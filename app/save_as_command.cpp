@@ -1,5 +1,6 @@
 #include "app/save_as_command.h"
 
+#include "io/file_name.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
 #include "render/picture_settings.h"
@@ -16,9 +17,7 @@ PngSizeRequest& lastPngSize() {
 }  // namespace
 
 std::string unknownFileTypeText(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return "Unknown file type: " + name +
+  return "Unknown file type: " + std::string(fileNameOf(path, PathSeparators::SlashOrBackslash)) +
          "\nThe picture can be saved as .emf, .eps, .ps, .ngp, .png, .svg or .pdf; nothing was written.";
 }
 

@@ -90,6 +90,18 @@ void draw(QPainter& p, int id) {
       p.drawPolygon(QPolygonF({QPointF(9, 0), QPointF(14, 3.5), QPointF(9, 6.5)}));
       break;
     }
+    case ID_VIEW_FIT_ALL: {  // three atoms inside the four corners of a frame
+      p.setPen(kInk);
+      for (const QPoint& c : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 14), QPoint(15, 14)}) {
+        const int dx = c.x() == 0 ? 1 : -1, dy = c.y() == 0 ? 1 : -1;
+        p.drawLine(c, c + QPoint(3 * dx, 0));
+        p.drawLine(c, c + QPoint(0, 3 * dy));
+      }
+      atom(p, 3, 6, 5, kBlue);
+      atom(p, 8, 6, 5, kRed);
+      atom(p, 5, 3, 5, kPaper);
+      break;
+    }
     case ID_FILE_PRINT:  // a printer with a sheet
       page(p, 4, 1, 7, 5);
       p.setPen(kInk);

@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/zelto_doc.h"
 #include "app/zelto_view.h"
+#include "platform/platform.h"
 #include "platform/shell_hooks.h"
 #include "platform/qt_platform.h"
 #include "resources/command_ids.h"
@@ -26,6 +27,8 @@ CZeltoApp::CZeltoApp(Platform* platformOverride) : printer_(std::make_unique<QPr
   dispatcher_.setHandler(CommandObject::App, ID_APP_EXIT, [this] {
     if (frame_) frame_->close();
   });
+  for (int i = 0; i < kRecentFileEntries; ++i)
+    dispatcher_.setHandler(CommandObject::App, ID_FILE_MRU_FILE1 + i, [this, i] { openRecentFile(i); });
 }
 
 CZeltoApp::~CZeltoApp() {
@@ -43,6 +46,9 @@ void CZeltoApp::installHooks() {
   hooks.sendCommand = [this](int id) { dispatcher_.send(id); };
   hooks.refreshOpenDialogs = [this] { refreshOpenDialogsBySending([this](int id) { dispatcher_.send(id); }); };
   hooks.showMessage = [](const Message& message) { platform().messageBox(message); };
+  hooks.showStatus = [this](const std::string& text) {
+    if (CZeltoView* v = view()) v->showStatus(text);
+  };
 }
 
 bool CZeltoApp::initInstance(const std::vector<std::string>& args) {
@@ -51,6 +57,7 @@ bool CZeltoApp::initInstance(const std::vector<std::string>& args) {
     if (frame_) frame_->setWindowTitle(QString::fromStdString(title));
   });
   frame_ = std::make_unique<CMainFrame>(dispatcher_, *printer_);
+  frame_->openDroppedFile = [this](const std::string& path) { doc_->loadDataFile(path); };
   if (qtPlatform_) {
     qtPlatform_->setMainWindow(frame_.get());
     qtPlatform_->setView(frame_->view());
@@ -65,6 +72,11 @@ bool CZeltoApp::initInstance(const std::vector<std::string>& args) {
     doc_->loadDataFile(args.front());
   }
   return true;
+}
+
+void CZeltoApp::openRecentFile(int index) {
+  const std::vector<std::string> files = platform().recentFiles();
+  if (doc_ && index >= 0 && index < int(files.size())) doc_->loadDataFile(files[std::size_t(index)]);
 }
 
 void CZeltoApp::onAppAbout() {

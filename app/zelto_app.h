@@ -32,6 +32,8 @@ class CZeltoApp {
   void onAppAbout();
   /// Printer set-up dialog for the printer later prints use.
   void onFilePrintSetup();
+  /// Opens entry index (0 = newest) of the recent-file list as Open data file does.
+  void openRecentFile(int index);
 
   CMainFrame* mainFrame() const { return frame_.get(); }
   CZeltoView* view() const;

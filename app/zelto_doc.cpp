@@ -3,6 +3,7 @@
 #include "app/command_dispatcher.h"
 #include "model/defaults.h"
 #include "model/element_colours.h"
+#include "model/fit_all.h"
 #include "model/open_data.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
@@ -42,8 +43,10 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
   on(ID_FILE_SAVE, [this] { onWriteParam(); });
   // The defaults change the scene; the window is redrawn after each, and Init. All
   // rebuilds the open dialogs as well.
+  // Init view and Init all are the first-load fit, with its fall-back to Fit all atoms.
   on(ID_OPTION_INIT_VIEW, [] {
     initViewParams();
+    showStatus(fitAllWhereAtomsHidden(scene()) ? kFitAllInsteadText : "");
     sendCommand(ID_REDRAW);
   });
   on(ID_OPTION_INIT_ATOM, [] {
@@ -62,6 +65,7 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
   });
   on(ID_OPTION_INIT_ALL, [] {
     initAll();
+    showStatus(fitAllWhereAtomsHidden(scene()) ? kFitAllInsteadText : "");
     sendCommand(ID_REDRAW);
     refreshOpenDialogs();
   });
@@ -85,6 +89,8 @@ void CZeltoDoc::loadDataFile(const std::string& path) {
   const OpenDataResult result = openDataFile(path);
   showMessages(result.messages);
   if (result.outcome != OpenDataOutcome::Loaded) return;
+  platform().addRecentFile(path);
+  showStatus(result.fitAllInstead ? kFitAllInsteadText : "");
   // A first load set every parameter: the open dialogs show the new values.
   if (result.fitted) {
     sendCommand(ID_REDRAW);

@@ -1,7 +1,9 @@
 #include "app/zelto_view.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -15,9 +17,9 @@
 #include "app/mouse.h"
 #include "app/picture_renderings.h"
 #include "app/save_as_command.h"
+#include "app/view_commands.h"
 #include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
-#include "platform/painter_surface.h"
 #include "platform/platform.h"
 #include "render/picture_settings.h"
 #include "render/renderer.h"
@@ -52,7 +54,10 @@ void CZeltoView::registerCommands() {
     dispatcher_.setHandler(CommandObject::View, id, std::move(handler));
   };
   on(ID_FILE_CLOSE, [this] { onFileClose(); });
-  on(ID_REDRAW, [this] { update(); });
+  on(ID_REDRAW, [this] {
+    picture_.invalidate();
+    update();
+  });
   on(ID_EDIT_COPY, [] { copyPictureToClipboard(); });
   on(ID_EDIT_SAVE_AS, [] { saveAsCommand(); });
   on(ID_FILE_PRINT, [this] { onFilePrint(); });
@@ -66,12 +71,17 @@ void CZeltoView::registerCommands() {
   on(ID_OPTION_LEAVE_OUT_HIDDEN, [] { pictureSettings().leaveOutHidden = !pictureSettings().leaveOutHidden; });
   on(ID_OPTION_SHADING_FLAT, [this] {
     pictureSettings().shaded = false;
+    picture_.invalidate();
     update();
   });
   on(ID_OPTION_SHADING_SPHERES, [this] {
     pictureSettings().shaded = true;
+    picture_.invalidate();
     update();
   });
+  for (int k = 0; k < 6; ++k) on(ID_VIEW_ALONG_FIRST + k, [k] { viewAlongAxis(k); });
+  on(ID_VIEW_RESET, [this] { showStatus(resetView()); });
+  on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
 }
@@ -80,6 +90,7 @@ void CZeltoView::onFileClose() {
   SceneState& s = scene();
   s.lastAtom = -1;
   s.lastSpecies = -1;
+  picture_.invalidate();
   update();
   // Direct calls, not commands: the toggles' rule already fails with no atoms.
   if (s.viewDlgOpen == 1) toggleViewDialog();
@@ -111,21 +122,14 @@ void CZeltoView::onHelpHowToUse() {
   openManualPage(manualPagePath(QCoreApplication::applicationDirPath().toStdString()));
 }
 
-void CZeltoView::paintEvent(QPaintEvent*) {
-  // The picture is drawn into an image of the view's size, where the painter surface
-  // writes the circles straight into the pixels, then shown in one piece.
-  if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
-  if (buffer_.isNull()) return;
-  // Erase with the window colour first; the picture covers it only where species are known.
-  buffer_.fill(palette().window().color());
-  if (pictureSettings().shaded) {
-    paintShadedView(buffer_, pictureInput(scene()), drawn_);
-  } else {
-    QPainter painter(&buffer_);
-    PainterSurface surface(painter);
-    renderPicture(surface, pictureInput(scene()), SurfaceRect{0, 0, width(), height()}, 0, -1, &drawn_);
-  }
-  QPainter(this).drawImage(0, 0, buffer_);
+void CZeltoView::paintEvent(QPaintEvent* event) {
+  // Exposes repaint from the kept picture; it renders again only when the scene or the
+  // size changed.
+  const QImage& image = picture_.image(size(), devicePixelRatioF(), palette().window().color());
+  if (image.isNull()) return;
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.drawImage(QPointF(0, 0), image);  // its pixel ratio maps it 1:1 onto the device
 }
 
 void CZeltoView::mouseMoveEvent(QMouseEvent* event) {
@@ -137,6 +141,26 @@ void CZeltoView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   onViewMouseMove(flags, p.x(), p.y(), width(), height());
   QWidget::mouseMoveEvent(event);
+}
+
+void CZeltoView::showStatus(const std::string& text) { emit statusTextChanged(QString::fromStdString(text)); }
+
+void CZeltoView::keyPressEvent(QKeyEvent* event) {
+  ArrowKey key;
+  switch (event->key()) {
+    case Qt::Key_Left: key = ArrowKey::Left; break;
+    case Qt::Key_Right: key = ArrowKey::Right; break;
+    case Qt::Key_Up: key = ArrowKey::Up; break;
+    case Qt::Key_Down: key = ArrowKey::Down; break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
+  if (scene().lastAtom == -1) return;  // nothing to turn
+  int flags = 0;
+  if (event->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  const DragStep step = arrowKeyStep(key, flags);
+  turnView(step.dTheta, step.dPhi);
 }
 
 void CZeltoView::wheelEvent(QWheelEvent* event) {

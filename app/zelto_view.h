@@ -2,10 +2,9 @@
 // The only view: paints the picture, passes the mouse to the turn/zoom handlers and
 // handles the view's commands (close, redraw, copy, save as, print, help, dialogs).
 
-#include <QImage>
 #include <QWidget>
 
-#include "render/projection.h"
+#include "app/view_picture.h"
 
 class CommandDispatcher;
 class QPrinter;
@@ -29,18 +28,28 @@ class CZeltoView final : public QWidget {
   /// How to use: the manual beside the program.
   void onHelpHowToUse();
 
+  /// The kept picture (tests: how often it was rendered).
+  const ViewPicture& picture() const { return picture_; }
+
+  /// Puts text into the status bar (empty: "Ready").
+  void showStatus(const std::string& text);
+
+ signals:
+  /// The status bar's text changed (empty: "Ready").
+  void statusTextChanged(const QString& text);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void registerCommands();
 
   CommandDispatcher& dispatcher_;
   QPrinter& printer_;
-  QImage buffer_;  // the picture at the view's size, repainted on every paint
-  Projection drawn_;  // the discs of the last picture, far to near (for finding atoms under the pointer)
+  ViewPicture picture_;  // with the discs it drew, far to near (for finding atoms under the pointer)
 };
 
 /// Draws the printed page on printer (nothing when it cannot be started).

@@ -12,10 +12,10 @@
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
-constexpr int kSpeciesList = 1047;
 // The entry's name bytes as stored in the scene; the shown text may differ for names
 // that are not UTF-8.
 constexpr int kNameRole = Qt::UserRole;
@@ -38,20 +38,20 @@ int CAtomParamDlg::str2n(std::string_view name) {
 }
 
 void CAtomParamDlg::DoDataExchange() {
-  m_lineRSlider = bind<QSlider>(1048);
-  m_lineGSlider = bind<QSlider>(1049);
-  m_lineBSlider = bind<QSlider>(1050);
-  m_fillRSlider = bind<QSlider>(1058);
-  m_fillGSlider = bind<QSlider>(1059);
-  m_fillBSlider = bind<QSlider>(1060);
-  m_lineR = bind<QLineEdit>(1051);
-  m_lineG = bind<QLineEdit>(1052);
-  m_lineB = bind<QLineEdit>(1053);
-  m_fillR = bind<QLineEdit>(1055);
-  m_fillG = bind<QLineEdit>(1056);
-  m_fillB = bind<QLineEdit>(1057);
-  m_species = bind<QListWidget>(kSpeciesList);
-  m_radiusFactor = bind<QLineEdit>(1054);
+  m_lineRSlider = bind<QSlider>(dlg::IDC_LINE_R_SLIDER);
+  m_lineGSlider = bind<QSlider>(dlg::IDC_LINE_G_SLIDER);
+  m_lineBSlider = bind<QSlider>(dlg::IDC_LINE_B_SLIDER);
+  m_fillRSlider = bind<QSlider>(dlg::IDC_FILL_R_SLIDER);
+  m_fillGSlider = bind<QSlider>(dlg::IDC_FILL_G_SLIDER);
+  m_fillBSlider = bind<QSlider>(dlg::IDC_FILL_B_SLIDER);
+  m_lineR = bind<QLineEdit>(dlg::IDC_LINE_R_EDIT);
+  m_lineG = bind<QLineEdit>(dlg::IDC_LINE_G_EDIT);
+  m_lineB = bind<QLineEdit>(dlg::IDC_LINE_B_EDIT);
+  m_fillR = bind<QLineEdit>(dlg::IDC_FILL_R_EDIT);
+  m_fillG = bind<QLineEdit>(dlg::IDC_FILL_G_EDIT);
+  m_fillB = bind<QLineEdit>(dlg::IDC_FILL_B_EDIT);
+  m_species = bind<QListWidget>(dlg::IDC_SPECIES_LIST);
+  m_radiusFactor = bind<QLineEdit>(dlg::IDC_RADIUS_FACTOR_EDIT);
 }
 
 void CAtomParamDlg::OnInitDialog() {
@@ -117,14 +117,14 @@ void CAtomParamDlg::OnOK() {
 }
 
 void CAtomParamDlg::onControlCommand(int id) {
-  if (id == cmd::IDC_INITIALIZE || id == cmd::IDC_ELEMENT_COLOURS) {
-    sendCommand(id == cmd::IDC_INITIALIZE ? cmd::ID_OPTION_INIT_ATOM : cmd::ID_OPTION_ELEMENT_COLOURS);
+  if (id == dlg::IDC_INITIALIZE || id == dlg::IDC_ELEMENT_COLOURS) {
+    sendCommand(id == dlg::IDC_INITIALIZE ? cmd::ID_OPTION_INIT_ATOM : cmd::ID_OPTION_ELEMENT_COLOURS);
     showSpecies();  // does nothing if the command closed this dialog
   }
 }
 
 void CAtomParamDlg::onListSelection(int listId) {
-  if (listId == kSpeciesList) showSpecies();
+  if (listId == dlg::IDC_SPECIES_LIST) showSpecies();
 }
 
 void CAtomParamDlg::onSliderScroll(int sliderId, bool endScroll) {
@@ -139,9 +139,12 @@ void CAtomParamDlg::onSliderScroll(int sliderId, bool endScroll) {
     int* component;
   };
   const Binding bindings[] = {
-      {1048, m_lineRSlider, m_lineR, &s.lineR[i]}, {1049, m_lineGSlider, m_lineG, &s.lineG[i]},
-      {1050, m_lineBSlider, m_lineB, &s.lineB[i]}, {1058, m_fillRSlider, m_fillR, &s.fillR[i]},
-      {1059, m_fillGSlider, m_fillG, &s.fillG[i]}, {1060, m_fillBSlider, m_fillB, &s.fillB[i]},
+      {dlg::IDC_LINE_R_SLIDER, m_lineRSlider, m_lineR, &s.lineR[i]},
+      {dlg::IDC_LINE_G_SLIDER, m_lineGSlider, m_lineG, &s.lineG[i]},
+      {dlg::IDC_LINE_B_SLIDER, m_lineBSlider, m_lineB, &s.lineB[i]},
+      {dlg::IDC_FILL_R_SLIDER, m_fillRSlider, m_fillR, &s.fillR[i]},
+      {dlg::IDC_FILL_G_SLIDER, m_fillGSlider, m_fillG, &s.fillG[i]},
+      {dlg::IDC_FILL_B_SLIDER, m_fillBSlider, m_fillB, &s.fillB[i]},
   };
   for (const Binding& b : bindings) {
     if (b.sliderId == sliderId && b.slider != nullptr) {

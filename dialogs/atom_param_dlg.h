@@ -33,18 +33,18 @@ class CAtomParamDlg : public ParamDialog {
   /// The species of the selected list entry (an empty name when none), via str2n.
   int selectedSpecies() const;
 
-  QSlider* m_lineRSlider = nullptr;  // 1048
-  QSlider* m_lineGSlider = nullptr;  // 1049
-  QSlider* m_lineBSlider = nullptr;  // 1050
-  QSlider* m_fillRSlider = nullptr;  // 1058
-  QSlider* m_fillGSlider = nullptr;  // 1059
-  QSlider* m_fillBSlider = nullptr;  // 1060
-  QLineEdit* m_lineR = nullptr;      // 1051
-  QLineEdit* m_lineG = nullptr;      // 1052
-  QLineEdit* m_lineB = nullptr;      // 1053
-  QLineEdit* m_fillR = nullptr;      // 1055
-  QLineEdit* m_fillG = nullptr;      // 1056
-  QLineEdit* m_fillB = nullptr;      // 1057
-  QListWidget* m_species = nullptr;  // 1047
-  QLineEdit* m_radiusFactor = nullptr;  // 1054
+  QSlider* m_lineRSlider = nullptr;
+  QSlider* m_lineGSlider = nullptr;
+  QSlider* m_lineBSlider = nullptr;
+  QSlider* m_fillRSlider = nullptr;
+  QSlider* m_fillGSlider = nullptr;
+  QSlider* m_fillBSlider = nullptr;
+  QLineEdit* m_lineR = nullptr;
+  QLineEdit* m_lineG = nullptr;
+  QLineEdit* m_lineB = nullptr;
+  QLineEdit* m_fillR = nullptr;
+  QLineEdit* m_fillG = nullptr;
+  QLineEdit* m_fillB = nullptr;
+  QListWidget* m_species = nullptr;
+  QLineEdit* m_radiusFactor = nullptr;
 };

@@ -7,16 +7,17 @@
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 CBackParamDlg::CBackParamDlg() : ParamDialog(dlg::backParamTemplate(), cmd::ID_OPTION_BACKGROUND_PARAMS) {}
 
 void CBackParamDlg::DoDataExchange() {
-  m_backBSlider = bind<QSlider>(1045);
-  m_backGSlider = bind<QSlider>(1044);
-  m_backRSlider = bind<QSlider>(1043);
-  m_backR = bind<QLineEdit>(1040);
-  m_backG = bind<QLineEdit>(1041);
-  m_backB = bind<QLineEdit>(1042);
+  m_backBSlider = bind<QSlider>(dlg::IDC_BACK_B_SLIDER);
+  m_backGSlider = bind<QSlider>(dlg::IDC_BACK_G_SLIDER);
+  m_backRSlider = bind<QSlider>(dlg::IDC_BACK_R_SLIDER);
+  m_backR = bind<QLineEdit>(dlg::IDC_BACK_R_EDIT);
+  m_backG = bind<QLineEdit>(dlg::IDC_BACK_G_EDIT);
+  m_backB = bind<QLineEdit>(dlg::IDC_BACK_B_EDIT);
 }
 
 void CBackParamDlg::OnInitDialog() {
@@ -46,9 +47,9 @@ void CBackParamDlg::OnOK() {
 }
 
 void CBackParamDlg::onControlCommand(int id) {
-  if (id == cmd::IDC_BACK_REFRESH) {
+  if (id == dlg::IDC_BACK_REFRESH) {
     refreshControls();
-  } else if (id == cmd::IDC_INITIALIZE) {
+  } else if (id == dlg::IDC_INITIALIZE) {
     sendCommand(cmd::ID_OPTION_INIT_BACKGROUND);
     refreshControls();  // does nothing if the command closed this dialog
   }
@@ -57,13 +58,13 @@ void CBackParamDlg::onControlCommand(int id) {
 void CBackParamDlg::onSliderScroll(int sliderId, bool endScroll) {
   if (!endScroll) return;
   SceneState& s = scene();
-  if (sliderId == 1043 && m_backRSlider != nullptr) {
+  if (sliderId == dlg::IDC_BACK_R_SLIDER && m_backRSlider != nullptr) {
     s.backR = m_backRSlider->value();
     setIntText(m_backR, s.backR);
-  } else if (sliderId == 1044 && m_backGSlider != nullptr) {
+  } else if (sliderId == dlg::IDC_BACK_G_SLIDER && m_backGSlider != nullptr) {
     s.backG = m_backGSlider->value();
     setIntText(m_backG, s.backG);
-  } else if (sliderId == 1045 && m_backBSlider != nullptr) {
+  } else if (sliderId == dlg::IDC_BACK_B_SLIDER && m_backBSlider != nullptr) {
     s.backB = m_backBSlider->value();
     setIntText(m_backB, s.backB);
   }

@@ -21,10 +21,10 @@ class CBackParamDlg : public ParamDialog {
   void onSliderScroll(int sliderId, bool endScroll) override;
 
  private:
-  QSlider* m_backBSlider = nullptr;  // 1045
-  QSlider* m_backGSlider = nullptr;  // 1044
-  QSlider* m_backRSlider = nullptr;  // 1043
-  QLineEdit* m_backR = nullptr;      // 1040
-  QLineEdit* m_backG = nullptr;      // 1041
-  QLineEdit* m_backB = nullptr;      // 1042
+  QSlider* m_backBSlider = nullptr;
+  QSlider* m_backGSlider = nullptr;
+  QSlider* m_backRSlider = nullptr;
+  QLineEdit* m_backR = nullptr;
+  QLineEdit* m_backG = nullptr;
+  QLineEdit* m_backB = nullptr;
 };

@@ -12,6 +12,8 @@
 
 namespace {
 
+int keepMainWindowActive = 0;  // open KeepMainWindowActive scopes
+
 QPointer<QWidget>& host() {
   static QPointer<QWidget> view;
   return view;
@@ -25,12 +27,11 @@ void toggle(ParamDialog& dialog, int& openFlag) {
     DialogWindow* window = dialog.window();
     const dlg::DialogTemplate& t = dialog.dialogTemplate();
     const QPoint offset = window->toPixels(t.x, t.y, 0, 0).topLeft();
-    window->move(dialogPlacement(*view, *window, offset));
-    window->show();
-    // The frame is known only once the window is shown; keep the whole frame on screen.
-    const QPoint placed = dialogPlacement(*view, *window, offset);
-    if (placed != window->pos()) window->move(placed);
-    window->activateWindow();
+    // Opened by the mouse over the view, the dialog must not take the activation: the
+    // window manager would otherwise hand it over after the main window took it back.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, keepMainWindowActive > 0);
+    showDialogAt(*window, *view, offset);
+    if (keepMainWindowActive == 0) window->activateWindow();
     openFlag = 1;
   } else if (openFlag == 1) {
     dialog.DestroyWindow();
@@ -84,3 +85,6 @@ void destroyDialogWindows() {
 void sendToViewDialog(int id) { viewParamDlg().onCommand(id); }
 
 void activateMainWindow() { platform().activateMainWindow(); }
+
+KeepMainWindowActive::KeepMainWindowActive() { ++keepMainWindowActive; }
+KeepMainWindowActive::~KeepMainWindowActive() { --keepMainWindowActive; }

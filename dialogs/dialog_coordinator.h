@@ -21,9 +21,18 @@ void setupAllDialogs();
 /// Program end: destroys the three dialog windows, leaving the open flags as they are.
 void destroyDialogWindows();
 
-/// Delivers a command (1039 refresh, IDOK apply) straight to the open view dialog;
-/// does nothing while it is closed.
+/// Delivers a command (IDC_VIEW_REFRESH refreshes, IDOK applies) straight to the open
+/// view dialog; does nothing while it is closed.
 void sendToViewDialog(int id);
 
 /// Makes the main window the active window again (the toolkit's Activate service).
 void activateMainWindow();
+
+/// While one exists, dialogs open without taking the activation (opened by the mouse).
+class KeepMainWindowActive {
+ public:
+  KeepMainWindowActive();
+  ~KeepMainWindowActive();
+  KeepMainWindowActive(const KeepMainWindowActive&) = delete;
+  KeepMainWindowActive& operator=(const KeepMainWindowActive&) = delete;
+};

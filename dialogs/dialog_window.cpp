@@ -11,6 +11,7 @@
 
 #include "dialogs/dialog_units.h"
 #include "dialogs/end_scroll_slider.h"
+#include "resources/dialog_ids.h"
 
 using dlg::ControlKind;
 
@@ -96,7 +97,7 @@ QWidget* DialogWindow::createControl(const dlg::ControlTemplate& control) {
     case ControlKind::PushButton: {
       auto* button = new QPushButton(text, this);
       button->setFocusPolicy(control.hidden ? Qt::NoFocus : Qt::StrongFocus);
-      if (id == 1) button->setDefault(true);
+      if (id == dlg::IDOK) button->setDefault(true);
       connect(button, &QAbstractButton::clicked, this, [this, id] { events_.onCommand(id); });
       return button;
     }
@@ -140,17 +141,17 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
   if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     // The default OK button is hidden; Enter still applies (and never closes).
     event->accept();
-    events_.onCommand(1);
+    events_.onCommand(dlg::IDOK);
     return;
   }
   if (plain && event->key() == Qt::Key_Escape) {
     event->accept();
-    events_.onCommand(2);
+    events_.onCommand(dlg::IDCANCEL);
     return;
   }
   QDialog::keyPressEvent(event);
 }
 
 // Every way of closing is the dialog's close request; it decides whether the window goes.
-void DialogWindow::accept() { events_.onCommand(1); }
-void DialogWindow::reject() { events_.onCommand(2); }
+void DialogWindow::accept() { events_.onCommand(dlg::IDOK); }
+void DialogWindow::reject() { events_.onCommand(dlg::IDCANCEL); }

@@ -1,6 +1,7 @@
 #include "dialogs/param_dialog.h"
 
 #include "platform/shell_hooks.h"
+#include "resources/dialog_ids.h"
 
 ParamDialog::ParamDialog(const dlg::DialogTemplate& dialog, int toggleCommand)
     : template_(dialog), toggleCommand_(toggleCommand) {}
@@ -32,9 +33,9 @@ void ParamDialog::destroyWindowNow() {
 
 void ParamDialog::onCommand(int id) {
   if (window_ == nullptr) return;
-  if (id == 1)
+  if (id == dlg::IDOK)
     OnOK();
-  else if (id == 2)
+  else if (id == dlg::IDCANCEL)
     OnCancel();
   else
     onControlCommand(id);

@@ -4,6 +4,8 @@
 // OK button, and the close request that goes through the dialog's toggle command.
 
 #include <QPointer>
+#include <algorithm>
+#include <vector>
 
 #include "dialogs/dialog_window.h"
 
@@ -32,6 +34,10 @@ class ParamDialog : public DialogEvents {
   /// The template this dialog is created from.
   const dlg::DialogTemplate& dialogTemplate() const { return template_; }
 
+  /// Ids the dialog asked its window for that the window lacks, or holds as another
+  /// kind of control; empty while the dialog and its template agree.
+  const std::vector<int>& unboundIds() const { return unboundIds_; }
+
   /// The dialog's command map: IDOK applies, IDCANCEL asks to close, the rest is the
   /// dialog's own. Does nothing while there is no window.
   void onCommand(int id) override;
@@ -56,12 +62,17 @@ class ParamDialog : public DialogEvents {
 
   /// The control with this id of the current window as T (nullptr when missing).
   template <class T>
-  T* bind(int id) const {
-    return window_ ? window_->controlAs<T>(id) : nullptr;
+  T* bind(int id) {
+    if (window_ == nullptr) return nullptr;
+    T* control = window_->controlAs<T>(id);
+    if (control == nullptr && std::find(unboundIds_.begin(), unboundIds_.end(), id) == unboundIds_.end())
+      unboundIds_.push_back(id);
+    return control;
   }
 
  private:
   const dlg::DialogTemplate& template_;
   int toggleCommand_;
   QPointer<DialogWindow> window_;
+  std::vector<int> unboundIds_;
 };

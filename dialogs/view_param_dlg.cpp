@@ -11,6 +11,7 @@
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -20,32 +21,28 @@ struct OrientationButton {
   int orientation;
 };
 constexpr OrientationButton kOrientationButtons[] = {
-    {1001, 1}, {1002, 2}, {1003, 3}, {1007, -1}, {1008, -2}, {1009, -3},
+    {dlg::IDC_TOP_XPLUS, 1},   {dlg::IDC_TOP_YPLUS, 2},   {dlg::IDC_TOP_ZPLUS, 3},
+    {dlg::IDC_TOP_XMINUS, -1}, {dlg::IDC_TOP_YMINUS, -2}, {dlg::IDC_TOP_ZMINUS, -3},
 };
-
-constexpr int kShowAxes = 1006;
-constexpr int kThetaSlider = 1022;
-constexpr int kPhiSlider = 1037;
-constexpr int kZoomSlider = 1021;
 
 }  // namespace
 
 CViewParamDlg::CViewParamDlg() : ParamDialog(dlg::viewParamTemplate(), cmd::ID_OPTION_VIEW_PARAMS) {}
 
 void CViewParamDlg::DoDataExchange() {
-  m_showAxes = bind<QCheckBox>(kShowAxes);
-  m_screenEdge = bind<QLineEdit>(1038);
-  m_zoomSlider = bind<QSlider>(kZoomSlider);
-  m_thetaSlider = bind<QSlider>(kThetaSlider);
-  m_phiSlider = bind<QSlider>(kPhiSlider);
-  m_zoom = bind<QLineEdit>(1028);
-  m_centerZ = bind<QLineEdit>(1034);
-  m_centerY = bind<QLineEdit>(1033);
-  m_centerX = bind<QLineEdit>(1032);
-  m_theta = bind<QLineEdit>(1025);
-  m_atomRadius = bind<QLineEdit>(1027);
-  m_phi = bind<QLineEdit>(1024);
-  m_eyeDistance = bind<QLineEdit>(1026);
+  m_showAxes = bind<QCheckBox>(dlg::IDC_SHOW_AXES);
+  m_screenEdge = bind<QLineEdit>(dlg::IDC_SCREEN_EDGE_EDIT);
+  m_zoomSlider = bind<QSlider>(dlg::IDC_ZOOM_SLIDER);
+  m_thetaSlider = bind<QSlider>(dlg::IDC_THETA_SLIDER);
+  m_phiSlider = bind<QSlider>(dlg::IDC_PHI_SLIDER);
+  m_zoom = bind<QLineEdit>(dlg::IDC_ZOOM_EDIT);
+  m_centerZ = bind<QLineEdit>(dlg::IDC_CENTER_Z_EDIT);
+  m_centerY = bind<QLineEdit>(dlg::IDC_CENTER_Y_EDIT);
+  m_centerX = bind<QLineEdit>(dlg::IDC_CENTER_X_EDIT);
+  m_theta = bind<QLineEdit>(dlg::IDC_THETA_EDIT);
+  m_atomRadius = bind<QLineEdit>(dlg::IDC_ATOM_RADIUS_EDIT);
+  m_phi = bind<QLineEdit>(dlg::IDC_PHI_EDIT);
+  m_eyeDistance = bind<QLineEdit>(dlg::IDC_EYE_DISTANCE_EDIT);
 }
 
 void CViewParamDlg::OnInitDialog() {
@@ -113,11 +110,11 @@ void CViewParamDlg::onControlCommand(int id) {
       return;
     }
   }
-  if (id == kShowAxes) {
+  if (id == dlg::IDC_SHOW_AXES) {
     OnOK();
-  } else if (id == cmd::IDC_VIEW_REFRESH) {
+  } else if (id == dlg::IDC_VIEW_REFRESH) {
     refreshControls();
-  } else if (id == cmd::IDC_INITIALIZE) {
+  } else if (id == dlg::IDC_INITIALIZE) {
     sendCommand(cmd::ID_OPTION_INIT_VIEW);
     refreshControls();  // does nothing if the command closed this dialog
   }
@@ -127,13 +124,13 @@ void CViewParamDlg::onSliderScroll(int sliderId, bool endScroll) {
   // Nothing applies while the thumb is dragged or stepped; one apply at the end.
   if (!endScroll) return;
   SceneState& s = scene();
-  if (sliderId == kThetaSlider && m_thetaSlider != nullptr) {
+  if (sliderId == dlg::IDC_THETA_SLIDER && m_thetaSlider != nullptr) {
     s.theta = m_thetaSlider->value();
     setIntText(m_theta, s.theta);
-  } else if (sliderId == kZoomSlider && m_zoomSlider != nullptr) {
+  } else if (sliderId == dlg::IDC_ZOOM_SLIDER && m_zoomSlider != nullptr) {
     s.zoom = m_zoomSlider->value();
     setIntText(m_zoom, s.zoom);
-  } else if (sliderId == kPhiSlider && m_phiSlider != nullptr) {
+  } else if (sliderId == dlg::IDC_PHI_SLIDER && m_phiSlider != nullptr) {
     s.phi = m_phiSlider->value();
     setIntText(m_phi, s.phi);
   }

@@ -23,17 +23,17 @@ class CViewParamDlg : public ParamDialog {
   void onSliderScroll(int sliderId, bool endScroll) override;
 
  private:
-  QCheckBox* m_showAxes = nullptr;        // 1006
-  QLineEdit* m_screenEdge = nullptr;      // 1038
-  QSlider* m_zoomSlider = nullptr;        // 1021
-  QSlider* m_thetaSlider = nullptr;       // 1022
-  QSlider* m_phiSlider = nullptr;         // 1037
-  QLineEdit* m_zoom = nullptr;            // 1028
-  QLineEdit* m_centerZ = nullptr;         // 1034
-  QLineEdit* m_centerY = nullptr;         // 1033
-  QLineEdit* m_centerX = nullptr;         // 1032
-  QLineEdit* m_theta = nullptr;           // 1025
-  QLineEdit* m_atomRadius = nullptr;      // 1027
-  QLineEdit* m_phi = nullptr;             // 1024
-  QLineEdit* m_eyeDistance = nullptr;     // 1026
+  QCheckBox* m_showAxes = nullptr;
+  QLineEdit* m_screenEdge = nullptr;
+  QSlider* m_zoomSlider = nullptr;
+  QSlider* m_thetaSlider = nullptr;
+  QSlider* m_phiSlider = nullptr;
+  QLineEdit* m_zoom = nullptr;
+  QLineEdit* m_centerZ = nullptr;
+  QLineEdit* m_centerY = nullptr;
+  QLineEdit* m_centerX = nullptr;
+  QLineEdit* m_theta = nullptr;
+  QLineEdit* m_atomRadius = nullptr;
+  QLineEdit* m_phi = nullptr;
+  QLineEdit* m_eyeDistance = nullptr;
 };

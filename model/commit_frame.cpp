@@ -6,6 +6,7 @@
 
 #include "model/atom_file.h"
 #include "model/defaults.h"
+#include "model/fit_all.h"
 #include "model/geometry.h"
 
 namespace {
@@ -109,6 +110,7 @@ CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source) {
   }
   if (firstLoad) {
     initAll(s);
+    result.fitAllInstead = fitAllWhereAtomsHidden(s);
     result.outcome = CommitOutcome::Fitted;
   } else {
     updateGeometry(s);

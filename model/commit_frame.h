@@ -25,6 +25,7 @@ enum class CommitOutcome {
 
 struct CommitResult {
   CommitOutcome outcome = CommitOutcome::TooFewAtoms;
+  bool fitAllInstead = false;  ///< the first-load fit hid the atoms: Fit all atoms was used
   Messages messages;
 };
 

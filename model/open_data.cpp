@@ -37,6 +37,7 @@ OpenDataResult commitDataFile(SceneState& s, AtomFileRead& read) {
   out.messages.insert(out.messages.end(), commit.messages.begin(), commit.messages.end());
   out.outcome = commit.outcome == CommitOutcome::TooFewAtoms ? OpenDataOutcome::TooFewAtoms : OpenDataOutcome::Loaded;
   out.fitted = commit.outcome == CommitOutcome::Fitted;
+  out.fitAllInstead = commit.fitAllInstead;
   return out;
 }
 

@@ -12,7 +12,9 @@ class FallbackPlatform final : public Platform {
   void messageBox(const Message& message) override {
     std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }
-  bool shellOpen(const std::string&) override { return false; }
+  void shellOpen(const std::string&, std::function<void()> onFailure) override {
+    if (onFailure) onFailure();
+  }
   bool openClipboard() override { return false; }
   bool emptyClipboard() override { return false; }
   bool setClipboardData(const std::vector<ClipboardItem>&) override { return false; }
@@ -84,11 +86,4 @@ std::string qtFilterFromClassic(const std::string& filter) {
     out += name + " (" + patterns + ")";
   }
   return out;
-}
-
-std::string fileExtension(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }

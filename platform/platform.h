@@ -3,6 +3,7 @@
 // boxes, shell open, clipboard, settings and window activation. The Qt build
 // installs QtPlatform; tests install ScriptedPlatform.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,11 @@ struct PngSizeRequest {
   bool transparent = false;
 };
 
-/// One format of a clipboard entry (several are set at once).
+/// One format of a clipboard entry (several are set at once), made only when a
+/// program asks for it, and then once.
 struct ClipboardItem {
   std::string mimeType;  ///< "image/x-emf", "image/svg+xml", "image/png"
-  std::string bytes;
+  std::function<std::string()> render;  ///< the bytes; empty when they cannot be made
 };
 
 class Platform {
@@ -61,14 +63,15 @@ class Platform {
   virtual bool pngSizeDialog(PngSizeRequest& request) = 0;
   /// Modal message box of the given kind (Ownerless, ViewOwned, App), OK button.
   virtual void messageBox(const Message& message) = 0;
-  /// Opens a document in the desktop's viewer for its type; the result is only informative.
-  virtual bool shellOpen(const std::string& path) = 0;
+  /// Opens a document in the desktop's viewer for its type. onFailure runs, now or
+  /// later, when no viewer could be started or the viewer reported that it failed.
+  virtual void shellOpen(const std::string& path, std::function<void()> onFailure) = 0;
 
   /// Clipboard sequence: open, empty, set, close. Each step may fail like the classic one.
   virtual bool openClipboard() = 0;
   /// Empties the opened clipboard; false on failure.
   virtual bool emptyClipboard() = 0;
-  /// Puts all formats on the clipboard as one entry; false on failure.
+  /// Puts all formats on the clipboard as one entry, none of them made yet; false on failure.
   virtual bool setClipboardData(const std::vector<ClipboardItem>& items) = 0;
   /// Closes the clipboard opened by openClipboard.
   virtual void closeClipboard() = 0;
@@ -94,6 +97,3 @@ void setPlatform(Platform* p);
 
 /// Splits a "Name|pattern|...||" filter into Qt's "Name (pattern)" entries joined by ";;".
 std::string qtFilterFromClassic(const std::string& filter);
-
-/// Text after the last "." of the file name (not of the folders), empty when none.
-std::string fileExtension(const std::string& path);

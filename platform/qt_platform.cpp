@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -12,9 +13,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QProcess>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 #include <QWidget>
+
+#include "io/file_name.h"
 
 namespace {
 
@@ -24,7 +30,45 @@ QSettings appSettings() { return QSettings(QStringLiteral("Pemberlane"), QString
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+constexpr const char* kQtImageFormat = "application/x-qt-image";
+
 }  // namespace
+
+LazyMimeData::LazyMimeData(std::vector<ClipboardItem> items) : items_(std::move(items)), made_(items_.size()) {}
+
+QStringList LazyMimeData::formats() const {
+  QStringList list;
+  for (const ClipboardItem& item : items_) {
+    list << qs(item.mimeType);
+    // Programs that paste "an image" look for Qt's image slot as well.
+    if (item.mimeType == "image/png") list << QString::fromLatin1(kQtImageFormat);
+  }
+  return list;
+}
+
+QByteArray LazyMimeData::bytesOf(const std::string& mimeType) const {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].mimeType != mimeType) continue;
+    if (!made_[i]) {
+      const std::string bytes = items_[i].render ? items_[i].render() : std::string();
+      made_[i] = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    return *made_[i];
+  }
+  return {};
+}
+
+QVariant LazyMimeData::retrieveData(const QString& mimeType, QMetaType type) const {
+  if (mimeType == QLatin1String(kQtImageFormat)) {
+    const QByteArray png = bytesOf("image/png");
+    QImage image;
+    if (png.isEmpty() || !image.loadFromData(png, "PNG")) return {};
+    return image;
+  }
+  const QByteArray bytes = bytesOf(mimeType.toStdString());
+  if (bytes.isEmpty()) return QMimeData::retrieveData(mimeType, type);
+  return bytes;
+}
 
 FileDialogResult QtPlatform::fileDialog(const FileDialogRequest& request) {
   QFileDialog dialog(mainWindow_, qs(request.title));
@@ -46,7 +90,7 @@ FileDialogResult QtPlatform::fileDialog(const FileDialogRequest& request) {
   FileDialogResult result;
   result.accepted = true;
   result.path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
-  result.extension = fileExtension(result.path);
+  result.extension = extensionOf(result.path, PathSeparators::SlashOrBackslash);
   return result;
 }
 
@@ -99,8 +143,28 @@ void QtPlatform::messageBox(const Message& message) {
   box.exec();
 }
 
-bool QtPlatform::shellOpen(const std::string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path)));
+void QtPlatform::shellOpen(const std::string& path, std::function<void()> onFailure) {
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qs(path))) && onFailure) onFailure();
+    return;
+  }
+  // The opener finds no viewer only after it started, and says so by its exit status,
+  // so it runs attached. It may live as long as the viewer it runs; the application
+  // ends it at exit, which leaves a viewer it started running.
+  auto* process = new QProcess(QCoreApplication::instance());
+  auto failed = std::make_shared<std::function<void()>>(std::move(onFailure));
+  QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+    if ((status != QProcess::NormalExit || code != 0) && *failed) (*failed)();
+    process->deleteLater();
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    if (*failed) (*failed)();
+    process->deleteLater();
+  });
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(opener, {qs(path)});
 }
 
 bool QtPlatform::openClipboard() { return QGuiApplication::clipboard() != nullptr; }
@@ -115,17 +179,7 @@ bool QtPlatform::emptyClipboard() {
 bool QtPlatform::setClipboardData(const std::vector<ClipboardItem>& items) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard || items.empty()) return false;
-  auto* data = new QMimeData;
-  for (const ClipboardItem& item : items) {
-    const QByteArray bytes(item.bytes.data(), static_cast<qsizetype>(item.bytes.size()));
-    data->setData(qs(item.mimeType), bytes);
-    // Applications that paste "an image" look for Qt's image slot as well.
-    if (item.mimeType == "image/png") {
-      QImage image;
-      if (image.loadFromData(bytes, "PNG")) data->setImageData(image);
-    }
-  }
-  clipboard->setMimeData(data);  // the clipboard owns it from here
+  clipboard->setMimeData(new LazyMimeData(items));  // the clipboard owns it from here
   return true;
 }
 

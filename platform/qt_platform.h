@@ -2,9 +2,29 @@
 // The toolkit services on Qt 6 Widgets: QFileDialog, QMessageBox, QDesktopServices,
 // QClipboard and QSettings (organisation "Pemberlane", application "Zelto").
 
+#include <QByteArray>
+#include <QMimeData>
+#include <optional>
+
 #include "platform/platform.h"
 
 class QWidget;
+
+/// Clipboard data whose formats are made only when a program asks for one, each once.
+class LazyMimeData final : public QMimeData {
+ public:
+  explicit LazyMimeData(std::vector<ClipboardItem> items);
+  QStringList formats() const override;
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+ private:
+  QByteArray bytesOf(const std::string& mimeType) const;
+
+  std::vector<ClipboardItem> items_;
+  mutable std::vector<std::optional<QByteArray>> made_;
+};
 
 class QtPlatform final : public Platform {
  public:
@@ -16,7 +36,7 @@ class QtPlatform final : public Platform {
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
   bool pngSizeDialog(PngSizeRequest& request) override;
   void messageBox(const Message& message) override;
-  bool shellOpen(const std::string& path) override;
+  void shellOpen(const std::string& path, std::function<void()> onFailure) override;
   bool openClipboard() override;
   bool emptyClipboard() override;
   bool setClipboardData(const std::vector<ClipboardItem>& items) override;

@@ -1,9 +1,12 @@
 #include "platform/scripted_platform.h"
 
 #include <algorithm>
+#include <string>
+
+#include "io/file_name.h"
 
 void ScriptedPlatform::answerFile(const std::string& path) {
-  fileAnswers.push_back(FileDialogResult{true, path, fileExtension(path)});
+  fileAnswers.push_back(FileDialogResult{true, path, std::string(extensionOf(path, PathSeparators::SlashOrBackslash))});
 }
 
 void ScriptedPlatform::answerCancel() { fileAnswers.push_back(FileDialogResult{}); }
@@ -23,9 +26,9 @@ bool ScriptedPlatform::pngSizeDialog(PngSizeRequest& request) {
   return true;
 }
 
-bool ScriptedPlatform::shellOpen(const std::string& path) {
+void ScriptedPlatform::shellOpen(const std::string& path, std::function<void()> onFailure) {
   shellOpened.push_back(path);
-  return shellOpenResult;
+  if (!shellOpenResult && onFailure) onFailure();
 }
 
 bool ScriptedPlatform::openClipboard() {
@@ -55,6 +58,11 @@ void ScriptedPlatform::addRecentFile(const std::string& path) {
   std::erase(recent, path);
   recent.insert(recent.begin(), path);
   if (recent.size() > 10) recent.resize(10);
+}
+
+std::string ScriptedPlatform::paste(const std::string& mimeType) const {
+  const ClipboardItem* item = clipboardItem(mimeType);
+  return item && item->render ? item->render() : std::string();
 }
 
 const ClipboardItem* ScriptedPlatform::clipboardItem(const std::string& mimeType) const {

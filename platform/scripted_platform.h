@@ -18,7 +18,8 @@ class ScriptedPlatform final : public Platform {
   /// Records the request and answers pngSizeAnswer (or cancels when it is empty).
   bool pngSizeDialog(PngSizeRequest& request) override;
   void messageBox(const Message& message) override { messages.push_back(message); }
-  bool shellOpen(const std::string& path) override;
+  /// Records the path; with shellOpenResult false the failure is reported at once.
+  void shellOpen(const std::string& path, std::function<void()> onFailure) override;
   bool openClipboard() override;
   bool emptyClipboard() override;
   bool setClipboardData(const std::vector<ClipboardItem>& items) override;
@@ -31,6 +32,8 @@ class ScriptedPlatform final : public Platform {
 
   /// Looks up the clipboard entry of one format; nullptr when absent.
   const ClipboardItem* clipboardItem(const std::string& mimeType) const;
+  /// What a program pasting mimeType gets (made now); empty when absent.
+  std::string paste(const std::string& mimeType) const;
 
   std::deque<FileDialogResult> fileAnswers;
   std::vector<PngSizeRequest> pngSizeRequests;  ///< every size dialog shown, as asked

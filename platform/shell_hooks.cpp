@@ -23,6 +23,10 @@ void showMessage(const Message& message) {
   std::fputs((messageLine(message) + "\n").c_str(), stderr);
 }
 
+void showStatus(const std::string& text) {
+  if (shellHooks().showStatus) shellHooks().showStatus(text);
+}
+
 void showMessages(const Messages& messages) {
   for (const Message& message : messages) showMessage(message);
 }

@@ -14,6 +14,8 @@ struct ShellHooks {
   std::function<void()> refreshOpenDialogs;
   /// Shows a modal message box. Default: one line "CAPTION: TEXT" on standard error.
   std::function<void(const Message&)> showMessage;
+  /// Puts text into the status bar ("" for "Ready"). Default: does nothing.
+  std::function<void(const std::string&)> showStatus;
 };
 
 /// The installed hooks (replace members to install).
@@ -24,3 +26,4 @@ void refreshOpenDialogs();
 void showMessage(const Message& message);
 /// Each message in order.
 void showMessages(const Messages& messages);
+void showStatus(const std::string& text);

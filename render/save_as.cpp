@@ -1,5 +1,6 @@
 #include "render/save_as.h"
 
+#include "io/file_name.h"
 #include "render/emf_file.h"
 #include "render/hidden_atoms.h"
 #include "render/ngraph_script.h"
@@ -9,12 +10,7 @@
 
 namespace {
 
-std::string baseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool equalsIgnoringCase(const std::string& text, const char* lower) {
+bool equalsIgnoringCase(std::string_view text, const char* lower) {
   std::size_t i = 0;
   for (; i < text.size() && lower[i] != '\0'; ++i) {
     char c = text[i];
@@ -27,9 +23,7 @@ bool equalsIgnoringCase(const std::string& text, const char* lower) {
 }  // namespace
 
 ExportKind exportKindForFileName(const std::string& fileName) {
-  const std::string name = baseName(fileName);
-  const auto dot = name.find_last_of('.');
-  const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  const std::string_view extension = extensionOf(fileName, PathSeparators::Slash);
   if (equalsIgnoringCase(extension, "emf")) return ExportKind::Emf;
   if (equalsIgnoringCase(extension, "eps") || equalsIgnoringCase(extension, "ps")) return ExportKind::PostScript;
   if (equalsIgnoringCase(extension, "ngp")) return ExportKind::Ngraph;
@@ -52,8 +46,10 @@ bool saveAsByExtension(const std::string& path, const PictureInput& in, const Ex
     case ExportKind::Emf:
       return classic(ClassicOutput::Emf, [&](const PictureInput& i) { return writeEmfFile(path, i, messages); });
     case ExportKind::PostScript:
-      return classic(ClassicOutput::PostScript,
-                     [&](const PictureInput& i) { return writePostScriptFile(path, i, baseName(path), messages); });
+      // A path of this system, where a backslash belongs to the name.
+      return classic(ClassicOutput::PostScript, [&](const PictureInput& i) {
+        return writePostScriptFile(path, i, std::string(fileNameOf(path, PathSeparators::Slash)), messages);
+      });
     case ExportKind::Ngraph:
       return classic(ClassicOutput::Ngraph, [&](const PictureInput& i) { return writeNgraphScript(path, i, messages); });
     case ExportKind::Png:

@@ -17,10 +17,14 @@ inline constexpr int ID_OPTION_INIT_VIEW = 32798;
 inline constexpr int ID_OPTION_INIT_ATOM = 32799;
 inline constexpr int ID_OPTION_INIT_BACKGROUND = 32800;
 // Pictures: element colours, hidden atoms and shading.
-inline constexpr int ID_OPTION_ELEMENT_COLOURS = 32801;
-inline constexpr int ID_OPTION_LEAVE_OUT_HIDDEN = 32802;
-inline constexpr int ID_OPTION_SHADING_FLAT = 32803;
-inline constexpr int ID_OPTION_SHADING_SPHERES = 32804;
+inline constexpr int ID_OPTION_ELEMENT_COLOURS = 32811;
+inline constexpr int ID_OPTION_LEAVE_OUT_HIDDEN = 32812;
+inline constexpr int ID_OPTION_SHADING_FLAT = 32813;
+inline constexpr int ID_OPTION_SHADING_SPHERES = 32814;
+// Views along the axes, in the order of their keys 1 to 6: +x, -x, +y, -y, +z, -z.
+inline constexpr int ID_VIEW_ALONG_FIRST = 32801;
+inline constexpr int ID_VIEW_RESET = 32807;
+inline constexpr int ID_VIEW_FIT_ALL = 32808;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
@@ -30,6 +34,10 @@ inline constexpr int ID_FILE_PRINT_SETUP = 57606;
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
+// Entries of the Recent files submenu, newest first; the first id also marks the
+// submenu's place in the File menu.
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+inline constexpr int kRecentFileEntries = 10;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
@@ -38,12 +46,4 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_NEXT_PANE = 57680;
 inline constexpr int ID_PREV_PANE = 57681;
-
-// Ids local to a dialog window; they never go through sendCommand.
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
-inline constexpr int IDC_INITIALIZE = 1035;
-inline constexpr int IDC_VIEW_REFRESH = 1039;  // hidden "TR" button of the view dialog
-inline constexpr int IDC_BACK_REFRESH = 1046;  // hidden "V->D" button of the background dialog
-inline constexpr int IDC_ELEMENT_COLOURS = 1061;  // "Colour by element" of the atom dialog
 }  // namespace cmd

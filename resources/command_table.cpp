@@ -27,6 +27,16 @@ constexpr CommandInfo kCommands[] = {
     {ID_FILE_PRINT_DIRECT, V, always, none, nullptr},
     {ID_FILE_PRINT_PREVIEW, V, always, none, "Display full pages\nPrint Preview"},
     {ID_FILE_PRINT_SETUP, A, always, none, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_MRU_FILE1 + 0, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 1, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 2, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 3, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 4, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 5, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 6, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 7, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 8, A, always, none, "Open this document"},
+    {ID_FILE_MRU_FILE1 + 9, A, always, none, "Open this document"},
     {ID_APP_EXIT, A, always, none, "Quit the application; prompts to save documents\nExit"},
     {ID_EDIT_COPY, V, atoms, none,
      "Copy the selection and put it on the Clipboard\nCopy image to ClipBoard"},
@@ -53,6 +63,15 @@ constexpr CommandInfo kCommands[] = {
     {ID_OPTION_SHADING_SPHERES, V, always, CheckRule::ShadingSpheres,
      "Draw the atoms as spheres lit from the upper left.\nShading: spheres"},
     {ID_REDRAW, V, atoms, none, "Redaw data with the parameters on view.\nRedraw"},
+    {ID_VIEW_ALONG_FIRST + 0, V, atoms, none, "Look along the x axis (x toward you).\nView along +x"},
+    {ID_VIEW_ALONG_FIRST + 1, V, atoms, none, "Look along the x axis (x away from you).\nView along -x"},
+    {ID_VIEW_ALONG_FIRST + 2, V, atoms, none, "Look along the y axis (y toward you).\nView along +y"},
+    {ID_VIEW_ALONG_FIRST + 3, V, atoms, none, "Look along the y axis (y away from you).\nView along -y"},
+    {ID_VIEW_ALONG_FIRST + 4, V, atoms, none, "Look along the z axis (z toward you).\nView along +z"},
+    {ID_VIEW_ALONG_FIRST + 5, V, atoms, none, "Look along the z axis (z away from you).\nView along -z"},
+    {ID_VIEW_RESET, V, atoms, none, "Back to the view fitted when the file was opened.\nReset view"},
+    {ID_VIEW_FIT_ALL, V, atoms, none,
+     "Centre the atoms and show every one of them whole, keeping the direction of view.\nFit all atoms"},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
     {ID_APP_ABOUT, A, always, none,
      "Display program information, version number and copyright\nAbout"},
@@ -74,6 +93,8 @@ constexpr MenuItem kFileMenu[] = {
     {"Print Pre&view", ID_FILE_PRINT_PREVIEW},
     {"Print &Setup...", ID_FILE_PRINT_SETUP},
     kSeparator,
+    {"Recent &files", ID_FILE_MRU_FILE1},
+    kSeparator,
     {"E&xit\tCtrl+X", ID_APP_EXIT},
 };
 
@@ -90,6 +111,8 @@ constexpr MenuItem kOptionMenu[] = {
     kSeparator,
     {"&Setup Above All Params.", ID_OPTION_SETUP_ALL},
     kSeparator,
+    {"&Fit all atoms\tF", ID_VIEW_FIT_ALL},
+    kSeparator,
     {"Init. View Parameters.", ID_OPTION_INIT_VIEW},
     {"Init. Atom Parameters.", ID_OPTION_INIT_ATOM},
     {"Init. Background params.", ID_OPTION_INIT_BACKGROUND},
@@ -102,6 +125,14 @@ constexpr MenuItem kOptionMenu[] = {
     {"Shading: s&pheres", ID_OPTION_SHADING_SPHERES},
 };
 
+constexpr MenuItem kViewMenu[] = {
+    {"Along +&x\t1", ID_VIEW_ALONG_FIRST + 0}, {"Along -x\t2", ID_VIEW_ALONG_FIRST + 1},
+    {"Along +&y\t3", ID_VIEW_ALONG_FIRST + 2}, {"Along -y\t4", ID_VIEW_ALONG_FIRST + 3},
+    {"Along +&z\t5", ID_VIEW_ALONG_FIRST + 4}, {"Along -z\t6", ID_VIEW_ALONG_FIRST + 5},
+    kSeparator,
+    {"&Reset view\t0", ID_VIEW_RESET},
+};
+
 constexpr MenuItem kHelpMenu[] = {
     {"How to use...", ID_HELP_HOW_TO_USE},
     kSeparator,
@@ -112,21 +143,28 @@ constexpr MenuBarEntry kMenuBar[] = {
     {"&File", kFileMenu, 0},
     {"&Edit", kEditMenu, 0},
     {"&Option", kOptionMenu, 0},
+    {"&View", kViewMenu, 0},
     {"&Redraw", {}, ID_REDRAW},
     {"&Help", kHelpMenu, 0},
 };
 
 constexpr int kToolbar[] = {
     ID_FILE_OPEN, ID_FILE_READ_PARAM, ID_FILE_SAVE, 0, ID_EDIT_COPY, ID_EDIT_SAVE_AS, 0,
-    ID_REDRAW,    ID_FILE_PRINT,      0,            ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
+    ID_REDRAW,    ID_VIEW_FIT_ALL,    ID_FILE_PRINT, 0,           ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
 };
 
+// The File menu shows Ctrl+N, Ctrl+R and Ctrl+W at its items, so they do what the items
+// do. Ctrl+X stays bound to nothing: a cut key that quits would surprise.
 constexpr Accelerator kAccelerators[] = {
-    {"Ctrl+N", ID_FILE_NEW},       {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+N", ID_FILE_CLOSE},     {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+R", ID_FILE_READ_PARAM}, {"Ctrl+W", ID_FILE_WRITE_PARAM},
     {"Ctrl+P", ID_FILE_PRINT},     {"Ctrl+Z", ID_EDIT_UNDO},        {"Ctrl+X", ID_EDIT_CUT},
     {"Ctrl+C", ID_EDIT_COPY},      {"Ctrl+V", ID_EDIT_PASTE},       {"Alt+Backspace", ID_EDIT_UNDO},
     {"Shift+Del", ID_EDIT_CUT},    {"Ctrl+Ins", ID_EDIT_COPY},      {"Shift+Ins", ID_EDIT_PASTE},
     {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE},
+    {"1", ID_VIEW_ALONG_FIRST + 0}, {"2", ID_VIEW_ALONG_FIRST + 1}, {"3", ID_VIEW_ALONG_FIRST + 2},
+    {"4", ID_VIEW_ALONG_FIRST + 3}, {"5", ID_VIEW_ALONG_FIRST + 4}, {"6", ID_VIEW_ALONG_FIRST + 5},
+    {"0", ID_VIEW_RESET},          {"F", ID_VIEW_FIT_ALL},
 };
 
 }  // namespace

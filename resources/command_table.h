@@ -36,7 +36,8 @@ struct CommandInfo {
   const char* prompt;  ///< "status text\ntool tip", status text only, or nullptr
 };
 
-/// One item of a pull-down menu; id 0 is a separator.
+/// One item of a pull-down menu; id 0 is a separator, ID_FILE_MRU_FILE1 the Recent
+/// files submenu, filled from the recent-file list when it opens.
 struct MenuItem {
   const char* text;  ///< "&" marks the access key, "\t" precedes the key text
   int id;

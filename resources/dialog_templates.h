@@ -4,10 +4,9 @@
 
 #include <span>
 
-namespace dlg {
+#include "resources/dialog_ids.h"
 
-/// Id of a control that nothing refers to (labels).
-inline constexpr int IDC_STATIC = -1;
+namespace dlg {
 
 /// What kind of window a control is; the builder derives its style from this.
 enum class ControlKind {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/command_dispatcher.h"
@@ -150,27 +151,16 @@ TEST_F(DispatcherTest, RefreshClosesAndReopensOpenDialogsBackgroundFirst) {
   EXPECT_EQ(s.atomDlgOpen, 0);
 }
 
-TEST(CommandTable, MenuBarToolbarAndKeysAreAsListed) {
-  std::vector<std::string> titles;
-  for (const MenuBarEntry& e : menuBar()) titles.push_back(e.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Option", "&Redraw", "&Help"}));
-  EXPECT_EQ(menuBar()[3].id, ID_REDRAW);
-  EXPECT_STREQ(menuBar()[0].items[0].text, "&Open data file \tCtrl+O");
-  EXPECT_EQ(menuBar()[0].items.size(), 11u);
-  const std::vector<int> slots(toolbarSlots().begin(), toolbarSlots().end());
-  EXPECT_EQ(slots, (std::vector<int>{57601, 32784, 57603, 0, 57634, 32786, 0, 32791, 57607, 0, 32789, 57664}));
-  EXPECT_EQ(accelerators().size(), 14u);
-  // Every id the menu, toolbar or keys send either has a rule entry or is one of the
-  // keys bound to nothing.
-  for (const MenuBarEntry& e : menuBar())
-    for (const MenuItem& item : e.items)
-      if (item.id) {
-        EXPECT_NE(findCommand(item.id), nullptr) << item.text;
-      }
-  for (int id : slots)
-    if (id) {
-      EXPECT_NE(findCommand(id), nullptr) << id;
-    }
+// The menus and the toolbar as built are checked by the window test; here, that every
+// id they send has an entry in the command table (without one it would stay disabled).
+TEST(CommandTable, EveryMenuItemAndToolbarButtonHasACommand) {
+  std::vector<int> ids(toolbarSlots().begin(), toolbarSlots().end());
+  for (const MenuBarEntry& e : menuBar()) {
+    ids.push_back(e.id);
+    for (const MenuItem& item : e.items) ids.push_back(item.id);
+  }
+  ids.erase(std::remove(ids.begin(), ids.end(), 0), ids.end());  // separators, menus
+  for (int id : ids) EXPECT_NE(findCommand(id), nullptr) << id;
 }
 
 }  // namespace

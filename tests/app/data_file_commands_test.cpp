@@ -1,6 +1,10 @@
 // Open data file, Close data file, Read/Write param and Save through the window's dispatch.
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <fstream>
 #include <sstream>
 
@@ -188,6 +192,70 @@ TEST_F(DataFileCommands, CommandLineFileIsLoadedAsAtomData) {
   EXPECT_EQ(scene().lastAtom, 3);
   EXPECT_EQ(title(), path + "  - Zelto");
   EXPECT_TRUE(platform.fileRequests.empty());
+}
+
+// The Recent files submenu as the user sees it.
+QStringList recentEntries(CMainFrame& frame) {
+  QMenu* menu = frame.recentFilesMenu();
+  emit menu->aboutToShow();
+  QStringList texts;
+  for (QAction* a : menu->actions()) texts << (a->isEnabled() ? a->text() : "[" + a->text() + "]");
+  return texts;
+}
+
+TEST_F(DataFileCommands, RecentFilesNewestFirstAndReopened) {
+  CMainFrame& frame = *app->mainFrame();
+  EXPECT_EQ(recentEntries(frame), QStringList{"[(none)]"});
+  const std::string a = writeFile("a.xyz", kFourAtoms);
+  const std::string b = writeFile("b&c.xyz", "0 0 0 Si\n10 0 0 Si\n0 10 0 Ge\n");
+  platform.answerFile(a);
+  send(ID_FILE_OPEN);
+  platform.answerFile(b);
+  send(ID_FILE_OPEN);
+  platform.answerFile(writeFile("one.xyz", "0 0 0 Si\n"));  // one atom: not a loaded file
+  send(ID_FILE_OPEN);
+  const QString qa = QString::fromStdString(a), qb = QString::fromStdString(b);
+  EXPECT_EQ(recentEntries(frame), (QStringList{"&1 " + QString(qb).replace("&", "&&"), "&2 " + qa}));
+  // The second entry opens a.xyz as Open data file would, and becomes the first.
+  frame.recentFilesMenu()->actions()[1]->trigger();
+  EXPECT_EQ(title(), a + "  - Zelto");
+  EXPECT_EQ(scene().lastAtom, 3);
+  EXPECT_EQ(platform.recent, (std::vector<std::string>{a, b}));
+  EXPECT_EQ(platform.fileRequests.size(), 3u);  // no dialog for it
+}
+
+// Sends a drag carrying urls over the window and drops it; returns whether it was taken.
+bool dropOnto(QWidget& window, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint at(window.width() / 2, window.height() / 2);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &drop);
+  return drop.isAccepted();
+}
+
+TEST_F(DataFileCommands, DroppedFileOpensLikeOpenDataFile) {
+  CMainFrame& frame = *app->mainFrame();
+  EXPECT_FALSE(dropOnto(frame, {QUrl("https://example.org/four.xyz")}));
+  EXPECT_FALSE(dropOnto(frame, {}));
+  EXPECT_EQ(scene().lastAtom, -1);
+  const std::string path = writeFile("dropped.xyz", kFourAtoms);
+  const std::string other = writeFile("other.xyz", kFourAtoms);
+  EXPECT_TRUE(dropOnto(frame, {QUrl::fromLocalFile(QString::fromStdString(path)),
+                               QUrl::fromLocalFile(QString::fromStdString(other))}));
+  EXPECT_EQ(scene().lastAtom, 3);
+  EXPECT_EQ(scene().phi, 75);  // fitted as a first load
+  EXPECT_EQ(title(), path + "  - Zelto");
+  EXPECT_EQ(platform.recent, std::vector<std::string>{path});
+  EXPECT_TRUE(platform.fileRequests.empty());
+  // A file that cannot be read says so, as from the dialog.
+  EXPECT_TRUE(dropOnto(frame, {QUrl::fromLocalFile(dir.filePath("missing.xyz"))}));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, "Data File Open failed.");
+  EXPECT_EQ(title(), path + "  - Zelto");
 }
 
 }  // namespace

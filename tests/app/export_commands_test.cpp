@@ -83,15 +83,20 @@ TEST_F(ExportCommands, CopyPutsMetafileSvgAndPngOnTheClipboard) {
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_FALSE(platform.clipboardIsOpen);
   ASSERT_EQ(platform.clipboard.size(), 3u);
-  const ClipboardItem* emf = platform.clipboardItem("image/x-emf");
-  const ClipboardItem* svg = platform.clipboardItem("image/svg+xml");
-  const ClipboardItem* png = platform.clipboardItem("image/png");
-  ASSERT_TRUE(emf && svg && png);
-  EXPECT_EQ(emf->bytes.substr(0, 4), std::string("\x01\x00\x00\x00", 4));
-  EXPECT_NE(svg->bytes.find("<svg"), std::string::npos);
-  EXPECT_NE(svg->bytes.find("width=\"198.4252pt\""), std::string::npos);  // 70 mm
+  // The picture pasted later is the one at the copy, not the scene of the paste.
+  const std::string emfAtCopy = platform.paste("image/x-emf");
+  scene().backR = 0;
+  send(ID_REDRAW);
+  const std::string emf = platform.paste("image/x-emf");
+  const std::string svg = platform.paste("image/svg+xml");
+  const std::string png = platform.paste("image/png");
+  EXPECT_EQ(emf.substr(0, 4), std::string("\x01\x00\x00\x00", 4));
+  EXPECT_EQ(emf, emfAtCopy);
+  EXPECT_EQ(scene().backR, 0);  // and the scene is the current one again
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"198.4252pt\""), std::string::npos);  // 70 mm
   QImage image;
-  ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png->bytes.data()), int(png->bytes.size()), "PNG"));
+  ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG"));
   EXPECT_EQ(image.size(), QSize(700, 700));
   EXPECT_EQ(image.dotsPerMeterX(), 10000);  // 254 dots per inch
   // White background corners, the black outline (antialiased) somewhere inside.
@@ -117,7 +122,7 @@ TEST_F(ExportCommands, ClipboardFailuresGiveTheirMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     platform.messages.clear();
-    platform.clipboard = {ClipboardItem{"text/plain", "kept"}};
+    platform.clipboard = {ClipboardItem{"text/plain", [] { return std::string("kept"); }}};
     platform.clipboardCloses = 0;
     platform.failOpenClipboard = c.failOpen;
     platform.failEmptyClipboard = c.failEmpty;
@@ -131,7 +136,7 @@ TEST_F(ExportCommands, ClipboardFailuresGiveTheirMessages) {
     EXPECT_FALSE(platform.clipboardIsOpen);
     if (c.failOpen || c.failEmpty) {
       ASSERT_EQ(platform.clipboard.size(), 1u);
-      EXPECT_EQ(platform.clipboard[0].bytes, "kept");
+      EXPECT_EQ(platform.paste("text/plain"), "kept");
     }
   }
 }

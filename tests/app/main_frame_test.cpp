@@ -49,18 +49,19 @@ TEST_F(MainFrameTest, ClientAreaStaysSquare) {
 
 TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
   const QList<QAction*> bar = app->mainFrame()->menuBar()->actions();
-  ASSERT_EQ(bar.size(), 5);
+  ASSERT_EQ(bar.size(), 6);
   EXPECT_EQ(bar[0]->text(), "&File");
-  EXPECT_EQ(bar[3]->text(), "&Redraw");
-  EXPECT_EQ(bar[3]->menu(), nullptr);
-  EXPECT_TRUE(bar[3]->icon().isNull());
+  EXPECT_EQ(bar[4]->text(), "&Redraw");
+  EXPECT_EQ(bar[4]->menu(), nullptr);
+  EXPECT_TRUE(bar[4]->icon().isNull());
   QStringList file;
   for (QAction* a : bar[0]->menu()->actions()) file << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(file, (QStringList{"&Open data file \tCtrl+O", "&Close data file\tCtrl+N", "-",
                                "&Read param...\tCtrl+R", "&Write param...\tCtrl+W", "-", "&Print...",
-                               "Print Pre&view", "Print &Setup...", "-", "E&xit\tCtrl+X"}));
+                               "Print Pre&view", "Print &Setup...", "-", "Recent &files", "-",
+                               "E&xit\tCtrl+X"}));
   QStringList help;
-  for (QAction* a : bar[4]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
+  for (QAction* a : bar[5]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(help, (QStringList{"How to use...", "-", "&About Zelto..."}));
   // Menu items carry no key of their own: the accelerator table decides what keys do.
   EXPECT_TRUE(app->mainFrame()->commandAction(ID_FILE_CLOSE)->shortcut().isEmpty());
@@ -78,7 +79,8 @@ TEST_F(MainFrameTest, ToolbarButtonsPromptsAndStatusBar) {
     tips << a->toolTip();
   }
   EXPECT_EQ(tips, (QStringList{"Open data file", "Read Param.", "Save param.", "-", "Copy image to ClipBoard",
-                               "Save image as a file", "-", "Redraw", "Print", "-", "HowToUse", "About"}));
+                               "Save image as a file", "-", "Redraw", "Fit all atoms", "Print", "-", "HowToUse",
+                               "About"}));
   EXPECT_EQ(frame->toolBarAction(ID_EDIT_COPY)->statusTip(), "Copy the selection and put it on the Clipboard");
   QStringList labels;
   for (QLabel* label : frame->statusBar()->findChildren<QLabel*>()) labels << label->text();
@@ -94,14 +96,21 @@ TEST_F(MainFrameTest, KeysGoThroughTheAcceleratorTable) {
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
   frame->view()->setFocus();
-  // Ctrl+N is bound to nothing: the data stay loaded although the menu shows it at Close.
-  QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(scene().lastAtom, 3);
+  // The keys the File menu shows do what their items do.
+  QTest::keyClick(frame->view(), Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(frame->view(), Qt::Key_W, Qt::ControlModifier);
   // Ctrl+S is Save (the parameters), not Save as.
-  platform.answerCancel();
   QTest::keyClick(frame->view(), Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(platform.fileRequests.size(), 2u);
-  EXPECT_EQ(platform.fileRequests[1].title, "Write a Parameter File.");
+  ASSERT_EQ(platform.fileRequests.size(), 4u);
+  EXPECT_EQ(platform.fileRequests[1].title, "Read a Parameter File.");
+  EXPECT_EQ(platform.fileRequests[2].title, "Write a Parameter File.");
+  EXPECT_EQ(platform.fileRequests[3].title, "Write a Parameter File.");
+  // Ctrl+X, shown at Exit, is bound to nothing.
+  QTest::keyClick(frame->view(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(frame->isVisible());
+  QTest::keyClick(frame->view(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(scene().lastAtom, -1);
+  EXPECT_EQ(title(), "(No file) - Zelto");
 }
 
 TEST_F(MainFrameTest, HowToUseOpensThePageOrExplainsWhereItBelongs) {
@@ -121,6 +130,13 @@ TEST_F(MainFrameTest, HowToUseOpensThePageOrExplainsWhereItBelongs) {
   openManualPage(page);
   EXPECT_EQ(platform.shellOpened, std::vector<std::string>{page});
   EXPECT_EQ(platform.messages.size(), 1u);
+  // No viewer for the page: the box says where the manual is.
+  platform.shellOpenResult = false;
+  openManualPage(page);
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(platform.messages[1].kind, MessageKind::ViewOwned);
+  EXPECT_EQ(platform.messages[1].text,
+            "No program to show HTML pages was found.\nThe manual is " + page + "\n- Open it with any web browser.");
 }
 
 TEST_F(MainFrameTest, ManualIsFoundBesideTheProgramOrInTheInstalledDocFolder) {

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <map>
 
 #include "app_fixture.h"
 #include "platform/platform.h"
@@ -32,14 +41,6 @@ TEST(PlatformText, ClassicFiltersBecomeQtFilters) {
   }
 }
 
-TEST(PlatformText, ExtensionIsTheTextAfterTheLastDotOfTheName) {
-  EXPECT_EQ(fileExtension("/tmp/picture.emf.ps"), "ps");
-  EXPECT_EQ(fileExtension("/tmp/PICTURE.EPS"), "EPS");
-  EXPECT_EQ(fileExtension("/tmp/dir.v2/picture"), "");
-  EXPECT_EQ(fileExtension("C:\\dir.x\\name"), "");
-  EXPECT_EQ(fileExtension("name."), "");
-}
-
 TEST(QtPlatformSettings, RecentFilesAndPreviewPagesUnderPemberlane) {
   testApplication();
   QTemporaryDir home;
@@ -64,6 +65,81 @@ TEST(QtPlatformSettings, RecentFilesAndPreviewPagesUnderPemberlane) {
   EXPECT_FALSE(raw.contains("Recent File List/File11"));
   EXPECT_EQ(raw.value("Settings/PreviewPages").toInt(), 2);
   EXPECT_TRUE(raw.fileName().startsWith(home.path()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtPlatformShellOpen, ReportsWhenNoViewerCanShowTheDocument) {
+  testApplication();
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QByteArray savedPath = qgetenv("PATH");
+  qputenv("PATH", bin.path().toUtf8());
+  auto opener = [&](int status) {
+    QFile script(bin.filePath("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("#!/bin/sh\nexit " + QByteArray::number(status) + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  struct Case {
+    const char* what;
+    int openerStatus;  // -1: no opener on the path
+    bool failure;
+  };
+  const Case cases[] = {{"no opener at all", -1, true}, {"the opener finds no viewer", 3, true},
+                        {"a viewer was started", 0, false}};
+  QtPlatform p;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.openerStatus >= 0) opener(c.openerStatus);
+    bool failed = false;
+    p.shellOpen("/nowhere/home.html", [&] { failed = true; });
+    // Settles once the opener has ended and its process object is gone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return failed || QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 5000));
+    EXPECT_EQ(failed, c.failure);
+  }
+  qputenv("PATH", savedPath);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtPlatformClipboard, EachFormatIsMadeWhenAskedForAndOnce) {
+  testApplication();
+  QtPlatform p;
+  std::map<std::string, int> made;
+  auto item = [&](const char* type, std::string bytes) {
+    return ClipboardItem{type, [&made, type, bytes] {
+                           ++made[type];
+                           return bytes;
+                         }};
+  };
+  QImage tiny(3, 2, QImage::Format_RGB32);
+  tiny.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(tiny.save(&buffer, "PNG"));
+  ASSERT_TRUE(p.openClipboard());
+  ASSERT_TRUE(p.setClipboardData({item("image/svg+xml", "<svg/>"), item("image/png", png.toStdString()),
+                                  item("image/x-emf", "")}));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat("image/svg+xml"));
+  EXPECT_TRUE(data->hasImage());
+  EXPECT_TRUE(made.empty()) << "nothing is made before a paste";
+  EXPECT_EQ(data->data("image/svg+xml"), "<svg/>");
+  EXPECT_EQ(data->data("image/svg+xml"), "<svg/>");
+  EXPECT_EQ(made, (std::map<std::string, int>{{"image/svg+xml", 1}}));
+  EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(3, 2));
+  EXPECT_EQ(made["image/png"], 1);
+  EXPECT_TRUE(data->data("image/x-emf").isEmpty());  // could not be made
+  QGuiApplication::clipboard()->clear();
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(AtomDialogTest, InitializeResetsAndKeepsTheSelection) {
   select("Si");
   typeAndEnter(dlg, 1057, "9");
   ASSERT_EQ(scene().fillB[0], 9);
-  QTest::mouseClick(control<QPushButton>(dlg, cmd::IDC_INITIALIZE), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_INITIALIZE), Qt::LeftButton);
   EXPECT_TRUE(sent(cmd::ID_OPTION_INIT_ATOM));
   EXPECT_EQ(scene().fillB[0], 255);
   EXPECT_EQ(selected(), "Si");
@@ -131,7 +131,7 @@ TEST_F(AtomDialogTest, InitializeResetsAndKeepsTheSelection) {
 TEST_F(AtomDialogTest, ColourByElementButtonShowsTheNewColours) {
   open();
   select("Si");
-  QTest::mouseClick(control<QPushButton>(dlg, cmd::IDC_ELEMENT_COLOURS), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_ELEMENT_COLOURS), Qt::LeftButton);
   EXPECT_TRUE(sent(cmd::ID_OPTION_ELEMENT_COLOURS));
   EXPECT_EQ(scene().fillR[0], 240);  // silicon's colour
   EXPECT_EQ(text(dlg, 1055), "240");

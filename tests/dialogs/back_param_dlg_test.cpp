@@ -60,13 +60,13 @@ TEST_F(BackDialogTest, SliderReleaseStoresItsComponentOnly) {
 TEST_F(BackDialogTest, InitializeAndTheHiddenRefreshButton) {
   open();
   scene().backR = 1, scene().backG = 2, scene().backB = 3;
-  dlg.onCommand(cmd::IDC_BACK_REFRESH);
+  dlg.onCommand(dlg::IDC_BACK_REFRESH);
   EXPECT_EQ(text(dlg, 1040), "1");
   EXPECT_EQ(slider(1045)->value(), 3);
   EXPECT_EQ(redraws, 0);
-  EXPECT_TRUE(control<QPushButton>(dlg, cmd::IDC_BACK_REFRESH)->isHidden());
+  EXPECT_TRUE(control<QPushButton>(dlg, dlg::IDC_BACK_REFRESH)->isHidden());
 
-  QTest::mouseClick(control<QPushButton>(dlg, cmd::IDC_INITIALIZE), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_INITIALIZE), Qt::LeftButton);
   EXPECT_TRUE(sent(cmd::ID_OPTION_INIT_BACKGROUND));
   for (int id : {1040, 1041, 1042}) EXPECT_EQ(text(dlg, id), "255");
   for (int id : {1043, 1044, 1045}) EXPECT_EQ(slider(id)->value(), 255);

@@ -70,7 +70,7 @@ TEST_F(CoordinatorTest, EveryClosePathGoesThroughTheToggleAndItsEnableRule) {
         commands.clear();
         DialogWindow* window = d.window();
         switch (path) {
-          case Path::CloseButton: QTest::mouseClick(window->controlAs<QPushButton>(cmd::IDCANCEL), Qt::LeftButton); break;
+          case Path::CloseButton: QTest::mouseClick(window->controlAs<QPushButton>(dlg::IDCANCEL), Qt::LeftButton); break;
           case Path::Escape: QTest::keyClick(window, Qt::Key_Escape); break;
           case Path::CloseBox: window->close(); break;
         }

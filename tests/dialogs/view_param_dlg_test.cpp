@@ -153,20 +153,20 @@ TEST_F(ViewDialogTest, RefreshAndApplyCommandsFromOutside) {
   scene().topOrientation = 5;  // not one of the six: the buttons stay as they are
   scene().phi = 120;
   scene().zoom = 5;
-  sendToViewDialog(cmd::IDC_VIEW_REFRESH);
+  sendToViewDialog(dlg::IDC_VIEW_REFRESH);
   EXPECT_EQ(text(dlg, 1024), "120");
   EXPECT_EQ(slider(1037)->value(), 120);
   EXPECT_EQ(slider(1021)->value(), 10);
   EXPECT_EQ(checkedRadios(), std::vector<int>{1003});
   EXPECT_EQ(redraws, 0);
-  sendToViewDialog(cmd::IDOK);
+  sendToViewDialog(dlg::IDOK);
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(scene().topOrientation, 5);  // OnOK never reads the radio buttons
   EXPECT_EQ(scene().zoom, 5);
 
   dispatch(cmd::ID_OPTION_VIEW_PARAMS);
   ASSERT_EQ(dlg.window(), nullptr);
-  sendToViewDialog(cmd::IDOK);  // closed: nothing happens
+  sendToViewDialog(dlg::IDOK);  // closed: nothing happens
   EXPECT_EQ(redraws, 1);
 }
 
@@ -176,7 +176,7 @@ TEST_F(ViewDialogTest, InitializeShowsTheInitialValues) {
   QTest::mouseClick(radio(1008), Qt::LeftButton);
   QTest::mouseClick(axes(), Qt::LeftButton);
   ASSERT_EQ(scene().topOrientation, -2);
-  QTest::mouseClick(control<QPushButton>(dlg, cmd::IDC_INITIALIZE), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_INITIALIZE), Qt::LeftButton);
   EXPECT_TRUE(sent(cmd::ID_OPTION_INIT_VIEW));
   EXPECT_EQ(scene().phi, 75);
   EXPECT_EQ(scene().topOrientation, 3);

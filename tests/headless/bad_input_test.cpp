@@ -79,6 +79,10 @@ std::string speciesBlock(const std::string& name) {
          "Line color R,G,B.\r\n0\r\n0\r\n0\r\n";
 }
 
+// Where the first-load fit's picture would show no atom.
+const std::string kFitAllInsteadNotice =
+    "Notice !: The fitted view did not show the atoms: Fit all atoms was used instead.";
+
 const std::string kCube =
     "0 0 0 Si\n1 0 0 Si\n0 1 0 O\n1 1 0 O\n0 0 1 Si\n1 0 1 Si\n0 1 1 O\n1 1 1 O\n";
 
@@ -154,9 +158,11 @@ const std::vector<BadCase>& badCases() {
        [](const TempDir& d) {
          return exportsOf(d, d.write("huge.dat", "1e308 0 0 A\n-1e308 0 0 A\n1e999 nan inf B\n0 -1e999 0 B\n"));
        },
-       0, {}},
+       0, {kFitAllInsteadNotice}},
+      // The first-load fit's eye distance and edge are 0 here: its picture is empty.
       {"all atoms at one point",
-       [](const TempDir& d) { return exportsOf(d, d.write("point.dat", "2 2 2 A\n2 2 2 A\n2 2 2 B\n")); }, 0, {}},
+       [](const TempDir& d) { return exportsOf(d, d.write("point.dat", "2 2 2 A\n2 2 2 A\n2 2 2 B\n")); }, 0,
+       {kFitAllInsteadNotice}},
       {"eye inside the model",
        [](const TempDir& d) {
          const std::string param = d.write("eye.zlp", paramHead("2.", "50", "0.3", "1") + speciesBlock("Si") +

@@ -204,6 +204,22 @@ TEST_F(HeadlessTest, FailuresExitOneWithTheirMessages) {
   EXPECT_FALSE(fs::exists(dir_ / "p.eps"));  // nothing written after a failed --param
 }
 
+TEST_F(HeadlessTest, AFirstFitThatHidesTheAtomsGivesWayToFitAllWithANotice) {
+  // Benzene at (186, 131, 34): the first-load fit's centre (100, 100, 30) put it behind the eye.
+  const std::string ligand = std::string(ZELTO_TEST_DATA) + "/ligand.xyz";
+  const Outcome out = run({"--export", path("ligand.eps"), ligand});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.err, "Notice !: The fitted view did not show the atoms: Fit all atoms was used instead.\n");
+  EXPECT_DOUBLE_EQ(scene().centerX, 186.0);
+  EXPECT_DOUBLE_EQ(scene().centerY, 131.0);
+  // Every atom is drawn: one filled circle per atom in the PostScript.
+  const std::string eps = read("ligand.eps");
+  std::size_t circles = 0;
+  const std::string call = "   circleFLinEMFunit \r\n";
+  for (std::size_t at = eps.find(call); at != std::string::npos; at = eps.find(call, at + 1)) ++circles;
+  EXPECT_EQ(circles, 12u);
+}
+
 TEST_F(HeadlessTest, AFailedOutputDoesNotStopTheOthers) {
   const Outcome out = run({"--export", path("missing/pic.eps"), "--export", path("pic.ngp"), "--write-param",
                            path("missing/out.zlp"), path("atoms.xyz")});

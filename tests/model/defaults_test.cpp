@@ -170,14 +170,26 @@ TEST_F(DefaultsTest, NonFiniteCoordinatesStaySane) {
   }
   EXPECT_EQ(fast[0], 1.0);
   EXPECT_EQ(fast[2], kInf);
-  initViewParams();  // must finish without undefined behaviour
-  EXPECT_EQ(scene().atomRadius, kInf);
-  EXPECT_TRUE(std::isnan(scene().centerX) || std::isinf(scene().centerX) || scene().centerX == 0.0);
-  // An all-infinite set: every distance is NaN or infinite.
+  // The fit keeps what the arithmetic gives: infinite sizes, and a NaN centre (the sum
+  // of +inf and -inf) that rounds to 0; y and z are finite: 1/7 rounds to 0.1.
+  initViewParams();
+  EXPECT_EQ(s.atomRadius, kInf);
+  EXPECT_EQ(s.eyeDistance, kInf);
+  EXPECT_EQ(s.screenEdge, kInf);
+  EXPECT_TRUE(sameBits(s.centerX, 0.0)) << s.centerX;
+  EXPECT_TRUE(sameBits(s.centerY, 1 * 0.1)) << s.centerY;
+  EXPECT_TRUE(sameBits(s.centerZ, 1 * 0.1)) << s.centerZ;
+  // An all-infinite set: every distance is NaN or infinite, the extent NaN (inf - inf).
   resetScene();
   setAtoms(std::vector<std::array<double, 3>>(1000, {kInf, 0, 0}));
   EXPECT_EQ(meanNearestNeighbourDistance(), kInf);
   initViewParams();
+  EXPECT_EQ(s.atomRadius, kInf);
+  EXPECT_TRUE(sameBits(s.eyeDistance, 0.0)) << s.eyeDistance;
+  EXPECT_TRUE(sameBits(s.screenEdge, 0.0)) << s.screenEdge;
+  EXPECT_EQ(s.centerX, kInf);
+  EXPECT_TRUE(sameBits(s.centerY, 0.0)) << s.centerY;
+  EXPECT_TRUE(sameBits(s.centerZ, 0.0)) << s.centerZ;
 }
 
 TEST_F(DefaultsTest, InitOperationsSetDefaults) {

@@ -20,6 +20,7 @@
 #include "render/emf_file.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
+#include "tests/support/required_program.h"
 #include "two_atom_scene.h"
 
 namespace fs = std::filesystem;
@@ -69,14 +70,6 @@ std::optional<Picture> readPpm(const fs::path& path) {
 
 bool near(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-bool onPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-  return false;
 }
 
 struct RunResult {
@@ -170,7 +163,7 @@ class RealReaderTest : public ::testing::Test {
 };
 
 TEST_F(RealReaderTest, GhostscriptRendersThePostScriptFile) {
-  if (!onPath("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  REQUIRE_PROGRAM("gs");
   Messages messages;
   ASSERT_TRUE(writePostScriptFile((dir_ / "scene.eps").string(), "scene.eps", messages));
   const RunResult gs = run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 -sOutputFile=" +
@@ -185,8 +178,8 @@ TEST_F(RealReaderTest, GhostscriptRendersThePostScriptFile) {
 }
 
 TEST_F(RealReaderTest, NgraphDrawsTheScript) {
-  if (!onPath("ngp2")) GTEST_SKIP() << "Ngraph (ngp2) is not installed";
-  if (!onPath("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  REQUIRE_PROGRAM("ngp2");
+  REQUIRE_PROGRAM("gs");
   Messages messages;
   ASSERT_TRUE(writeNgraphScript((dir_ / "scene.ngp").string(), messages));
   // ngp2 keeps settings under HOME; without a display it says so once on standard
@@ -210,8 +203,7 @@ TEST_F(RealReaderTest, NgraphDrawsTheScript) {
 }
 
 TEST_F(RealReaderTest, Emf2svgAndRsvgRenderTheMetafile) {
-  for (const char* program : {"emf2svg-conv", "rsvg-convert", "convert"})
-    if (!onPath(program)) GTEST_SKIP() << program << " is not installed";
+  for (const char* program : {"emf2svg-conv", "rsvg-convert", "convert"}) REQUIRE_PROGRAM(program);
   Messages messages;
   ASSERT_TRUE(writeEmfFile((dir_ / "scene.emf").string(), messages));
   const RunResult svg = run("emf2svg-conv -i " + in("scene.emf") + " -o " + in("scene.svg"), dir_);

@@ -1,0 +1,51 @@
+#pragma once
+// The picture the view shows, kept between paints: rendered again only when the scene
+// or the view's size changed, at the screen's device pixels.
+
+#include <QColor>
+#include <QImage>
+#include <array>
+#include <vector>
+
+#include "render/projection.h"
+
+struct SceneState;
+
+/// Everything of the scene the picture depends on besides the atom positions, which
+/// change only through commands that ask for a redraw.
+struct PictureKey {
+  int lastAtom = -1, lastSpecies = -1;
+  int topOrientation = 0, phi = 0, theta = 0, zoom = 0;
+  double eyeDistance = 0.0, atomRadius = 0.0, centerX = 0.0, centerY = 0.0, centerZ = 0.0, screenEdge = 0.0;
+  int backR = 0, backG = 0, backB = 0, showAxes = 0;
+  int showCell = 0, cellR = 0, cellG = 0, cellB = 0;
+  std::vector<double> cell;  ///< edges and origin, empty without a cell
+  std::vector<double> radiusFactor;
+  std::vector<int> colours;
+  const void* atoms = nullptr;
+  bool shaded = false;
+
+  static PictureKey of(const SceneState& s);
+  bool operator==(const PictureKey&) const = default;
+};
+
+class ViewPicture {
+ public:
+  /// The picture for a view of logicalSize on a screen of devicePixelRatio, behind
+  /// which the window colour shows where the picture draws nothing.
+  const QImage& image(QSize logicalSize, qreal devicePixelRatio, QColor windowColour);
+  /// The next image() renders again (the scene changed).
+  void invalidate() { stale_ = true; }
+  /// How often the picture was rendered.
+  int renders() const { return renders_; }
+  /// The discs of the last picture, far to near, in device pixels.
+  const Projection& drawn() const { return drawn_; }
+
+ private:
+  QImage image_;
+  bool stale_ = true;
+  QColor windowColour_;
+  PictureKey key_;
+  Projection drawn_;
+  int renders_ = 0;
+};

@@ -1,0 +1,128 @@
+#include "model/fit_all.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/geometry.h"
+#include "model/scene_state.h"
+
+namespace {
+
+// Atom i, relative to the view centre, in the view's axes: u right, v up, t toward the eye.
+struct ViewPoint {
+  double u, v, t, r;
+};
+
+bool finitePosition(const SceneState& s, int i) {
+  return std::isfinite(s.atomX[i]) && std::isfinite(s.atomY[i]) && std::isfinite(s.atomZ[i]);
+}
+
+// The model radius of atom i's circle; one that is no number counts as a point.
+double atomRadiusOf(const SceneState& s, int i) {
+  const int sp = s.atomSpecies[i];
+  if (sp < 0 || sp >= kSpeciesCapacity) return 0.0;
+  const double r = std::fabs(s.atomRadius * s.radiusFactor[sp]);
+  return std::isfinite(r) ? r : 0.0;
+}
+
+ViewPoint viewPoint(const SceneState& s, int i, double cx, double cy, double cz) {
+  const double dx = s.atomX[i] - cx, dy = s.atomY[i] - cy, dz = s.atomZ[i] - cz;
+  const double(&m)[3][3] = s.rot;
+  return {m[0][0] * dx + m[0][1] * dy + m[0][2] * dz, m[1][0] * dx + m[1][1] * dy + m[1][2] * dz,
+          m[2][0] * dx + m[2][1] * dy + m[2][2] * dz, atomRadiusOf(s, i)};
+}
+
+int atomCount(const SceneState& s) {
+  const std::size_t held = std::min({s.atomX.size(), s.atomY.size(), s.atomZ.size(), s.atomSpecies.size()});
+  return std::clamp(s.lastAtom + 1, 0, static_cast<int>(std::min<std::size_t>(held, kAtomCapacity)));
+}
+
+// The smallest value of three significant digits that is not below x (x > 0). Division
+// by an exact power of ten keeps values such as 38.3 the double its text reads as.
+double roundUpToThreeDigits(double x) {
+  if (!(x > 0.0) || !std::isfinite(x)) return x;
+  const int e = static_cast<int>(std::floor(std::log10(x))) - 2;
+  const double p = std::pow(10.0, std::abs(e));
+  double q = e >= 0 ? std::ceil(x / p) : std::ceil(x * p);
+  double rounded = e >= 0 ? q * p : q / p;
+  while (rounded < x) rounded = e >= 0 ? ++q * p : ++q / p;  // the product fell short by an ulp
+  return rounded;
+}
+
+}  // namespace
+
+FitAllChange fitAllAtoms(SceneState& s) {
+  FitAllChange change;
+  change.before = {s.centerX, s.centerY, s.centerZ, s.eyeDistance, s.screenEdge};
+  const int n = atomCount(s);
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int i = 0; i < n; ++i) {
+    if (!finitePosition(s, i)) continue;
+    const double p[3] = {s.atomX[i], s.atomY[i], s.atomZ[i]};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], p[k]);
+      hi[k] = std::max(hi[k], p[k]);
+    }
+  }
+  if (lo[0] > hi[0]) return change;
+  // Halves first: the sum of two large coordinates could overflow.
+  const double cx = lo[0] / 2 + hi[0] / 2, cy = lo[1] / 2 + hi[1] / 2, cz = lo[2] / 2 + hi[2] / 2;
+
+  // The eye stands four bounding-sphere radii from the centre: every atom is then at
+  // least three radii of that sphere (and so two of its own radii) in front of it.
+  double sphere = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (!finitePosition(s, i)) continue;
+    const ViewPoint p = viewPoint(s, i, cx, cy, cz);
+    sphere = std::max(sphere, std::sqrt(p.u * p.u + p.v * p.v + p.t * p.t) + p.r);
+  }
+  if (!(sphere > 0.0) || !std::isfinite(sphere)) sphere = 1.0;  // all atoms points at one place
+  const double eye = roundUpToThreeDigits(4.0 * sphere);
+
+  // The picture's half edge in model units at the centre is screenEdge / 2; an atom's
+  // circle reaches P * (|u| + r) from the middle, P = zoom * eye / 100 / (eye - t).
+  double reach = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (!finitePosition(s, i)) continue;
+    const ViewPoint p = viewPoint(s, i, cx, cy, cz);
+    const double P = std::fabs(s.zoom * eye * 0.01 / (eye - p.t));
+    reach = std::max(reach, P * (std::max(std::fabs(p.u), std::fabs(p.v)) + p.r));
+  }
+  double edge = reach / (0.5 - kFitMargin);
+  if (!(edge > 0.0) || !std::isfinite(edge)) edge = 2.0 * sphere;  // zoom 0: no size to fit
+  edge = roundUpToThreeDigits(edge);
+
+  s.centerX = cx;
+  s.centerY = cy;
+  s.centerZ = cz;
+  s.eyeDistance = eye;
+  s.screenEdge = edge;
+  change.applied = true;
+  change.after = {cx, cy, cz, eye, edge};
+  return change;
+}
+
+bool fitAllWhereAtomsHidden(SceneState& s) {
+  if (viewShowsAtoms(s) || !fitAllAtoms(s).applied) return false;
+  updateGeometry(s);
+  return true;
+}
+
+bool viewShowsAtoms(const SceneState& s) {
+  const int n = atomCount(s);
+  const double half = s.screenEdge / 2;
+  // Without a positive, finite edge the picture has no size to show anything in.
+  if (!(half > 0.0) || !std::isfinite(half)) return false;
+  bool onPicture = false;
+  for (int i = 0; i < n; ++i) {
+    const ViewPoint p = viewPoint(s, i, s.centerX, s.centerY, s.centerZ);
+    if (!(s.eyeDistance - p.t > 0.0)) {
+      if (finitePosition(s, i)) return false;  // at or behind the eye
+      continue;
+    }
+    const double P = s.zoom * s.eyeDistance * 0.01 / (s.eyeDistance - p.t);
+    const double x = std::fabs(P * p.u), y = std::fabs(P * p.v), r = std::fabs(P * p.r);
+    if (x - r < half && y - r < half) onPicture = true;
+  }
+  return onPicture;
+}

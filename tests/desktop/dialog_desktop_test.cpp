@@ -1,0 +1,90 @@
+// The parameter dialogs under a real window manager: where they stand once the manager
+// has framed them, and which window is active after the mouse opened one.
+
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+
+#include "app/main_frame.h"
+#include "app/zelto_app.h"
+#include "app/zelto_view.h"
+#include "desktop_session.h"
+#include "dialogs/dialog_objects.h"
+#include "model/scene_state.h"
+#include "platform/scripted_platform.h"
+#include "resources/command_ids.h"
+
+namespace {
+
+class DialogDesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_DESKTOP_SESSION();
+    resetScene();
+    app = std::make_unique<CZeltoApp>(&platform);
+    ASSERT_TRUE(app->initInstance({}));
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("four.xyz").toStdString();
+    std::ofstream(path, std::ios::binary) << "# four atoms\n0 0 0 Si\n3 0 0 O\n0 4 0 Si\n3 4 0 O\n";
+    platform.answerFile(path);
+    app->dispatcher().send(cmd::ID_FILE_OPEN);
+    ASSERT_EQ(scene().lastAtom, 3);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainFrame()));
+  }
+  void TearDown() override {
+    app.reset();
+    resetScene();
+  }
+
+  ScriptedPlatform platform;
+  std::unique_ptr<CZeltoApp> app;
+  QTemporaryDir dir;
+};
+
+// Waits until the window manager has framed window (its frame is larger than it).
+bool waitForFrame(QWidget& window) {
+  return QTest::qWaitFor([&] { return window.frameGeometry().size() != window.size(); }, 5000);
+}
+
+TEST_F(DialogDesktopTest, EveryDialogStaysOnScreenFrameIncluded) {
+  // The main window near the bottom of the screen puts every template position low.
+  CMainFrame* frame = app->mainFrame();
+  frame->move(100, 40);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->frameGeometry().topLeft() == QPoint(100, 40); }, 5000));
+  const int commands[] = {cmd::ID_OPTION_VIEW_PARAMS, cmd::ID_OPTION_ATOM_PARAMS, cmd::ID_OPTION_BACKGROUND_PARAMS};
+  ParamDialog* dialogs[] = {&viewParamDlg(), &atomParamDlg(), &backParamDlg()};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(dialogs[i]->dialogTemplate().caption);
+    app->dispatcher().send(commands[i]);
+    DialogWindow* window = dialogs[i]->window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForFrame(*window));
+    QTest::qWait(200);  // any placement after the frame arrived
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << "frame " << window->frameGeometry().y() << "+"
+                                                          << window->frameGeometry().height();
+  }
+  // The view dialog's template position lies far below this screen: it sits on the bottom edge.
+  const QRect view = viewParamDlg().window()->frameGeometry();
+  EXPECT_EQ(view.bottom(), DesktopSession::kScreenHeight - 1);
+}
+
+TEST_F(DialogDesktopTest, TheDragThatOpensTheViewDialogLeavesTheMainWindowActive) {
+  CZeltoView* view = app->view();
+  const QPoint middle(view->width() / 2, view->height() / 2);
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseMove(view, middle + QPoint(1, 0));
+  DialogWindow* window = viewParamDlg().window();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(waitForFrame(*window));
+  QTest::qWait(300);  // let the window manager finish with the new window
+  EXPECT_EQ(QApplication::activeWindow(), app->mainFrame());
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, middle + QPoint(1, 0));
+  // Esc now reaches the main window, and the dialog stays.
+  QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+  EXPECT_EQ(scene().viewDlgOpen, 1);
+  EXPECT_NE(viewParamDlg().window(), nullptr);
+}
+
+}  // namespace
