@@ -9,3 +9,7 @@ std::string makeFccAtomText(int atoms, unsigned seed);
 
 /// Fills scene() with the same atoms and runs the first-load fit (initAll), no messages.
 void loadFccScene(int atoms, unsigned seed);
+
+/// The export benchmarks' scene: loadFccScene(atoms, 42) with two differently coloured
+/// species (so that writers switch pens and brushes between neighbours) and the axes.
+void loadColouredFccScene(int atoms);

@@ -9,6 +9,7 @@
 #include "render/save_as.h"
 #include "tests/support/crowd_scene.h"
 #include "tests/support/real_readers.h"
+#include "tests/support/required_program.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ class HiddenAtomsTest : public ::testing::Test {
 };
 
 TEST_F(HiddenAtomsTest, PostScriptLeavesThemOutAndGhostscriptDrawsTheSamePixels) {
-  if (!readers::onPath("gs")) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+  REQUIRE_PROGRAM("gs");
   const auto [full, culled] = writeBoth("scene", ".eps");
   const std::string fullText = slurp(full), culledText = slurp(culled);
   // Off by default: the file is the writer's own, byte for byte.
@@ -76,7 +77,8 @@ TEST_F(HiddenAtomsTest, PostScriptLeavesThemOutAndGhostscriptDrawsTheSamePixels)
 }
 
 TEST_F(HiddenAtomsTest, NgraphLeavesThemOutAndDrawsTheSamePixels) {
-  if (!readers::onPath("ngp2") || !readers::onPath("gs")) GTEST_SKIP() << "Ngraph (ngp2) or gs is not installed";
+  REQUIRE_PROGRAM("ngp2");
+  REQUIRE_PROGRAM("gs");
   const auto [full, culled] = writeBoth("scene", ".ngp");
   EXPECT_LT(count(slurp(culled), "new arc"), count(slurp(full), "new arc") / 2);
   std::optional<readers::Picture> pictures[2];

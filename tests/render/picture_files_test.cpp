@@ -15,6 +15,7 @@
 #include "render/png_file.h"
 #include "render/svg_file.h"
 #include "tests/support/real_readers.h"
+#include "tests/support/required_program.h"
 
 namespace fs = std::filesystem;
 using readers::Rgb;
@@ -96,7 +97,7 @@ class PictureFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* program : {"rsvg-convert", "xmllint", "pdftoppm", "qpdf", "convert", "identify"})
-      if (!readers::onPath(program)) GTEST_SKIP() << program << " is not installed";
+      REQUIRE_PROGRAM(program);
     dir_ = fs::temp_directory_path() / ("zelto_picture_files_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Running real programs on written files in tests: a command line with its standard
-// error, the programs on PATH, and the binary PPM pictures the renderers write.
+// Running real programs on written files in tests: a command line with its output, and
+// the binary PPM pictures the renderers write (tests/support/required_program.h tells
+// whether a program is there).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,14 +60,6 @@ inline std::optional<Picture> readPpm(const std::filesystem::path& path) {
 
 inline bool near(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-inline bool onPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
-  return false;
 }
 
 struct RunResult {
