@@ -244,7 +244,7 @@ class TileCanvas {
             inside += along >= 0 && along <= length && std::fabs(across) <= 0.5;
           }
         if (inside == 0) continue;
-        const float a = inside / 16.0f;
+        const float a = static_cast<float>(inside) / 16.0f;
         take(at(x, y), a * c.r, a * c.g, a * c.b, a);
       }
   }
