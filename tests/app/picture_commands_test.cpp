@@ -120,7 +120,7 @@ TEST_F(PictureCommands, SpheresShadeTheViewTheCopiesAndTheVectorFiles) {
   send(ID_EDIT_COPY);
   const ClipboardItem* svg = platform.clipboardItem("image/svg+xml");
   ASSERT_TRUE(svg);
-  EXPECT_NE(svg->bytes.find("<radialGradient"), std::string::npos);
+  EXPECT_NE(svg->render().find("<radialGradient"), std::string::npos);
   const std::string path = dir.filePath("shaded.pdf").toStdString();
   platform.answerFile(path);
   send(ID_EDIT_SAVE_AS);
