@@ -10,6 +10,7 @@
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
+#include "resources/dialog_ids.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr std::array<AxisViewAngles, 6> kAxisViews = {{
 
 // The new view shows in the open dialog, without applying its three-digit texts back.
 void showNewView() {
-  sendToViewDialog(cmd::IDC_VIEW_REFRESH);
+  sendToViewDialog(dlg::IDC_VIEW_REFRESH);
   updateGeometry();
   sendCommand(cmd::ID_REDRAW);
 }
