@@ -106,3 +106,11 @@ BenchFile::BenchFile(const std::string& name, const std::string& bytes) {
 BenchFile::~BenchFile() {
   if (!path_.empty()) std::remove(path_.c_str());
 }
+
+void loadColouredFccScene(int atoms) {
+  loadFccScene(atoms, 42);
+  SceneState& s = scene();
+  s.fillR[0] = 255, s.fillG[0] = 200, s.fillB[0] = 0, s.lineR[0] = 0, s.lineG[0] = 0, s.lineB[0] = 0;
+  s.fillR[1] = 200, s.fillG[1] = 110, s.fillB[1] = 50, s.lineR[1] = 90, s.lineG[1] = 0, s.lineB[1] = 0;
+  s.showAxes = 1;
+}

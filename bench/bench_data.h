@@ -39,3 +39,6 @@ class BenchFile {
   std::string path_;
   std::size_t bytes_ = 0;
 };
+/// The export benchmarks' scene: loadFccScene(atoms, 42) with two differently coloured
+/// species (so that writers switch pens and brushes between neighbours) and the axes.
+void loadColouredFccScene(int atoms);

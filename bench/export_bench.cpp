@@ -18,16 +18,10 @@ namespace {
 
 constexpr int kAtoms = 1'000'000;
 
-// The bench scene with two differently coloured species and the axes, so that the
-// metafile has to switch pens and brushes between neighbouring atoms.
 void loadScene() {
   static bool loaded = false;
   if (loaded) return;
-  loadFccScene(kAtoms, 42);
-  SceneState& s = scene();
-  s.fillR[0] = 255, s.fillG[0] = 200, s.fillB[0] = 0, s.lineR[0] = 0, s.lineG[0] = 0, s.lineB[0] = 0;
-  s.fillR[1] = 200, s.fillG[1] = 110, s.fillB[1] = 50, s.lineR[1] = 90, s.lineG[1] = 0, s.lineB[1] = 0;
-  s.showAxes = 1;
+  loadColouredFccScene(kAtoms);
   loaded = true;
 }
 

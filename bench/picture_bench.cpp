@@ -1,17 +1,22 @@
 // Picture files of the 1M-atom FCC block, written to /tmp through Save as's writers:
 // SVG and PDF at the default 1000 x 1000 (hidden discs left out), PNG at 2000 x 2000 flat
 // and shaded, and the hidden-disc test alone. Timings include the projection; "MB" is
-// the size written, "kept" the discs left in the vector files. Run with
-// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
+// the size written, "kept" the discs left in the vector files. Then a frame of a batch: a
+// 10,000-atom file to an 800 x 800 PNG in the process, and by the program started for
+// it, with the program's start alone (real time). Run with --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench_data.h"
+#include "model/open_data.h"
 #include "model/scene_state.h"
 #include "render/hidden_discs.h"
 #include "render/picture_files.h"
@@ -20,15 +25,10 @@ namespace {
 
 constexpr int kAtoms = 1'000'000;
 
-// The export benchmark's scene: two coloured species and the axes.
 void loadScene() {
   static bool loaded = false;
   if (loaded) return;
-  loadFccScene(kAtoms, 42);
-  SceneState& s = scene();
-  s.fillR[0] = 255, s.fillG[0] = 200, s.fillB[0] = 0, s.lineR[0] = 0, s.lineG[0] = 0, s.lineB[0] = 0;
-  s.fillR[1] = 200, s.fillG[1] = 110, s.fillB[1] = 50, s.lineR[1] = 90, s.lineG[1] = 0, s.lineB[1] = 0;
-  s.showAxes = 1;
+  loadColouredFccScene(kAtoms);
   loaded = true;
 }
 
@@ -72,6 +72,49 @@ void BM_HiddenDiscs(benchmark::State& state) {
   state.counters["kept"] = static_cast<double>(kept);
 }
 BENCHMARK(BM_HiddenDiscs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A frame of a batch as one process renders it after another: a 10,000-atom file read
+// and fitted, its 800 x 800 PNG written (one thread: a batch runs a process per core).
+void BM_BatchFramePng800(benchmark::State& state) {
+  const std::string stem = "/tmp/zelto_batch_bench_" + std::to_string(::getpid());
+  std::ofstream(stem + ".xyz", std::ios::binary) << makeFccAtomText(10'000, 7);
+  PictureOptions options;
+  options.width = options.height = 800;
+  for (auto _ : state) {
+    resetScene();
+    Messages messages;
+    if (openDataFile(stem + ".xyz").outcome != OpenDataOutcome::Loaded ||
+        !writePictureFile(PictureFileKind::Png, stem + ".png", pictureInput(scene()), options, messages))
+      state.SkipWithError("the frame failed");
+  }
+  std::remove((stem + ".xyz").c_str());
+  std::remove((stem + ".png").c_str());
+}
+BENCHMARK(BM_BatchFramePng800)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+#ifdef ZELTO_PROGRAM
+// The same frame by the program itself, one process for the one frame: process start,
+// loading the Qt libraries it links, and the frame.
+void BM_BatchFrameProcess(benchmark::State& state) {
+  const std::string stem = "/tmp/zelto_batch_process_" + std::to_string(::getpid());
+  std::ofstream(stem + ".xyz", std::ios::binary) << makeFccAtomText(10'000, 7);
+  const std::string command = std::string("'") + ZELTO_PROGRAM + "' --size 800x800 --export '" + stem + ".png' '" +
+                              stem + ".xyz'";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("the program failed");
+  std::remove((stem + ".xyz").c_str());
+  std::remove((stem + ".png").c_str());
+}
+BENCHMARK(BM_BatchFrameProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Process start alone: the program asked for its version.
+void BM_ProgramStart(benchmark::State& state) {
+  const std::string command = std::string("'") + ZELTO_PROGRAM + "' --version >/dev/null";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("the program failed");
+}
+BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+#endif
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -36,7 +37,8 @@ void takeUnder(Accum& p, float r, float g, float b, float a) {
 // Exact pixel coverage of one circle. Q(x, y), the signed area of the disc between the
 // centre's axes and the point (x, y), gives a pixel's area by its four corners; its arc
 // terms depend on the column alone or on the row alone, so they are worked out once per
-// pixel boundary of the circle's box rather than per corner.
+// pixel boundary of the circle's box rather than per corner, and only for the pixels on
+// the rim that need them.
 class ExactCircle {
  public:
   /// Prepares the circle (cx, cy, radius) for the pixels x0..x1, y0..y1.
@@ -46,19 +48,17 @@ class ExactCircle {
     rows_.resize(static_cast<std::size_t>(y1 - y0 + 2));
     for (std::size_t k = 0; k < columns_.size(); ++k) {
       const double u = x0 + double(k) - cx;
-      const double a = std::min(std::fabs(u), radius);
-      columns_[k] = {sign(u), a, arcArea(a)};
+      columns_[k] = {sign(u), std::min(std::fabs(u), radius), kUnknown};
     }
     for (std::size_t l = 0; l < rows_.size(); ++l) {
       const double v = y0 + double(l) - cy;
       const double b = std::min(std::fabs(v), radius);
-      const double chord = std::sqrt(std::max((radius - b) * (radius + b), 0.0));
-      rows_[l] = {sign(v), b, chord, b * chord - arcArea(chord)};
+      rows_[l] = {sign(v), b, std::sqrt(std::max((radius - b) * (radius + b), 0.0)), kUnknown};
     }
   }
 
   /// The area of pixel (i, j) inside the circle, in [0, 1].
-  double coverage(int i, int j) const {
+  double coverage(int i, int j) {
     const double u0 = i - cx_, u1 = u0 + 1.0, v0 = j - cy_, v1 = v0 + 1.0;
     const double nu = u0 > 0 ? u0 : (u1 < 0 ? -u1 : 0.0), nv = v0 > 0 ? v0 : (v1 < 0 ? -v1 : 0.0);
     if (nu * nu + nv * nv >= r2_) return 0.0;
@@ -70,6 +70,7 @@ class ExactCircle {
   }
 
  private:
+  static constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();  // not worked out yet
   struct Column {
     double sign, a, arc;  // arc: integral of the half chord from 0 to a
   };
@@ -89,11 +90,13 @@ class ExactCircle {
   }
 
   // Signed area of the disc within the rectangle between the centre and corner (k, l).
-  double q(std::size_t k, std::size_t l) const {
-    const Column& c = columns_[k];
-    const Row& r = rows_[l];
-    const double g = c.a <= r.chord ? c.a * r.b : c.arc + r.rest;
-    return c.sign * r.sign * g;
+  double q(std::size_t k, std::size_t l) {
+    Column& c = columns_[k];
+    Row& r = rows_[l];
+    if (c.a <= r.chord) return c.sign * r.sign * c.a * r.b;
+    if (std::isnan(c.arc)) c.arc = arcArea(c.a);
+    if (std::isnan(r.rest)) r.rest = r.b * r.chord - arcArea(r.chord);
+    return c.sign * r.sign * (c.arc + r.rest);
   }
 
   double cx_ = 0, cy_ = 0, r_ = 0, r2_ = 0;
@@ -178,8 +181,8 @@ class TileCanvas {
     left_ = left, top_ = top;
     right_ = std::min(left + kTile, p_.width) - 1;
     bottom_ = std::min(top + kTile, p_.height) - 1;
-    pixels_.fill(Accum{});
     open_ = (right_ - left_ + 1) * (bottom_ - top_ + 1);
+    cleared_ = false;
   }
 
   /// True once every pixel of the tile is fully covered: nothing behind can show.
@@ -190,14 +193,16 @@ class TileCanvas {
   void disc(const TileDisc& d) {
     PixelBox b = d.box;
     b = {std::max(b.x0, left_), std::min(b.x1, right_), std::max(b.y0, top_), std::min(b.y1, bottom_)};
-    if (b.x0 > b.x1 || b.y0 > b.y1 || boxCovered(b)) return;
+    if (b.x0 > b.x1 || b.y0 > b.y1) return;
+    clearOnce();
+    if (boxCovered(b)) return;
     const double ring = std::min(kPictureOutline.width, d.r), inner = d.r - ring;
     outer_.prepare(d.x, d.y, d.r, b.x0, b.x1, b.y0, b.y1);
     if (inner > 0.0) inner_.prepare(d.x, d.y, inner, b.x0, b.x1, b.y0, b.y1);
     const std::size_t sp = static_cast<std::size_t>(std::clamp(d.species, 0, kSpeciesCapacity - 1));
     const Rgbf line = toRgbf(p_.line[sp]);
     Rgbf fill = toRgbf(p_.fill[sp]);
-    const std::array<GradientStop, 3> stops = sphereStops(p_.fill[sp]);
+    const std::array<GradientStop, 3> stops = p_.shaded ? sphereStops(p_.fill[sp]) : std::array<GradientStop, 3>{};
     const double path = paintedCircle(d.r, kPictureOutline).pathRadius;
     for (int y = b.y0; y <= b.y1; ++y)
       for (int x = b.x0; x <= b.x1; ++x) {
@@ -223,6 +228,7 @@ class TileCanvas {
     // Tiles farther from the line than their half diagonal (and the half width) miss it.
     const double cx = (left_ + right_ + 1) / 2.0 - s.x, cy = (top_ + bottom_ + 1) / 2.0 - s.y;
     if (std::fabs(cx * nx + cy * ny) > kTile * 0.75 + 0.5) return;
+    clearOnce();
     const Rgbf c = toRgbf(colour);
     const int x0 = std::max(left_, static_cast<int>(std::floor(std::min(s.x, e.x) - 1)));
     const int x1 = std::min(right_, static_cast<int>(std::ceil(std::max(s.x, e.x) + 1)));
@@ -253,7 +259,7 @@ class TileCanvas {
     for (int y = top_; y <= bottom_; ++y) {
       std::uint8_t* o = image.bytes.data() + (static_cast<std::size_t>(y) * image.width + left_) * pixelBytes;
       for (int x = left_; x <= right_; ++x) {
-        Accum px = at(x, y);
+        Accum px = cleared_ ? at(x, y) : Accum{};
         if (paper) take(px, back.r, back.g, back.b, 1.0f);
         // Stored colours are premultiplied; PNG wants them straight.
         const float scale = image.alpha && px.a > 0.0f ? 1.0f / px.a : 1.0f;
@@ -267,6 +273,14 @@ class TileCanvas {
 
  private:
   Accum& at(int x, int y) { return pixels_[static_cast<std::size_t>((y - top_) * kTile + (x - left_))]; }
+
+  // The pixels are cleared when something first reaches the tile: most tiles of a
+  // picture with empty margins never need them.
+  void clearOnce() {
+    if (cleared_) return;
+    pixels_.fill(Accum{});
+    cleared_ = true;
+  }
 
   bool boxCovered(const PixelBox& b) {
     for (int y = b.y0; y <= b.y1; ++y)
@@ -284,6 +298,7 @@ class TileCanvas {
   const Picture& p_;
   int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1;
   int open_ = 0;
+  bool cleared_ = false;
   std::array<Accum, kTile * kTile> pixels_{};
   ExactCircle outer_, inner_;
 };

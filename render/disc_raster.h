@@ -7,15 +7,35 @@
 // goes to what shows and the hidden crowd of a large model costs little.
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 struct Picture;
+
+/// Allocates bytes without clearing them: every byte of an image is written once.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 /// 8-bit pixels, rows top to bottom: RGB, or RGBA (not premultiplied) when alpha.
 struct PixelImage {
   int width = 0, height = 0;
   bool alpha = false;
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> bytes;
 };
 
 /// The picture at its size. A transparent picture leaves clear what nothing covers

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include "render/deflate.h"
 #include "render/disc_raster.h"
 
 namespace {
@@ -14,6 +14,7 @@ namespace {
 // Pictures of discs on a plain background are long runs: the fastest level packs them
 // nearly as well as the default one, in a fraction of the time.
 constexpr int kDeflateLevel = 1;
+constexpr std::size_t kChunk = 1u << 16;  // deflate output gathered per IDAT chunk
 
 void appendBigEndian(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFFu);
@@ -28,33 +29,59 @@ void appendChunk(std::string& out, const char* type, std::string_view data) {
   appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(out.size() - start))));
 }
 
-// Every row with the "Sub" filter: each byte minus the one a pixel to its left.
-std::string filteredRows(const PixelImage& image) {
+// Deflates the image row by row (each with the "Sub" filter: every byte minus the one a
+// pixel to its left) into IDAT chunks, without a copy of the whole image.
+bool appendImageData(std::string& out, const PixelImage& image) {
+  z_stream z{};
+  if (deflateInit(&z, kDeflateLevel) != Z_OK) return false;
   const std::size_t pixelBytes = image.alpha ? 4 : 3;
   const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(image.width);
-  std::string out(static_cast<std::size_t>(image.height) * (rowBytes + 1), '\0');
-  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+  std::vector<Bytef> row(rowBytes + 1);
+  std::vector<Bytef> chunk(kChunk);
+  z.next_out = chunk.data();
+  z.avail_out = kChunk;
+  // Runs deflate on what z holds, writing an IDAT chunk each time the output fills.
+  auto drain = [&](int flush) {
+    for (;;) {
+      const int status = deflate(&z, flush);
+      if (status == Z_STREAM_ERROR) return false;
+      const bool full = z.avail_out == 0, done = status == Z_STREAM_END;
+      if (full || done) {
+        appendChunk(out, "IDAT", std::string_view(reinterpret_cast<const char*>(chunk.data()), kChunk - z.avail_out));
+        z.next_out = chunk.data();
+        z.avail_out = kChunk;
+      }
+      if (done) return true;
+      if (full) continue;
+      if (status == Z_BUF_ERROR) return false;                  // no progress possible
+      if (flush == Z_NO_FLUSH && z.avail_in == 0) return true;  // the row is taken
+    }
+  };
+  bool ok = true;
+  for (std::size_t y = 0; ok && y < static_cast<std::size_t>(image.height); ++y) {
     const std::uint8_t* in = image.bytes.data() + y * rowBytes;
-    char* row = out.data() + y * (rowBytes + 1);
     row[0] = 1;
     for (std::size_t i = 0; i < rowBytes; ++i)
-      row[i + 1] = static_cast<char>(i < pixelBytes ? in[i] : static_cast<std::uint8_t>(in[i] - in[i - pixelBytes]));
+      row[i + 1] = static_cast<Bytef>(i < pixelBytes ? in[i] : static_cast<std::uint8_t>(in[i] - in[i - pixelBytes]));
+    z.next_in = row.data();
+    z.avail_in = static_cast<uInt>(row.size());
+    ok = drain(Z_NO_FLUSH);
   }
-  return out;
+  if (ok) ok = drain(Z_FINISH);
+  deflateEnd(&z);
+  return ok;
 }
 
 }  // namespace
 
 std::optional<std::string> pngBytes(const PixelImage& image, int dpi) {
-  const std::optional<std::string> data = deflateBytes(filteredRows(image), kDeflateLevel);
-  if (!data) return std::nullopt;
   std::string out = "\x89PNG\r\n\x1a\n";
   std::string header;
   appendBigEndian(header, static_cast<std::uint32_t>(image.width));
   appendBigEndian(header, static_cast<std::uint32_t>(image.height));
-  header += '\x08';                        // bits per sample
+  header += '\x08';                         // bits per sample
   header += image.alpha ? '\x06' : '\x02';  // RGBA or RGB
-  header.append(3, '\0');                  // deflate, adaptive filters, no interlace
+  header.append(3, '\0');                   // deflate, adaptive filters, no interlace
   appendChunk(out, "IHDR", header);
   std::string physical;
   const auto perMetre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
@@ -62,10 +89,7 @@ std::optional<std::string> pngBytes(const PixelImage& image, int dpi) {
   appendBigEndian(physical, perMetre);
   physical += '\x01';  // the unit is the metre
   appendChunk(out, "pHYs", physical);
-  // IDAT chunks of at most 1 MiB each.
-  constexpr std::size_t kChunk = 1u << 20;
-  for (std::size_t at = 0; at < data->size() || at == 0; at += kChunk)
-    appendChunk(out, "IDAT", std::string_view(*data).substr(at, kChunk));
+  if (!appendImageData(out, image)) return std::nullopt;
   appendChunk(out, "IEND", {});
   return out;
 }

@@ -9,6 +9,7 @@
 #include "render/save_as.h"
 #include "tests/support/crowd_scene.h"
 #include "tests/support/real_readers.h"
+#include "tests/support/required_program.h"
 
 namespace fs = std::filesystem;
 

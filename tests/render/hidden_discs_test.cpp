@@ -17,7 +17,9 @@ constexpr std::int64_t kScale = 400;     // integer units per picture unit
 constexpr std::int64_t kCellUnits = 100;  // integer units per cell (a quarter unit)
 constexpr int kPictureUnits = 20;
 
-Disc toDisc(const HundredthsDisc& h) { return Disc{h.x / 100.0, h.y / 100.0, h.r / 100.0, 0, 0}; }
+Disc toDisc(const HundredthsDisc& h) {
+  return Disc{static_cast<double>(h.x) / 100.0, static_cast<double>(h.y) / 100.0, static_cast<double>(h.r) / 100.0, 0, 0};
+}
 
 // Squared distances from a point to the nearest and the farthest point of a cell.
 struct CellDistance {

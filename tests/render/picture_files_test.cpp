@@ -15,6 +15,7 @@
 #include "render/png_file.h"
 #include "render/svg_file.h"
 #include "tests/support/real_readers.h"
+#include "tests/support/required_program.h"
 
 namespace fs = std::filesystem;
 using readers::Rgb;

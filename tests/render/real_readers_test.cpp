@@ -20,6 +20,7 @@
 #include "render/emf_file.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
+#include "tests/support/real_readers.h"
 #include "tests/support/required_program.h"
 #include "two_atom_scene.h"
 
@@ -27,68 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-// A binary PPM (P6, maxval 255) picture.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> pixels;
-  Rgb at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
-};
-
-std::optional<Picture> readPpm(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  in >> magic;
-  auto number = [&in]() {
-    in >> std::ws;
-    while (in.peek() == '#') {
-      std::string comment;
-      std::getline(in, comment);
-      in >> std::ws;
-    }
-    int value = -1;
-    in >> value;
-    return value;
-  };
-  Picture p;
-  p.width = number();
-  p.height = number();
-  const int maxval = number();
-  if (magic != "P6" || p.width <= 0 || p.height <= 0 || maxval != 255) return std::nullopt;
-  in.get();  // the one white-space byte before the data
-  p.pixels.resize(static_cast<std::size_t>(p.width) * p.height * 3);
-  in.read(reinterpret_cast<char*>(p.pixels.data()), static_cast<std::streamsize>(p.pixels.size()));
-  if (!in) return std::nullopt;
-  return p;
-}
-
-bool near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-struct RunResult {
-  int status = -1;
-  std::string err;
-};
-
-// Runs a shell command with standard error captured in a file.
-RunResult run(const std::string& command, const fs::path& dir) {
-  const fs::path errPath = dir / "stderr.txt";
-  RunResult result;
-  const int raw = std::system((command + " >/dev/null 2>'" + errPath.string() + "'").c_str());
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(errPath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  result.err = text.str();
-  return result;
-}
+using readers::near;
+using readers::Picture;
+using readers::readPpm;
+using readers::Rgb;
+using readers::run;
+using readers::RunResult;
 
 // A point of the picture as a fraction of the 7000-unit square, from its top-left corner.
 struct Spot {
