@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/background_work.h"
+#include "formats/trajectory.h"
 #include "model/defaults.h"
 #include "model/scene_state.h"
 
@@ -51,4 +52,35 @@ BackgroundLoad openDataFileInBackground(const std::string& path) {
   load.busy = outcome == BackgroundWork::Outcome::Busy;
   if (outcome == BackgroundWork::Outcome::Done) load.opened = commitDataFile(scene(), read);
   return load;
+}
+
+ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId format) {
+  ForeignFileOpen open;
+  const bool firstLoad = scene().lastSpecies == -1;
+  const std::string name = std::filesystem::path(path).filename().string();
+  const BackgroundWork::Outcome outcome =
+      backgroundWork().run(QStringLiteral("Reading %1").arg(QString::fromStdString(name)), [&](WorkControl& work) {
+        std::unique_ptr<Trajectory> trajectory = Trajectory::open(path, format, open.messages);
+        if (!trajectory) return;
+        // Only as far as the first frame: the rest is indexed while it is shown.
+        trajectory->buildIndex(
+            [&](std::uint64_t done, std::uint64_t total) {
+              if (total > 0) work.setProgress(double(done) / double(total));
+            },
+            [&] { return work.cancelled() || trajectory->frameCount() >= 1; });
+        if (work.cancelled()) return;
+        if (trajectory->frameCount() == 0) {
+          if (std::optional<Message> problem = trajectory->indexProblem()) open.messages.push_back(*problem);
+          return;
+        }
+        if (!trajectory->readFrame(0, open.first, open.messages)) return;
+        if (!work.cancelled() && firstLoad && open.first.atomCount() > 1 &&
+            open.first.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
+          open.meanNearest = meanNearestOf(open.first);
+        open.trajectory = std::move(trajectory);
+      });
+  open.cancelled = outcome == BackgroundWork::Outcome::Cancelled;
+  open.busy = outcome == BackgroundWork::Outcome::Busy;
+  if (outcome != BackgroundWork::Outcome::Done) open.trajectory.reset();
+  return open;
 }

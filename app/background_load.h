@@ -3,9 +3,14 @@
 // window's thread; the atoms go into the scene on the window's thread, in one step, when
 // the reading is complete. Cancel leaves the scene as it was.
 
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "formats/format_registry.h"
 #include "model/open_data.h"
+
+class Trajectory;
 
 /// What became of a load in the background.
 struct BackgroundLoad {
@@ -16,3 +21,18 @@ struct BackgroundLoad {
 
 /// Reads path off the window's thread and commits it as openDataFile does.
 BackgroundLoad openDataFileInBackground(const std::string& path);
+
+/// A file of another format opened off the window's thread: its first frame read, its
+/// index scanned only that far. Nothing is committed.
+struct ForeignFileOpen {
+  bool cancelled = false;
+  bool busy = false;
+  std::unique_ptr<Trajectory> trajectory;  ///< null when the file or its first frame cannot be read
+  Frame first;                             ///< the first frame, when trajectory is set
+  std::optional<double> meanNearest;       ///< measured for a first load
+  Messages messages;                       ///< why it failed
+};
+
+/// Opens path as format and reads its first frame off the window's thread; a first load
+/// also measures the atoms' spacing for the fit there.
+ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId format);

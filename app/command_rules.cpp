@@ -1,5 +1,6 @@
 #include "app/command_rules.h"
 
+#include "app/trajectory_status.h"
 #include "model/scene_state.h"
 #include "render/picture_settings.h"
 #include "resources/command_table.h"
@@ -11,6 +12,8 @@ bool commandEnabled(int id, const SceneState& s) {
     case EnableRule::Always: return true;
     case EnableRule::AtomsLoaded: return s.lastAtom != -1;
     case EnableRule::SpeciesKnown: return s.lastSpecies != -1;
+    case EnableRule::TrajectoryOpen: return trajectoryStatus().open;
+    case EnableRule::CellKnown: return s.cell.has_value();
     case EnableRule::Never: return false;
   }
   return false;
@@ -29,6 +32,8 @@ bool commandChecked(int id, const SceneState& s) {
     case CheckRule::LeaveOutHidden: return pictureSettings().leaveOutHidden;
     case CheckRule::ShadingFlat: return !pictureSettings().shaded;
     case CheckRule::ShadingSpheres: return pictureSettings().shaded;
+    case CheckRule::ShowCell: return s.cell && s.showCell != 0;
+    case CheckRule::Playing: return trajectoryStatus().playing;
   }
   return false;
 }

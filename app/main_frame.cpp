@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QSlider>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -20,6 +21,7 @@
 #include "app/command_rules.h"
 #include "app/background_work.h"
 #include "app/toolbar_icons.h"
+#include "app/trajectory_session.h"
 #include "app/work_indicator.h"
 #include "app/zelto_view.h"
 #include "model/scene_state.h"
@@ -48,6 +50,7 @@ CMainFrame::CMainFrame(CommandDispatcher& dispatcher, QPrinter& printer, QWidget
   setCentralWidget(view_);
   buildMenuBar();
   buildToolBar();
+  buildFrameToolBar();
   buildStatusBar();
   buildAccelerators();
 
@@ -162,6 +165,52 @@ void CMainFrame::buildToolBar() {
   addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
+void CMainFrame::buildFrameToolBar() {
+  frameToolBar_ = new QToolBar(QStringLiteral("Frames"), this);
+  frameToolBar_->setObjectName(QStringLiteral("frameToolbar"));
+  frameToolBar_->setIconSize(QSize(16, 15));
+  for (int id : frameToolbarSlots()) {
+    if (id == 0) {
+      frameToolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = newCommandAction(id, commandToolTip(id).c_str());
+    action->setIcon(toolbarIcon(id));
+    frameToolBar_->addAction(action);
+  }
+  frameSlider_ = new QSlider(Qt::Horizontal, frameToolBar_);
+  frameSlider_->setToolTip(QStringLiteral("Frame"));
+  frameSlider_->setMinimumWidth(120);
+  frameSlider_->setEnabled(false);
+  frameToolBar_->insertWidget(frameToolBar_->actions().value(5), frameSlider_);
+  addToolBar(Qt::TopToolBarArea, frameToolBar_);
+}
+
+void CMainFrame::followFrames(TrajectorySession& frames) {
+  frames_ = &frames;
+  connect(&frames, &TrajectorySession::changed, this, &CMainFrame::showFramePosition);
+  // Dragging reads the frames passed over; a frame that cannot be read leaves the slider
+  // where the frame shown is.
+  connect(frameSlider_, &QSlider::valueChanged, this, [this](int value) {
+    if (frames_ && value >= 0 && static_cast<std::size_t>(value) != frames_->current()) frames_->goTo(std::size_t(value));
+    showFramePosition();
+  });
+  showFramePosition();
+}
+
+void CMainFrame::showFramePosition() {
+  const bool open = frames_ && frames_->isOpen();
+  frameLabel_->setText(open ? QString::fromStdString(frames_->positionText()) : QString());
+  frameLabel_->setVisible(open);
+  const QSignalBlocker quiet(frameSlider_);
+  frameSlider_->setEnabled(open && frames_->frameCount() > 1);
+  frameSlider_->setRange(0, open ? std::max(0, int(frames_->frameCount()) - 1) : 0);
+  frameSlider_->setValue(open ? int(frames_->current()) : 0);
+  updateCommandUi();
+}
+
+QString CMainFrame::framePositionText() const { return frameLabel_->text(); }
+
 void CMainFrame::buildStatusBar() {
   QStatusBar* bar = statusBar();
   // Status tips replace the normal widget while shown; "Ready" returns when they clear.
@@ -170,6 +219,9 @@ void CMainFrame::buildStatusBar() {
   bar->addWidget(statusLabel_, 1);
   connect(view_, &CZeltoView::statusTextChanged, statusLabel_,
           [this](const QString& text) { statusLabel_->setText(text.isEmpty() ? QStringLiteral("Ready") : text); });
+  frameLabel_ = new QLabel(bar);
+  frameLabel_->setVisible(false);
+  bar->addPermanentWidget(frameLabel_);
   workIndicator_ = new WorkIndicator(bar);
   bar->addPermanentWidget(workIndicator_);
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {

@@ -14,7 +14,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPrinter;
+class QSlider;
 class QTimer;
+class TrajectorySession;
 class QToolBar;
 class WorkIndicator;
 
@@ -30,6 +32,14 @@ class CMainFrame final : public QMainWindow {
   QToolBar* toolBar() const { return toolBar_; }
   /// The (first) menu action of id, nullptr when none.
   QAction* commandAction(int id) const;
+  /// The toolbar of the frames, with the frame slider.
+  QToolBar* frameToolBar() const { return frameToolBar_; }
+  QSlider* frameSlider() const { return frameSlider_; }
+  /// "Frame i of n" in the status bar, empty when no file of frames is open.
+  QString framePositionText() const;
+  /// Shows the position of frames in the status bar and on the slider; the slider goes to frames.
+  void followFrames(TrajectorySession& frames);
+
   /// The toolbar button action of id, nullptr when none.
   QAction* toolBarAction(int id) const;
 
@@ -62,6 +72,8 @@ class CMainFrame final : public QMainWindow {
   QAction* newCommandAction(int id, const char* text);
   void buildMenuBar();
   void buildToolBar();
+  void buildFrameToolBar();
+  void showFramePosition();
   void buildStatusBar();
   void buildAccelerators();
   void keepClientSquare();
@@ -70,6 +82,10 @@ class CMainFrame final : public QMainWindow {
   CommandDispatcher& dispatcher_;
   CZeltoView* view_ = nullptr;
   QToolBar* toolBar_ = nullptr;
+  QToolBar* frameToolBar_ = nullptr;
+  QSlider* frameSlider_ = nullptr;
+  QLabel* frameLabel_ = nullptr;
+  TrajectorySession* frames_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   WorkIndicator* workIndicator_ = nullptr;

@@ -1,6 +1,8 @@
 #include "app/save_as_command.h"
 
 #include "app/background_output.h"
+#include "formats/xyz.h"
+#include "model/scene_state.h"
 #include "io/file_name.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
@@ -15,25 +17,47 @@ PngSizeRequest& lastPngSize() {
   return size;
 }
 
+// The .xyz copy of the frame shown, written on the window's thread (one frame is quick).
+bool saveXyz(const std::string& path, const ShownFrameReader& shownFrame) {
+  Messages messages;
+  Frame frame;
+  const bool read = shownFrame ? shownFrame(frame, messages) : (frame = frameOfScene(), true);
+  const bool written = read && writeXyzFile(path, frame, messages);
+  showMessages(messages);
+  return written;
+}
+
 }  // namespace
+
+Frame frameOfScene() {
+  const SceneState& s = scene();
+  Frame frame;
+  for (int i = 0; i <= s.lastAtom; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    frame.addAtom(s.atomX[at], s.atomY[at], s.atomZ[at], s.speciesName[s.atomSpecies[at]]);
+  }
+  frame.cell = s.cell;
+  return frame;
+}
 
 std::string unknownFileTypeText(const std::string& path) {
   return "Unknown file type: " + std::string(fileNameOf(path, PathSeparators::SlashOrBackslash)) +
          "\nThe picture can be saved as .emf, .eps, .ps, .ngp, .png, .svg or .pdf; nothing was written.";
 }
 
-bool saveAsCommand() {
+bool saveAsCommand(const ShownFrameReader& shownFrame) {
   FileDialogRequest request;
   request.kind = FileDialogKind::Save;
   request.title = "Save as a scalable file.( *.emf, *.eps, *.ps)";
   request.filter =
       "PostScript File (*.ps)|*.ps|Encoupseled PostScript File (*.eps)|*.eps|Enhanced Meta File "
       "(*.emf)|*.emf|Ngraph Shell File (*.ngp)|*.ngp|PNG Picture (*.png)|*.png|SVG Picture (*.svg)|*.svg|"
-      "PDF Picture (*.pdf)|*.pdf||";
-  request.initialName = "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.pdf";
+      "PDF Picture (*.pdf)|*.pdf|Extended XYZ Atoms (*.xyz)|*.xyz||";
+  request.initialName = "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.pdf;*.xyz";
   request.flags = ofn::kSaveFlags;
   const FileDialogResult answer = platform().fileDialog(request);
   if (!answer.accepted) return false;
+  if (isXyzFileName(answer.path)) return saveXyz(answer.path, shownFrame);
   // A silent no-op looked like a successful save; tell the user instead.
   const ExportKind kind = exportKindForFileName(answer.path);
   if (kind == ExportKind::Unknown) {

@@ -48,6 +48,15 @@ void atom(QPainter& p, int x, int y, int d, QColor fill) {
   p.drawEllipse(x, y, d, d);
 }
 
+// A triangle pointing right (or left) with its tip at x, and a bar beside it when wanted.
+void stepArrow(QPainter& p, bool right, bool bar) {
+  p.setPen(kInk);
+  p.setBrush(kGreen);
+  const int tip = right ? 12 : 3, back = right ? 4 : 11;
+  p.drawPolygon(QPolygon({QPoint(back, 2), QPoint(tip, 7), QPoint(back, 12)}));
+  if (bar) p.drawRect(right ? 13 : 1, 2, 1, 10);
+}
+
 void draw(QPainter& p, int id) {
   switch (id) {
     case ID_FILE_OPEN: {  // a folder opening
@@ -133,6 +142,27 @@ void draw(QPainter& p, int id) {
       p.setPen(QPen(kPaper, 2));
       p.drawPoint(QPointF(8, 4));
       p.drawLine(QPointF(8, 7), QPointF(8, 11.5));
+      break;
+    }
+    case ID_FRAME_NEXT: stepArrow(p, true, false); break;
+    case ID_FRAME_PREVIOUS: stepArrow(p, false, false); break;
+    case ID_FRAME_LAST: stepArrow(p, true, true); break;
+    case ID_FRAME_FIRST: stepArrow(p, false, true); break;
+    case ID_FRAME_PLAY:  // play triangle and pause bars
+      p.setPen(kInk);
+      p.setBrush(kGreen);
+      p.drawPolygon(QPolygon({QPoint(1, 2), QPoint(8, 7), QPoint(1, 12)}));
+      p.setBrush(kBlue);
+      p.drawRect(10, 2, 1, 10);
+      p.drawRect(13, 2, 1, 10);
+      break;
+    case ID_VIEW_SHOW_CELL: {  // the edges of a box in perspective
+      p.setPen(kInk);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(1, 5, 9, 9);
+      p.drawRect(5, 1, 9, 9);
+      for (const QPoint corner : {QPoint(1, 5), QPoint(10, 5), QPoint(1, 14), QPoint(10, 14)})
+        p.drawLine(corner, corner + QPoint(4, -4));
       break;
     }
     default:

@@ -7,6 +7,8 @@
 #include "app/about_dialog.h"
 #include "app/background_work.h"
 #include "app/main_frame.h"
+#include "app/save_as_command.h"
+#include "app/trajectory_session.h"
 #include "app/zelto_doc.h"
 #include "app/zelto_view.h"
 #include "platform/platform.h"
@@ -59,6 +61,16 @@ bool CZeltoApp::initInstance(const std::vector<std::string>& args) {
   });
   frame_ = std::make_unique<CMainFrame>(dispatcher_, *printer_);
   frame_->openDroppedFile = [this](const std::string& path) { doc_->loadDataFile(path); };
+  frame_->view()->fileClosed = [this] { doc_->onFileClosed(); };
+  frame_->followFrames(doc_->trajectory());
+  frame_->view()->readShownFrame = [this](Frame& frame, Messages& messages) {
+    TrajectorySession& frames = doc_->trajectory();
+    if (!frames.isOpen()) {
+      frame = frameOfScene();
+      return true;
+    }
+    return frames.readCurrent(frame, messages);
+  };
   if (qtPlatform_) {
     qtPlatform_->setMainWindow(frame_.get());
     qtPlatform_->setView(frame_->view());

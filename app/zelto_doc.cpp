@@ -3,6 +3,9 @@
 #include "app/background_load.h"
 #include "app/background_work.h"
 #include "app/command_dispatcher.h"
+#include "app/trajectory_session.h"
+#include "formats/trajectory.h"
+#include "model/commit_frame.h"
 #include "model/defaults.h"
 #include "model/element_colours.h"
 #include "model/fit_all.h"
@@ -30,10 +33,24 @@ FileDialogRequest paramDialog(FileDialogKind kind, const char* title) {
   return request;
 }
 
+// The open dialog: the data-file entry, one entry per other format, All Files.
+std::string openDialogFilter() {
+  std::string filter;
+  for (const FormatInfo& info : formatTable()) filter += std::string(info.filter) + "|";
+  return filter + "All Files (*.*)|*.*||";
+}
+
+// The format the chosen filter entry stands for; the data-file entry and All Files detect.
+std::optional<FormatId> formatOfFilterEntry(int index) {
+  const auto formats = formatTable();
+  if (index <= 0 || index >= static_cast<int>(formats.size())) return std::nullopt;
+  return formats[static_cast<std::size_t>(index)].id;
+}
+
 }  // namespace
 
 CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std::string&)> setTitle)
-    : dispatcher_(dispatcher), setTitle_(std::move(setTitle)) {
+    : dispatcher_(dispatcher), trajectory_(std::make_unique<TrajectorySession>()), setTitle_(std::move(setTitle)) {
   auto on = [this](int id, std::function<void()> handler) {
     dispatcher_.setHandler(CommandObject::Document, id, std::move(handler));
   };
@@ -65,6 +82,14 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
     sendCommand(ID_REDRAW);
     refreshOpenDialogs();
   });
+  TrajectorySession& frames = *trajectory_;
+  on(ID_FRAME_NEXT, [&frames] { frames.next(); });
+  on(ID_FRAME_PREVIOUS, [&frames] { frames.previous(); });
+  on(ID_FRAME_FIRST, [&frames] { frames.first(); });
+  on(ID_FRAME_LAST, [&frames] { frames.last(); });
+  on(ID_FRAME_GO_TO, [&frames] { frames.askAndGoTo(); });
+  on(ID_FRAME_PLAY, [&frames] { frames.togglePlay(); });
+  on(ID_FRAME_RATE, [&frames] { frames.askRate(); });
   on(ID_OPTION_INIT_ALL, [] {
     initAll();
     showStatus(fitAllWhereAtomsHidden(scene()) ? kFitAllInsteadText : "");
@@ -75,19 +100,66 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
 
 CZeltoDoc::~CZeltoDoc() { dispatcher_.clearHandlers(CommandObject::Document); }
 
+
 void CZeltoDoc::onFileOpen() {
   FileDialogRequest request;
   request.kind = FileDialogKind::Open;
   request.title = "Open a Data File. (Selected File will be never changed.)";
-  request.filter = "Data Files (*.dat;*.xyz;*.xya;*.txt)|*.dat; *.xyz; *.xya; *.txt|All Files (*.*)|*.*||";
+  request.filter = openDialogFilter();
   request.initialName = "*.dat;*.xyz;*.xya;*.txt";
   request.flags = ofn::kOpenFlags;
   const FileDialogResult answer = platform().fileDialog(request);
   if (!answer.accepted) return;
-  loadDataFile(answer.path);
+  loadDataFile(answer.path, formatOfFilterEntry(answer.filterIndex));
 }
 
-void CZeltoDoc::loadDataFile(const std::string& path) {
+void CZeltoDoc::onFileClosed() {
+  trajectory_->close();
+  scene().cell.reset();
+  scene().showCell = 0;
+}
+
+void CZeltoDoc::loadDataFile(const std::string& path, std::optional<FormatId> format) {
+  if (trajectory_->playing()) trajectory_->togglePlay();  // no frame lands during the load
+  const FormatId id = format ? *format : detectFileFormat(path);
+  if (id == FormatId::Native)
+    loadNativeFile(path);
+  else
+    loadForeignFile(path, id);
+}
+
+void CZeltoDoc::loadForeignFile(const std::string& path, FormatId format) {
+  ForeignFileOpen open = openForeignFileInBackground(path, format);
+  if (open.busy || open.cancelled) {
+    showStatus(open.busy ? kBusyText : "Opening cancelled: nothing was changed.");
+    return;
+  }
+  if (!open.trajectory) {
+    // Refused: one message, and the atoms (and frames) shown before stay.
+    showMessages(open.messages);
+    return;
+  }
+  const CommitResult commit = commitFrame(scene(), open.first, FrameSource::NewFile, open.meanNearest);
+  Messages messages = open.messages;
+  messages.insert(messages.end(), commit.messages.begin(), commit.messages.end());
+  showMessages(messages);
+  trajectory_->start(std::move(open.trajectory));
+  showLoadedFile(path, commit.outcome == CommitOutcome::Fitted, commit.fitAllInstead);
+}
+
+void CZeltoDoc::showLoadedFile(const std::string& path, bool fitted, bool fitAllInstead) {
+  platform().addRecentFile(path);
+  showStatus(fitAllInstead ? kFitAllInsteadText : "");
+  // A first load set every parameter: the open dialogs show the new values.
+  if (fitted) {
+    sendCommand(ID_REDRAW);
+    refreshOpenDialogs();
+  }
+  if (setTitle_) setTitle_(path + "  - Zelto");
+  sendCommand(ID_REDRAW);
+}
+
+void CZeltoDoc::loadNativeFile(const std::string& path) {
   // Read off the window's thread, which keeps answering; Cancel changes nothing.
   const BackgroundLoad load = openDataFileInBackground(path);
   if (load.busy || load.cancelled) {
@@ -96,16 +168,10 @@ void CZeltoDoc::loadDataFile(const std::string& path) {
   }
   const OpenDataResult& result = load.opened;
   showMessages(result.messages);
+  // Its atoms replaced those of a file of frames, which is closed (commitFrame took the cell).
+  if (result.outcome != OpenDataOutcome::NotOpened) trajectory_->close();
   if (result.outcome != OpenDataOutcome::Loaded) return;
-  platform().addRecentFile(path);
-  showStatus(result.fitAllInstead ? kFitAllInsteadText : "");
-  // A first load set every parameter: the open dialogs show the new values.
-  if (result.fitted) {
-    sendCommand(ID_REDRAW);
-    refreshOpenDialogs();
-  }
-  if (setTitle_) setTitle_(path + "  - Zelto");
-  sendCommand(ID_REDRAW);
+  showLoadedFile(path, result.fitted, result.fitAllInstead);
 }
 
 void CZeltoDoc::onReadParam() {

@@ -64,7 +64,7 @@ void CZeltoView::registerCommands() {
   on(ID_EDIT_COPY, [] { copyPictureToClipboard(); });
   on(ID_EDIT_COPY_STATUS, [this] { copyStatusText(); });
   on(ID_EDIT_SAVE_AS, [this] {
-    if (saveAsCommand()) sayWhatThePictureLeftOut();
+    if (saveAsCommand(readShownFrame)) sayWhatThePictureLeftOut();
   });
   on(ID_FILE_PRINT, [this] { onFilePrint(); });
   on(ID_FILE_PRINT_DIRECT, [this] { onFilePrintDirect(); });
@@ -87,6 +87,11 @@ void CZeltoView::registerCommands() {
   });
   for (int k = 0; k < 6; ++k) on(ID_VIEW_ALONG_FIRST + k, [k] { viewAlongAxis(k); });
   on(ID_VIEW_RESET, [this] { showStatus(resetView()); });
+  on(ID_VIEW_SHOW_CELL, [this] {
+    scene().showCell = scene().showCell ? 0 : 1;
+    picture_.invalidate();
+    update();
+  });
   on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
@@ -97,6 +102,7 @@ void CZeltoView::onFileClose() {
   s.lastAtom = -1;
   s.lastSpecies = -1;
   s.hiddenSpeciesNames.clear();  // the species are forgotten with the atoms
+  if (fileClosed) fileClosed();
   picture_.invalidate();
   update();
   // Direct calls, not commands: the toggles' rule already fails with no atoms.

@@ -4,9 +4,12 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 
 #include "app/atom_picking.h"
 #include "app/view_picture.h"
+#include "model/frame.h"
+#include "model/message.h"
 
 class CommandDispatcher;
 class QPrinter;
@@ -37,6 +40,11 @@ class CZeltoView final : public QWidget {
   void showStatus(const std::string& text);
   /// What the status bar says now ("" for "Ready").
   const std::string& statusText() const { return status_; }
+
+  /// Save as with a .xyz name: the frame shown as its file holds it (none: from the scene).
+  std::function<bool(Frame&, Messages&)> readShownFrame;
+  /// Called when Close data file has forgotten the atoms (the document closes its frames).
+  std::function<void()> fileClosed;
 
   /// The chosen atoms (picking), in the order they were chosen.
   const std::vector<int>& chosenAtoms();

@@ -4,44 +4,44 @@
 #include <QSlider>
 
 #include "dialogs/control_text.h"
-#include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
 #include "resources/dialog_ids.h"
 
-CBackParamDlg::CBackParamDlg() : ParamDialog(dlg::backParamTemplate(), cmd::ID_OPTION_BACKGROUND_PARAMS) {}
+CBackParamDlg::CBackParamDlg()
+    : ParamDialog(dlg::backParamTemplate(), cmd::ID_OPTION_BACKGROUND_PARAMS),
+      components_{{
+          {dlg::IDC_BACK_R_EDIT, dlg::IDC_BACK_R_SLIDER, &SceneState::backR},
+          {dlg::IDC_BACK_G_EDIT, dlg::IDC_BACK_G_SLIDER, &SceneState::backG},
+          {dlg::IDC_BACK_B_EDIT, dlg::IDC_BACK_B_SLIDER, &SceneState::backB},
+          {dlg::IDC_CELL_R_EDIT, dlg::IDC_CELL_R_SLIDER, &SceneState::cellR},
+          {dlg::IDC_CELL_G_EDIT, dlg::IDC_CELL_G_SLIDER, &SceneState::cellG},
+          {dlg::IDC_CELL_B_EDIT, dlg::IDC_CELL_B_SLIDER, &SceneState::cellB},
+      }} {}
 
 void CBackParamDlg::DoDataExchange() {
-  m_backBSlider = bind<QSlider>(dlg::IDC_BACK_B_SLIDER);
-  m_backGSlider = bind<QSlider>(dlg::IDC_BACK_G_SLIDER);
-  m_backRSlider = bind<QSlider>(dlg::IDC_BACK_R_SLIDER);
-  m_backR = bind<QLineEdit>(dlg::IDC_BACK_R_EDIT);
-  m_backG = bind<QLineEdit>(dlg::IDC_BACK_G_EDIT);
-  m_backB = bind<QLineEdit>(dlg::IDC_BACK_B_EDIT);
+  for (Component& c : components_) {
+    c.slider = bind<QSlider>(c.sliderId);
+    c.edit = bind<QLineEdit>(c.editId);
+  }
 }
 
 void CBackParamDlg::OnInitDialog() {
-  for (QSlider* slider : {m_backRSlider, m_backGSlider, m_backBSlider}) setSliderRange(slider, 0, 255, 16);
+  for (Component& c : components_) setSliderRange(c.slider, 0, 255, 16);
   refreshControls();
 }
 
 void CBackParamDlg::refreshControls() {
   if (window() == nullptr) return;
   const SceneState& s = scene();
-  setIntText(m_backR, s.backR);
-  setIntText(m_backG, s.backG);
-  setIntText(m_backB, s.backB);
-  setSliderPosition(m_backRSlider, s.backR);
-  setSliderPosition(m_backGSlider, s.backG);
-  setSliderPosition(m_backBSlider, s.backB);
+  for (Component& c : components_) setIntText(c.edit, s.*c.value);
+  for (Component& c : components_) setSliderPosition(c.slider, s.*c.value);
 }
 
 void CBackParamDlg::OnOK() {
   if (window() == nullptr) return;
   SceneState& s = scene();
-  s.backR = intText(m_backR);
-  s.backG = intText(m_backG);
-  s.backB = intText(m_backB);
+  for (Component& c : components_) s.*c.value = intText(c.edit);
   refreshControls();
   sendCommand(cmd::ID_REDRAW);
 }
@@ -57,16 +57,10 @@ void CBackParamDlg::onControlCommand(int id) {
 
 void CBackParamDlg::onSliderScroll(int sliderId, bool endScroll) {
   if (!endScroll) return;
-  SceneState& s = scene();
-  if (sliderId == dlg::IDC_BACK_R_SLIDER && m_backRSlider != nullptr) {
-    s.backR = m_backRSlider->value();
-    setIntText(m_backR, s.backR);
-  } else if (sliderId == dlg::IDC_BACK_G_SLIDER && m_backGSlider != nullptr) {
-    s.backG = m_backGSlider->value();
-    setIntText(m_backG, s.backG);
-  } else if (sliderId == dlg::IDC_BACK_B_SLIDER && m_backBSlider != nullptr) {
-    s.backB = m_backBSlider->value();
-    setIntText(m_backB, s.backB);
+  for (Component& c : components_) {
+    if (c.sliderId != sliderId || c.slider == nullptr) continue;
+    scene().*c.value = c.slider->value();
+    setIntText(c.edit, scene().*c.value);
   }
   sendCommand(cmd::ID_REDRAW);
 }

@@ -1,7 +1,11 @@
 #pragma once
-// The background dialog: the picture's background colour, edited live.
+// The background dialog: the picture's background colour and the colour of the cell's
+// edges, edited live.
+
+#include <array>
 
 #include "dialogs/param_dialog.h"
+#include "model/scene_state.h"
 
 class QLineEdit;
 class QSlider;
@@ -10,7 +14,7 @@ class CBackParamDlg : public ParamDialog {
  public:
   CBackParamDlg();
 
-  /// Copies the background colour into the edits and sliders, raising no notification.
+  /// Copies the colours into the edits and sliders, raising no notification.
   void refreshControls();
 
  protected:
@@ -21,10 +25,12 @@ class CBackParamDlg : public ParamDialog {
   void onSliderScroll(int sliderId, bool endScroll) override;
 
  private:
-  QSlider* m_backBSlider = nullptr;
-  QSlider* m_backGSlider = nullptr;
-  QSlider* m_backRSlider = nullptr;
-  QLineEdit* m_backR = nullptr;
-  QLineEdit* m_backG = nullptr;
-  QLineEdit* m_backB = nullptr;
+  // One colour component: its edit, its slider and the scene's value.
+  struct Component {
+    int editId, sliderId;
+    int SceneState::*value;
+    QLineEdit* edit = nullptr;
+    QSlider* slider = nullptr;
+  };
+  std::array<Component, 6> components_;
 };

@@ -147,7 +147,10 @@ void initAtomParams(SceneState& s) {
   }
 }
 
-void initBackground(SceneState& s) { s.backR = s.backG = s.backB = 255; }
+void initBackground(SceneState& s) {
+  s.backR = s.backG = s.backB = 255;
+  s.cellR = s.cellG = s.cellB = 0;
+}
 
 void initAll(SceneState& s) {
   initViewParams(s);

@@ -41,7 +41,7 @@ void initViewParams(SceneState& s);
 void initViewParams(SceneState& s, double meanNearest);
 /// Radius factor 1, white fill, black outline in every species slot.
 void initAtomParams(SceneState& s);
-/// White background.
+/// White background, black cell edges.
 void initBackground(SceneState& s);
 /// All three.
 void initAll(SceneState& s);

@@ -9,6 +9,7 @@ class FallbackPlatform final : public Platform {
  public:
   FileDialogResult fileDialog(const FileDialogRequest&) override { return {}; }
   bool pngSizeDialog(PngSizeRequest&) override { return false; }
+  std::optional<int> integerDialog(const IntegerRequest&) override { return std::nullopt; }
   void messageBox(const Message& message) override {
     std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }

@@ -4,6 +4,7 @@
 // installs QtPlatform; tests install ScriptedPlatform.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct FileDialogResult {
   bool accepted = false;  ///< false when cancelled
   std::string path;       ///< full path of the chosen file
   std::string extension;  ///< text after the last "." of the file name, empty if none
+  int filterIndex = 0;    ///< the filter entry chosen, counted from 0
+};
+
+/// What a small modal dialog asking for one whole number shows.
+struct IntegerRequest {
+  std::string title;
+  std::string label;
+  int value = 1;
+  int minimum = 1, maximum = 1;
 };
 
 /// What the size dialog of a PNG picture asks for, and answers with.
@@ -61,6 +71,8 @@ class Platform {
   /// Modal dialog for the size of a PNG picture, filled from request; false when cancelled,
   /// else request holds the answer.
   virtual bool pngSizeDialog(PngSizeRequest& request) = 0;
+  /// Modal dialog asking for a whole number in request's range; nullopt when cancelled.
+  virtual std::optional<int> integerDialog(const IntegerRequest& request) = 0;
   /// Modal message box of the given kind (Ownerless, ViewOwned, App), OK button.
   virtual void messageBox(const Message& message) = 0;
   /// Opens a document in the desktop's viewer for its type. onFailure runs, now or

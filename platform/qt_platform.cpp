@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
@@ -91,7 +92,17 @@ FileDialogResult QtPlatform::fileDialog(const FileDialogRequest& request) {
   result.accepted = true;
   result.path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString();
   result.extension = extensionOf(result.path, PathSeparators::SlashOrBackslash);
+  const QStringList entries = qs(qtFilterFromClassic(request.filter)).split(QStringLiteral(";;"));
+  result.filterIndex = std::max(0, static_cast<int>(entries.indexOf(dialog.selectedNameFilter())));
   return result;
+}
+
+std::optional<int> QtPlatform::integerDialog(const IntegerRequest& request) {
+  bool ok = false;
+  const int value = QInputDialog::getInt(mainWindow_, qs(request.title), qs(request.label), request.value,
+                                         request.minimum, request.maximum, 1, &ok);
+  if (!ok) return std::nullopt;
+  return value;
 }
 
 bool QtPlatform::pngSizeDialog(PngSizeRequest& request) {

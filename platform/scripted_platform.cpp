@@ -5,8 +5,17 @@
 
 #include "io/file_name.h"
 
-void ScriptedPlatform::answerFile(const std::string& path) {
-  fileAnswers.push_back(FileDialogResult{true, path, std::string(extensionOf(path, PathSeparators::SlashOrBackslash))});
+void ScriptedPlatform::answerFile(const std::string& path, int filterIndex) {
+  fileAnswers.push_back(
+      FileDialogResult{true, path, std::string(extensionOf(path, PathSeparators::SlashOrBackslash)), filterIndex});
+}
+
+std::optional<int> ScriptedPlatform::integerDialog(const IntegerRequest& request) {
+  integerRequests.push_back(request);
+  if (integerAnswers.empty()) return std::nullopt;
+  const int answer = integerAnswers.front();
+  integerAnswers.pop_front();
+  return answer;
 }
 
 void ScriptedPlatform::answerCancel() { fileAnswers.push_back(FileDialogResult{}); }

@@ -10,13 +10,15 @@
 class ScriptedPlatform final : public Platform {
  public:
   /// Queues an OK answer with this path for the next file dialog.
-  void answerFile(const std::string& path);
+  void answerFile(const std::string& path, int filterIndex = 0);
   /// Queues a cancel for the next file dialog (an empty queue also cancels).
   void answerCancel();
 
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
   /// Records the request and answers pngSizeAnswer (or cancels when it is empty).
   bool pngSizeDialog(PngSizeRequest& request) override;
+  /// Records the request and answers from integerAnswers (an empty queue cancels).
+  std::optional<int> integerDialog(const IntegerRequest& request) override;
   void messageBox(const Message& message) override { messages.push_back(message); }
   /// Records the path; with shellOpenResult false the failure is reported at once.
   void shellOpen(const std::string& path, std::function<void()> onFailure) override;
@@ -40,6 +42,8 @@ class ScriptedPlatform final : public Platform {
   std::optional<PngSizeRequest> pngSizeAnswer;  ///< the answer of every size dialog
   std::vector<FileDialogRequest> fileRequests;  ///< every dialog shown, in order
   std::vector<Message> messages;                ///< every message box, in order
+  std::deque<int> integerAnswers;
+  std::vector<IntegerRequest> integerRequests;
   std::vector<std::string> shellOpened;
   bool shellOpenResult = true;
 

@@ -14,6 +14,7 @@ constexpr CommandObject A = CommandObject::App;
 constexpr EnableRule always = EnableRule::Always;
 constexpr EnableRule atoms = EnableRule::AtomsLoaded;
 constexpr EnableRule species = EnableRule::SpeciesKnown;
+constexpr EnableRule frames = EnableRule::TrajectoryOpen;
 constexpr CheckRule none = CheckRule::None;
 
 constexpr CommandInfo kCommands[] = {
@@ -74,6 +75,15 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_RESET, V, atoms, none, "Back to the view fitted when the file was opened.\nReset view"},
     {ID_VIEW_FIT_ALL, V, atoms, none,
      "Centre the atoms and show every one of them whole, keeping the direction of view.\nFit all atoms"},
+    {ID_FRAME_NEXT, D, frames, none, "Show the next frame of the file.\nNext frame"},
+    {ID_FRAME_PREVIOUS, D, frames, none, "Show the previous frame of the file.\nPrevious frame"},
+    {ID_FRAME_FIRST, D, frames, none, "Show the first frame of the file.\nFirst frame"},
+    {ID_FRAME_LAST, D, frames, none, "Show the last frame found so far.\nLast frame"},
+    {ID_FRAME_GO_TO, D, frames, none, "Show the frame of a number you give.\nGo to frame"},
+    {ID_FRAME_PLAY, D, frames, CheckRule::Playing, "Play the frames one after another, or pause.\nPlay/Pause"},
+    {ID_FRAME_RATE, D, always, none, "Choose how many frames a second Play shows.\nFrames per second"},
+    {ID_VIEW_SHOW_CELL, V, EnableRule::CellKnown, CheckRule::ShowCell,
+     "Draw the edges of the periodic cell.\nShow cell"},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
     {ID_APP_ABOUT, A, always, none,
      "Display program information, version number and copyright\nAbout"},
@@ -134,6 +144,19 @@ constexpr MenuItem kViewMenu[] = {
     {"Along +&z\t5", ID_VIEW_ALONG_FIRST + 4}, {"Along -z\t6", ID_VIEW_ALONG_FIRST + 5},
     kSeparator,
     {"&Reset view\t0", ID_VIEW_RESET},
+    kSeparator,
+    {"Show &cell", ID_VIEW_SHOW_CELL},
+};
+
+constexpr MenuItem kFrameMenu[] = {
+    {"&Next frame\tPgDn", ID_FRAME_NEXT},
+    {"&Previous frame\tPgUp", ID_FRAME_PREVIOUS},
+    {"&First frame\tHome", ID_FRAME_FIRST},
+    {"&Last frame\tEnd", ID_FRAME_LAST},
+    {"&Go to frame...\tCtrl+G", ID_FRAME_GO_TO},
+    kSeparator,
+    {"P&lay/Pause\tSpace", ID_FRAME_PLAY},
+    {"Frames per &second...", ID_FRAME_RATE},
 };
 
 constexpr MenuItem kHelpMenu[] = {
@@ -147,6 +170,7 @@ constexpr MenuBarEntry kMenuBar[] = {
     {"&Edit", kEditMenu, 0},
     {"&Option", kOptionMenu, 0},
     {"&View", kViewMenu, 0},
+    {"Fr&ame", kFrameMenu, 0},
     {"&Redraw", {}, ID_REDRAW},
     {"&Help", kHelpMenu, 0},
 };
@@ -154,6 +178,10 @@ constexpr MenuBarEntry kMenuBar[] = {
 constexpr int kToolbar[] = {
     ID_FILE_OPEN, ID_FILE_READ_PARAM, ID_FILE_SAVE, 0, ID_EDIT_COPY, ID_EDIT_SAVE_AS, 0,
     ID_REDRAW,    ID_VIEW_FIT_ALL,    ID_FILE_PRINT, 0,           ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
+};
+
+constexpr int kFrameToolbar[] = {
+    ID_FRAME_FIRST, ID_FRAME_PREVIOUS, ID_FRAME_PLAY, ID_FRAME_NEXT, ID_FRAME_LAST, 0, ID_VIEW_SHOW_CELL,
 };
 
 // The File menu shows Ctrl+N, Ctrl+R and Ctrl+W at its items, so they do what the items
@@ -168,6 +196,8 @@ constexpr Accelerator kAccelerators[] = {
     {"1", ID_VIEW_ALONG_FIRST + 0}, {"2", ID_VIEW_ALONG_FIRST + 1}, {"3", ID_VIEW_ALONG_FIRST + 2},
     {"4", ID_VIEW_ALONG_FIRST + 3}, {"5", ID_VIEW_ALONG_FIRST + 4}, {"6", ID_VIEW_ALONG_FIRST + 5},
     {"0", ID_VIEW_RESET},          {"F", ID_VIEW_FIT_ALL},
+    {"PgDown", ID_FRAME_NEXT},     {"PgUp", ID_FRAME_PREVIOUS},     {"Home", ID_FRAME_FIRST},
+    {"End", ID_FRAME_LAST},        {"Ctrl+G", ID_FRAME_GO_TO},      {"Space", ID_FRAME_PLAY},
 };
 
 }  // namespace
@@ -182,4 +212,5 @@ const CommandInfo* findCommand(int id) {
 
 std::span<const MenuBarEntry> menuBar() { return kMenuBar; }
 std::span<const int> toolbarSlots() { return kToolbar; }
+std::span<const int> frameToolbarSlots() { return kFrameToolbar; }
 std::span<const Accelerator> accelerators() { return kAccelerators; }

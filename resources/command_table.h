@@ -12,6 +12,8 @@ enum class EnableRule {
   Always,        ///< handled and no rule of its own
   AtomsLoaded,   ///< lastAtom != -1
   SpeciesKnown,  ///< lastSpecies != -1
+  TrajectoryOpen,  ///< a file of frames is open (trajectoryStatus().open)
+  CellKnown,     ///< the scene has a periodic cell
   Never,         ///< handled by a default that disables it (next/previous pane)
 };
 
@@ -25,6 +27,8 @@ enum class CheckRule {
   LeaveOutHidden,  ///< the picture settings leave hidden atoms out
   ShadingFlat,     ///< flat discs
   ShadingSpheres,  ///< shaded spheres
+  ShowCell,        ///< the cell's edges are drawn
+  Playing,         ///< the frames are being played
 };
 
 /// One handled command.
@@ -67,6 +71,9 @@ std::span<const MenuBarEntry> menuBar();
 
 /// Toolbar slots, left to right; 0 is a gap.
 std::span<const int> toolbarSlots();
+
+/// Slots of the frames toolbar, left to right; 0 is a gap. The frame slider follows them.
+std::span<const int> frameToolbarSlots();
 
 /// Accelerator table 128.
 std::span<const Accelerator> accelerators();

@@ -79,5 +79,12 @@ inline constexpr int IDC_BACK_R_SLIDER = 1043;
 inline constexpr int IDC_BACK_G_SLIDER = 1044;
 inline constexpr int IDC_BACK_B_SLIDER = 1045;
 inline constexpr int IDC_BACK_REFRESH = 1046;  ///< hidden "V->D" button
+// The colour of the periodic cell's edges (not kept in the parameter file).
+inline constexpr int IDC_CELL_R_EDIT = 1063;
+inline constexpr int IDC_CELL_G_EDIT = 1064;
+inline constexpr int IDC_CELL_B_EDIT = 1065;
+inline constexpr int IDC_CELL_R_SLIDER = 1066;
+inline constexpr int IDC_CELL_G_SLIDER = 1067;
+inline constexpr int IDC_CELL_B_SLIDER = 1068;
 
 }  // namespace dlg

@@ -92,16 +92,26 @@ constexpr ControlTemplate kBackControls[] = {
     {IDC_STATIC, K::LabelCentred, "B:", 5, 80, 15, 8},
     {IDC_BACK_B_SLIDER, K::SliderH, "", 20, 70, 85, 25},
     {IDC_BACK_B_EDIT, K::Edit, "", 110, 75, 35, 12},
-    {IDC_INITIALIZE, K::PushButton, "Initialize", 7, 101, 51, 15},
-    {IDC_BACK_REFRESH, K::PushButton, "V->D", 62, 101, 10, 15, kHidden},
-    {IDOK, K::PushButton, "OK", 77, 101, 10, 15, kHidden},
-    {IDCANCEL, K::PushButton, "Close", 95, 101, 50, 15},
+    {IDC_STATIC, K::Label, "Cell edges:", 5, 100, 60, 8},
+    {IDC_STATIC, K::LabelCentred, "R:", 5, 120, 15, 8},
+    {IDC_CELL_R_SLIDER, K::SliderH, "", 20, 110, 85, 25},
+    {IDC_CELL_R_EDIT, K::Edit, "", 110, 115, 35, 12},
+    {IDC_STATIC, K::LabelCentred, "G:", 5, 145, 15, 8},
+    {IDC_CELL_G_SLIDER, K::SliderH, "", 20, 135, 85, 25},
+    {IDC_CELL_G_EDIT, K::Edit, "", 110, 140, 35, 12},
+    {IDC_STATIC, K::LabelCentred, "B:", 5, 170, 15, 8},
+    {IDC_CELL_B_SLIDER, K::SliderH, "", 20, 160, 85, 25},
+    {IDC_CELL_B_EDIT, K::Edit, "", 110, 165, 35, 12},
+    {IDC_INITIALIZE, K::PushButton, "Initialize", 7, 191, 51, 15},
+    {IDC_BACK_REFRESH, K::PushButton, "V->D", 62, 191, 10, 15, kHidden},
+    {IDOK, K::PushButton, "OK", 77, 191, 10, 15, kHidden},
+    {IDCANCEL, K::PushButton, "Close", 95, 191, 50, 15},
 };
 
 constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191,
                                kViewControls};
 constexpr DialogTemplate kAtom{IDD_ATOM_PARAMS, "Setting Atom Parameters", 400, 10, 158, 326, kAtomControls};
-constexpr DialogTemplate kBack{IDD_BACK_PARAMS, "Back Ground Color", 400, 400, 151, 123, kBackControls};
+constexpr DialogTemplate kBack{IDD_BACK_PARAMS, "Back Ground Color", 400, 400, 151, 213, kBackControls};
 
 }  // namespace
 

@@ -34,7 +34,15 @@ TEST_F(DataFileCommands, OpenDialogTextsAndFirstLoad) {
   const FileDialogRequest& r = platform.fileRequests[0];
   EXPECT_EQ(r.kind, FileDialogKind::Open);
   EXPECT_EQ(r.title, "Open a Data File. (Selected File will be never changed.)");
-  EXPECT_EQ(r.filter, "Data Files (*.dat;*.xyz;*.xya;*.txt)|*.dat; *.xyz; *.xya; *.txt|All Files (*.*)|*.*||");
+  // The data-file entry first, as it always was, then one entry per other format.
+  EXPECT_EQ(r.filter,
+            "Data Files (*.dat;*.xyz;*.xya;*.txt)|*.dat; *.xyz; *.xya; *.txt|"
+            "XYZ Files (*.xyz;*.extxyz)|*.xyz; *.extxyz; *.xyz.gz; *.extxyz.gz|"
+            "LAMMPS Dumps (*.dump;*.lammpstrj)|*.dump; *.lammpstrj; *.dump.gz; *.lammpstrj.gz|"
+            "VASP Files (POSCAR*;CONTCAR*;*.vasp)|POSCAR*; CONTCAR*; *.vasp; *.poscar; *.vasp.gz; *.poscar.gz|"
+            "CIF Files (*.cif;*.mmcif)|*.cif; *.mmcif; *.cif.gz; *.mmcif.gz|"
+            "PDB Files (*.pdb;*.ent)|*.pdb; *.ent; *.pdb.gz; *.ent.gz|"
+            "GROMACS Files (*.gro)|*.gro; *.gro.gz|All Files (*.*)|*.*||");
   EXPECT_EQ(r.initialName, "*.dat;*.xyz;*.xya;*.txt");
   EXPECT_EQ(r.defaultExtension, "");
   EXPECT_EQ(r.flags, 6148u);

@@ -49,11 +49,12 @@ TEST_F(MainFrameTest, ClientAreaStaysSquare) {
 
 TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
   const QList<QAction*> bar = app->mainFrame()->menuBar()->actions();
-  ASSERT_EQ(bar.size(), 6);
+  ASSERT_EQ(bar.size(), 7);
   EXPECT_EQ(bar[0]->text(), "&File");
-  EXPECT_EQ(bar[4]->text(), "&Redraw");
-  EXPECT_EQ(bar[4]->menu(), nullptr);
-  EXPECT_TRUE(bar[4]->icon().isNull());
+  EXPECT_EQ(bar[4]->text(), "Fr&ame");
+  EXPECT_EQ(bar[5]->text(), "&Redraw");
+  EXPECT_EQ(bar[5]->menu(), nullptr);
+  EXPECT_TRUE(bar[5]->icon().isNull());
   QStringList file;
   for (QAction* a : bar[0]->menu()->actions()) file << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(file, (QStringList{"&Open data file \tCtrl+O", "&Close data file\tCtrl+N", "-",
@@ -61,7 +62,12 @@ TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
                                "Print Pre&view", "Print &Setup...", "-", "Recent &files", "-",
                                "E&xit\tCtrl+X"}));
   QStringList help;
-  for (QAction* a : bar[5]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
+  QStringList frames;
+  for (QAction* a : bar[4]->menu()->actions()) frames << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(frames, (QStringList{"&Next frame\tPgDn", "&Previous frame\tPgUp", "&First frame\tHome",
+                                 "&Last frame\tEnd", "&Go to frame...\tCtrl+G", "-", "P&lay/Pause\tSpace",
+                                 "Frames per &second..."}));
+  for (QAction* a : bar[6]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(help, (QStringList{"How to use...", "-", "&About Zelto..."}));
   // Menu items carry no key of their own: the accelerator table decides what keys do.
   EXPECT_TRUE(app->mainFrame()->commandAction(ID_FILE_CLOSE)->shortcut().isEmpty());

@@ -1,0 +1,192 @@
+#include "app/trajectory_session.h"
+
+#include <algorithm>
+
+#include "app/background_work.h"
+#include "app/trajectory_status.h"
+#include "formats/trajectory.h"
+#include "model/commit_frame.h"
+#include "model/scene_state.h"
+#include "platform/platform.h"
+#include "platform/shell_hooks.h"
+#include "resources/command_ids.h"
+
+namespace {
+
+// The count in the status bar follows the scan this often; often enough to see it grow.
+constexpr int kPollMs = 100;
+constexpr int kMaxFramesPerSecond = 100;
+
+}  // namespace
+
+TrajectoryStatus& trajectoryStatus() {
+  static TrajectoryStatus status;
+  return status;
+}
+
+TrajectorySession::TrajectorySession() {
+  poll_.setInterval(kPollMs);
+  connect(&poll_, &QTimer::timeout, this, &TrajectorySession::poll);
+  connect(&play_, &QTimer::timeout, this, &TrajectorySession::playStep);
+}
+
+TrajectorySession::~TrajectorySession() {
+  stopScan();
+  trajectoryStatus() = TrajectoryStatus{};
+}
+
+void TrajectorySession::start(std::unique_ptr<Trajectory> trajectory) {
+  close();
+  trajectory_ = std::move(trajectory);
+  current_ = 0;
+  problemShown_ = false;
+  stopScan_ = false;
+  Trajectory* scanned = trajectory_.get();
+  // The scan reads the file with a stream of its own, so frames are read meanwhile.
+  if (!scanned->indexComplete())
+    scan_ = std::thread([this, scanned] { scanned->buildIndex({}, [this] { return stopScan_.load(); }); });
+  poll_.start();
+  publishStatus();
+}
+
+void TrajectorySession::close() {
+  play_.stop();
+  poll_.stop();
+  stopScan();
+  trajectory_.reset();
+  current_ = 0;
+  shownCount_ = 0;
+  publishStatus();
+}
+
+void TrajectorySession::stopScan() {
+  stopScan_ = true;
+  if (scan_.joinable()) scan_.join();
+}
+
+std::size_t TrajectorySession::frameCount() const { return trajectory_ ? trajectory_->frameCount() : 0; }
+
+bool TrajectorySession::indexComplete() const { return trajectory_ && trajectory_->indexComplete(); }
+
+std::string TrajectorySession::positionText() const {
+  if (!trajectory_) return {};
+  return "Frame " + std::to_string(current_ + 1) + " of " + std::to_string(frameCount());
+}
+
+void TrajectorySession::waitForIndex() {
+  if (scan_.joinable()) scan_.join();
+  poll();
+}
+
+void TrajectorySession::poll() {
+  if (!trajectory_) return;
+  const bool complete = trajectory_->indexComplete();
+  if (frameCount() != shownCount_) {
+    shownCount_ = frameCount();
+    emit changed();
+  }
+  if (!complete) return;
+  poll_.stop();
+  // What ended the scan early is said once; the frames before it stay usable.
+  if (!problemShown_) {
+    problemShown_ = true;
+    if (std::optional<Message> problem = trajectory_->indexProblem()) showMessages({*problem});
+  }
+}
+
+bool TrajectorySession::goTo(std::size_t index) {
+  if (!trajectory_ || index >= frameCount()) return false;
+  // A load, export or print in the background reads the scene: the frame waits.
+  if (backgroundWork().busy()) {
+    showStatus(kBusyText);
+    return false;
+  }
+  Frame frame;
+  Messages messages;
+  if (!trajectory_->readFrame(index, frame, messages)) {
+    play_.stop();
+    publishStatus();
+    showMessages(messages);
+    return false;
+  }
+  SceneState& s = scene();
+  const int speciesBefore = s.lastSpecies;
+  CommitResult commit = commitFrame(s, frame, FrameSource::NextFrame);
+  current_ = index;
+  // Notices about one frame go to the status bar: message boxes would stop Play at every frame.
+  showStatus(commit.messages.empty() ? "" : commit.messages.front().text);
+  sendCommand(cmd::ID_REDRAW);
+  if (s.lastSpecies != speciesBefore) refreshOpenDialogs();
+  emit changed();
+  return true;
+}
+
+void TrajectorySession::next() {
+  if (current_ + 1 < frameCount()) goTo(current_ + 1);
+}
+
+void TrajectorySession::previous() {
+  if (current_ > 0) goTo(current_ - 1);
+}
+
+void TrajectorySession::first() { goTo(0); }
+
+void TrajectorySession::last() {
+  if (frameCount() > 0) goTo(frameCount() - 1);
+}
+
+void TrajectorySession::askAndGoTo() {
+  if (!trajectory_) return;
+  IntegerRequest request;
+  request.title = "Go to frame";
+  request.label = "Frame number (1 to " + std::to_string(frameCount()) + "):";
+  request.value = static_cast<int>(current_ + 1);
+  request.minimum = 1;
+  request.maximum = static_cast<int>(std::min<std::size_t>(frameCount(), 2147483647u));
+  const std::optional<int> number = platform().integerDialog(request);
+  if (number && *number >= 1) goTo(static_cast<std::size_t>(*number - 1));
+}
+
+void TrajectorySession::togglePlay() {
+  if (play_.isActive()) {
+    play_.stop();
+  } else if (trajectory_) {
+    // Play from the last frame starts over at the first.
+    if (current_ + 1 >= frameCount() && indexComplete()) first();
+    play_.start(1000 / framesPerSecond_);
+  }
+  publishStatus();
+}
+
+void TrajectorySession::askRate() {
+  IntegerRequest request;
+  request.title = "Frames per second";
+  request.label = "Frames a second while playing (1 to " + std::to_string(kMaxFramesPerSecond) + "):";
+  request.value = framesPerSecond_;
+  request.minimum = 1;
+  request.maximum = kMaxFramesPerSecond;
+  const std::optional<int> rate = platform().integerDialog(request);
+  if (!rate) return;
+  framesPerSecond_ = std::clamp(*rate, 1, kMaxFramesPerSecond);
+  if (play_.isActive()) play_.setInterval(1000 / framesPerSecond_);
+}
+
+void TrajectorySession::playStep() {
+  if (backgroundWork().busy()) return;  // skipped, not queued
+  if (current_ + 1 < frameCount()) {
+    goTo(current_ + 1);
+  } else if (indexComplete()) {
+    play_.stop();
+    publishStatus();
+  }
+}
+
+bool TrajectorySession::readCurrent(Frame& frame, Messages& messages) {
+  return trajectory_ && trajectory_->readFrame(current_, frame, messages);
+}
+
+void TrajectorySession::publishStatus() {
+  trajectoryStatus().open = trajectory_ != nullptr;
+  trajectoryStatus().playing = play_.isActive();
+  emit changed();
+}

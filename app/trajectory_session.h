@@ -1,0 +1,84 @@
+#pragma once
+// The open file of frames in the window: the frame shown, the index of the others built
+// on a worker thread while the window answers, and Play. Frames are read and committed
+// on the window's thread (the scene is the window's); memory holds the frame being read
+// and the index, never the whole file.
+
+#include <QObject>
+#include <QTimer>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "model/frame.h"
+#include "model/message.h"
+
+class Trajectory;
+
+class TrajectorySession final : public QObject {
+  Q_OBJECT
+ public:
+  TrajectorySession();
+  /// Stops the scan and waits for it.
+  ~TrajectorySession() override;
+
+  /// Takes a trajectory whose first frame is in the scene and scans on for its frames.
+  void start(std::unique_ptr<Trajectory> trajectory);
+  /// Forgets the file (another file was opened, or it was closed).
+  void close();
+
+  bool isOpen() const { return trajectory_ != nullptr; }
+  /// The frame shown, counted from 0.
+  std::size_t current() const { return current_; }
+  /// The frames found so far (grows while the index is built).
+  std::size_t frameCount() const;
+  bool indexComplete() const;
+  /// "Frame i of n" (counted from 1), empty when no file of frames is open.
+  std::string positionText() const;
+
+  /// Reads frame index and puts it into the scene keeping the view and the species
+  /// parameters. A frame that cannot be read is said in a message box and the frame
+  /// shown stays. False when nothing changed.
+  bool goTo(std::size_t index);
+  void next();
+  void previous();
+  void first();
+  void last();
+  /// Go to frame...: asks for the frame's number.
+  void askAndGoTo();
+
+  bool playing() const { return play_.isActive(); }
+  /// Play/Pause; Play stops by itself at the last frame.
+  void togglePlay();
+  /// Frames per second asks for the rate of Play.
+  void askRate();
+  int framesPerSecond() const { return framesPerSecond_; }
+
+  /// Reads the frame shown again, exactly as the file gives it (for an XYZ copy).
+  bool readCurrent(Frame& frame, Messages& messages);
+
+  /// Waits until the index is complete (tests and benchmarks).
+  void waitForIndex();
+
+ signals:
+  /// The frame shown or the number of frames changed.
+  void changed();
+
+ private:
+  void stopScan();
+  void poll();
+  void playStep();
+  void publishStatus();
+
+  std::unique_ptr<Trajectory> trajectory_;
+  std::thread scan_;
+  std::atomic<bool> stopScan_{false};
+  std::size_t current_ = 0;
+  std::size_t shownCount_ = 0;
+  bool problemShown_ = false;
+  int framesPerSecond_ = 10;
+  QTimer poll_;
+  QTimer play_;
+};

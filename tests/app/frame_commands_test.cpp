@@ -1,0 +1,218 @@
+// Files of other formats and trajectories in the window: opening with the filter or by
+// detection, stepping through frames, the cell, and the .xyz copy of the frame shown.
+
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "app/trajectory_session.h"
+#include "app/zelto_doc.h"
+#include "app/zelto_view.h"
+#include "app_fixture.h"
+#include "formats/trajectory.h"
+#include "formats/xyz.h"
+#include "resources/command_ids.h"
+
+using namespace cmd;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string fixture(const std::string& name) { return slurp(std::string(ZELTO_TEST_DATA) + "/formats/" + name); }
+
+// Frames of three atoms; frame k moves the first atom to x = k.
+std::string xyzTrajectory(int frames) {
+  std::string text;
+  for (int k = 1; k <= frames; ++k)
+    text += "3\nframe " + std::to_string(k) + "\nO " + std::to_string(k) + " 0 0\nH 0 1.5 0\nH 0 0 2\n";
+  return text;
+}
+
+class FrameCommands : public AppFixture {
+ protected:
+  TrajectorySession& frames() { return app->document()->trajectory(); }
+  std::string position() { return app->mainFrame()->framePositionText().toStdString(); }
+  void openTrajectory(const std::string& name, const std::string& text, int filterIndex = 0) {
+    platform.answerFile(writeFile(name, text), filterIndex);
+    send(ID_FILE_OPEN);
+    frames().waitForIndex();
+  }
+  QImage picture() { return app->mainFrame()->view()->grab().toImage(); }
+};
+
+TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
+  const int frameIds[] = {ID_FRAME_NEXT, ID_FRAME_PREVIOUS, ID_FRAME_FIRST, ID_FRAME_LAST, ID_FRAME_GO_TO, ID_FRAME_PLAY};
+  for (int id : frameIds) EXPECT_FALSE(app->dispatcher().isEnabled(id)) << id;
+  openTrajectory("walk.xyz", xyzTrajectory(5));
+  ASSERT_TRUE(platform.messages.empty());
+  for (int id : frameIds) EXPECT_TRUE(app->dispatcher().isEnabled(id)) << id;
+  EXPECT_EQ(position(), "Frame 1 of 5");
+  EXPECT_EQ(scene().atomX[0], 1.0);
+  // The user turns the view: the frames after keep it.
+  scene().theta = 33;
+  scene().zoom = 150;
+  const double edge = scene().screenEdge;
+
+  struct Step {
+    int id;
+    int answer;  // for Go to frame
+    const char* position;
+    double x;
+  };
+  const Step steps[] = {{ID_FRAME_NEXT, 0, "Frame 2 of 5", 2},  {ID_FRAME_LAST, 0, "Frame 5 of 5", 5},
+                        {ID_FRAME_NEXT, 0, "Frame 5 of 5", 5},  {ID_FRAME_PREVIOUS, 0, "Frame 4 of 5", 4},
+                        {ID_FRAME_FIRST, 0, "Frame 1 of 5", 1}, {ID_FRAME_PREVIOUS, 0, "Frame 1 of 5", 1},
+                        {ID_FRAME_GO_TO, 3, "Frame 3 of 5", 3}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.position);
+    if (step.answer) platform.integerAnswers.push_back(step.answer);
+    send(step.id);
+    EXPECT_EQ(position(), step.position);
+    EXPECT_EQ(scene().atomX[0], step.x);
+    EXPECT_EQ(scene().theta, 33);
+    EXPECT_EQ(scene().zoom, 150);
+    EXPECT_EQ(scene().screenEdge, edge);
+  }
+  ASSERT_EQ(platform.integerRequests.size(), 1u);
+  EXPECT_EQ(platform.integerRequests[0].maximum, 5);
+  EXPECT_EQ(app->mainFrame()->frameSlider()->value(), 2);
+  // The slider goes to frames too, and End is Last frame.
+  app->mainFrame()->frameSlider()->setValue(1);
+  EXPECT_EQ(position(), "Frame 2 of 5");
+  CMainFrame* frame = app->mainFrame();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+  QTest::keyClick(frame->view(), Qt::Key_End);
+  EXPECT_EQ(position(), "Frame 5 of 5");
+  QTest::keyClick(frame->view(), Qt::Key_PageUp);
+  EXPECT_EQ(position(), "Frame 4 of 5");
+  EXPECT_TRUE(platform.messages.empty());
+
+  // Play steps on by itself and stops at the last frame.
+  send(ID_FRAME_PLAY);
+  EXPECT_TRUE(app->mainFrame()->commandAction(ID_FRAME_PLAY)->isChecked());
+  QTRY_COMPARE(position(), std::string("Frame 5 of 5"));
+  QTRY_VERIFY(!frames().playing());
+
+  // An atom file closes the frames.
+  openData("four.xyz", kFourAtoms);
+  EXPECT_EQ(position(), "");
+  for (int id : frameIds) EXPECT_FALSE(app->dispatcher().isEnabled(id)) << id;
+}
+
+TEST_F(FrameCommands, ABrokenFrameOrFileLeavesTheAtomsShown) {
+  openData("four.xyz", kFourAtoms);
+  const std::string title = this->title();
+  // Its only frame cannot be read: one message, nothing else changes.
+  platform.answerFile(writeFile("bad.xyz", "2\n\nO 0 0 0\nH 1 x 0\n"), 1);
+  send(ID_FILE_OPEN);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_NE(platform.messages[0].text.find("bad.xyz (XYZ)"), std::string::npos) << platform.messages[0].text;
+  EXPECT_EQ(scene().lastAtom, 3);
+  EXPECT_EQ(this->title(), title);
+  EXPECT_EQ(position(), "");
+
+  // Frame 2 of 3 is broken: Next says so and frame 1 stays.
+  platform.messages.clear();
+  std::string text = xyzTrajectory(3);
+  text.replace(text.find("H 0 1.5 0", text.find("frame 2")), 9, "H 0 one 0");
+  openTrajectory("broken.xyz", text);
+  ASSERT_TRUE(platform.messages.empty());
+  send(ID_FRAME_NEXT);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_NE(platform.messages[0].text.find("frame 2"), std::string::npos) << platform.messages[0].text;
+  EXPECT_EQ(position(), "Frame 1 of 3");
+  EXPECT_EQ(scene().atomY[1], 1.5);
+  send(ID_FRAME_LAST);
+  EXPECT_EQ(position(), "Frame 3 of 3");
+}
+
+TEST_F(FrameCommands, TheChosenFilterOverridesDetection) {
+  // A POSCAR under a name the detection takes for an atom file.
+  const std::string poscar = fixture("POSCAR");
+  openTrajectory("quartz.txt", poscar, 3);
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(scene().lastAtom, 11);
+  ASSERT_TRUE(scene().cell);
+  EXPECT_EQ(position(), "Frame 1 of 1");
+  // The data-file entry and All Files detect: a .cif is read as CIF.
+  for (int entry : {0, 7}) {
+    SCOPED_TRACE(entry);
+    resetScene();
+    openTrajectory("rutile.cif", fixture("rutile_p1.cif"), entry);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(scene().lastAtom, 5);
+  }
+}
+
+TEST_F(FrameCommands, ShowCellTogglesTheDrawnEdgesInTheCellColour) {
+  EXPECT_FALSE(app->dispatcher().isEnabled(ID_VIEW_SHOW_CELL));
+  openTrajectory("rutile.cif", fixture("rutile_p1.cif"));
+  ASSERT_TRUE(scene().cell);
+  EXPECT_EQ(scene().showCell, 1);  // on for a file with a cell
+  app->mainFrame()->updateCommandUi();
+  EXPECT_TRUE(app->dispatcher().isEnabled(ID_VIEW_SHOW_CELL));
+  EXPECT_TRUE(app->mainFrame()->commandAction(ID_VIEW_SHOW_CELL)->isChecked());
+  const QImage with = picture();
+  send(ID_VIEW_SHOW_CELL);
+  EXPECT_FALSE(app->mainFrame()->commandAction(ID_VIEW_SHOW_CELL)->isChecked());
+  const QImage without = picture();
+  int changed = 0;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x) changed += with.pixel(x, y) != without.pixel(x, y);
+  EXPECT_GT(changed, 50);
+  send(ID_VIEW_SHOW_CELL);
+  EXPECT_EQ(picture(), with);
+
+  // The cell colour reaches the files, and stays out of the parameter file.
+  const std::string before = dir.filePath("before.zlp").toStdString(), after = dir.filePath("after.zlp").toStdString();
+  platform.answerFile(before);
+  send(ID_FILE_WRITE_PARAM);
+  scene().cellR = 200, scene().cellG = 10, scene().cellB = 20;
+  platform.answerFile(after);
+  send(ID_FILE_WRITE_PARAM);
+  EXPECT_EQ(slurp(before), slurp(after));
+  const std::string ngp = dir.filePath("cell.ngp").toStdString();
+  platform.answerFile(ngp);
+  send(ID_EDIT_SAVE_AS);
+  EXPECT_NE(slurp(ngp).find("new line\r\n  line::R=200  line::G=10  line::B=20\r\n"), std::string::npos);
+
+  // An atom file has no cell.
+  openData("four.xyz", kFourAtoms);
+  EXPECT_FALSE(scene().cell);
+  EXPECT_FALSE(app->dispatcher().isEnabled(ID_VIEW_SHOW_CELL));
+}
+
+TEST_F(FrameCommands, SaveAsXyzWritesTheFrameShownAsRead) {
+  const std::string source = writeFile("molecules.extxyz", fixture("molecules.extxyz"));
+  platform.answerFile(source);
+  send(ID_FILE_OPEN);
+  frames().waitForIndex();
+  send(ID_FRAME_NEXT);
+  ASSERT_EQ(position(), "Frame 2 of 3");
+  const std::string saved = dir.filePath("copy.xyz").toStdString();
+  platform.answerFile(saved);
+  send(ID_EDIT_SAVE_AS);
+  EXPECT_TRUE(platform.messages.empty());
+  // The same as the writer gives for frame 2 read straight from the file.
+  Messages messages;
+  std::unique_ptr<Trajectory> file = Trajectory::open(source, FormatId::Xyz, messages);
+  ASSERT_TRUE(file);
+  file->buildIndex();
+  Frame second;
+  ASSERT_TRUE(file->readFrame(1, second, messages));
+  const std::string expected = dir.filePath("expected.xyz").toStdString();
+  ASSERT_TRUE(writeXyzFile(expected, second, messages));
+  EXPECT_EQ(slurp(saved), slurp(expected));
+  EXPECT_NE(slurp(saved).find("Lattice="), std::string::npos);
+}
+
+}  // namespace
