@@ -37,6 +37,25 @@ TEST_F(BackDialogTest, EnterStoresAsTypedAndRewritesTheEdits) {
   EXPECT_EQ(scene().backDlgOpen, 1);
 }
 
+TEST_F(BackDialogTest, CellColourEditsAndSliders) {
+  scene().cellB = 9;
+  open();
+  EXPECT_EQ(text(dlg, dlg::IDC_CELL_R_EDIT), "0");
+  EXPECT_EQ(slider(dlg::IDC_CELL_B_SLIDER)->value(), 9);
+  typeAndEnter(dlg, dlg::IDC_CELL_R_EDIT, "200");
+  EXPECT_EQ(scene().cellR, 200);
+  EXPECT_EQ(scene().cellB, 9);
+  EXPECT_EQ(scene().backR, 255);  // the background stays
+  EXPECT_EQ(slider(dlg::IDC_CELL_R_SLIDER)->value(), 200);
+  EXPECT_EQ(redraws, 1);
+  EndScrollSlider* green = slider(dlg::IDC_CELL_G_SLIDER);
+  green->setFocus();
+  QTest::keyClick(green, Qt::Key_End);
+  EXPECT_EQ(scene().cellG, 255);
+  EXPECT_EQ(text(dlg, dlg::IDC_CELL_G_EDIT), "255");
+  EXPECT_EQ(redraws, 2);
+}
+
 TEST_F(BackDialogTest, SliderReleaseStoresItsComponentOnly) {
   open();
   type(dlg, 1040, "12");  // stays unapplied
@@ -66,9 +85,12 @@ TEST_F(BackDialogTest, InitializeAndTheHiddenRefreshButton) {
   EXPECT_EQ(redraws, 0);
   EXPECT_TRUE(control<QPushButton>(dlg, dlg::IDC_BACK_REFRESH)->isHidden());
 
+  scene().cellG = 7;
   QTest::mouseClick(control<QPushButton>(dlg, dlg::IDC_INITIALIZE), Qt::LeftButton);
   EXPECT_TRUE(sent(cmd::ID_OPTION_INIT_BACKGROUND));
   for (int id : {1040, 1041, 1042}) EXPECT_EQ(text(dlg, id), "255");
+  EXPECT_EQ(scene().cellG, 0);  // black edges
+  EXPECT_EQ(text(dlg, dlg::IDC_CELL_G_EDIT), "0");
   for (int id : {1043, 1044, 1045}) EXPECT_EQ(slider(id)->value(), 255);
 }
 
