@@ -199,7 +199,7 @@ void CMainFrame::followFrames(TrajectorySession& frames) {
 }
 
 void CMainFrame::showFramePosition() {
-  const bool open = frames_ && frames_->isOpen();
+  const bool open = frames_ && frames_->hasFrames();
   frameLabel_->setText(open ? QString::fromStdString(frames_->positionText()) : QString());
   frameLabel_->setVisible(open);
   const QSignalBlocker quiet(frameSlider_);

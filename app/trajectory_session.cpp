@@ -68,8 +68,10 @@ std::size_t TrajectorySession::frameCount() const { return trajectory_ ? traject
 
 bool TrajectorySession::indexComplete() const { return trajectory_ && trajectory_->indexComplete(); }
 
+bool TrajectorySession::hasFrames() const { return trajectory_ && (frameCount() > 1 || !indexComplete()); }
+
 std::string TrajectorySession::positionText() const {
-  if (!trajectory_) return {};
+  if (!hasFrames()) return {};
   return "Frame " + std::to_string(current_ + 1) + " of " + std::to_string(frameCount());
 }
 
@@ -83,10 +85,11 @@ void TrajectorySession::poll() {
   const bool complete = trajectory_->indexComplete();
   if (frameCount() != shownCount_) {
     shownCount_ = frameCount();
-    emit changed();
+    publishStatus();
   }
   if (!complete) return;
   poll_.stop();
+  publishStatus();  // a file of one frame has no frames to step through
   // What ended the scan early is said once; the frames before it stay usable.
   if (!problemShown_) {
     problemShown_ = true;
@@ -186,7 +189,7 @@ bool TrajectorySession::readCurrent(Frame& frame, Messages& messages) {
 }
 
 void TrajectorySession::publishStatus() {
-  trajectoryStatus().open = trajectory_ != nullptr;
+  trajectoryStatus().open = hasFrames();
   trajectoryStatus().playing = play_.isActive();
   emit changed();
 }

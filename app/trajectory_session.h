@@ -29,13 +29,16 @@ class TrajectorySession final : public QObject {
   /// Forgets the file (another file was opened, or it was closed).
   void close();
 
+  /// A file of another format is shown (its frame can be read again).
   bool isOpen() const { return trajectory_ != nullptr; }
+  /// ... and it holds more than one frame, or may: the frame commands apply.
+  bool hasFrames() const;
   /// The frame shown, counted from 0.
   std::size_t current() const { return current_; }
   /// The frames found so far (grows while the index is built).
   std::size_t frameCount() const;
   bool indexComplete() const;
-  /// "Frame i of n" (counted from 1), empty when no file of frames is open.
+  /// "Frame i of n" (counted from 1), empty unless hasFrames().
   std::string positionText() const;
 
   /// Reads frame index and puts it into the scene keeping the view and the species

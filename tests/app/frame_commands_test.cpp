@@ -142,7 +142,9 @@ TEST_F(FrameCommands, TheChosenFilterOverridesDetection) {
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_EQ(scene().lastAtom, 11);
   ASSERT_TRUE(scene().cell);
-  EXPECT_EQ(position(), "Frame 1 of 1");
+  // One frame: nothing to step through.
+  EXPECT_EQ(position(), "");
+  EXPECT_FALSE(app->dispatcher().isEnabled(ID_FRAME_NEXT));
   // The data-file entry and All Files detect: a .cif is read as CIF.
   for (int entry : {0, 7}) {
     SCOPED_TRACE(entry);
