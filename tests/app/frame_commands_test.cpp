@@ -28,11 +28,12 @@ std::string slurp(const std::string& path) {
 
 std::string fixture(const std::string& name) { return slurp(std::string(ZELTO_TEST_DATA) + "/formats/" + name); }
 
-// Frames of three atoms; frame k moves the first atom to x = k.
+// Frames of three atoms in a cell; frame k moves the first atom to x = k.
 std::string xyzTrajectory(int frames) {
   std::string text;
   for (int k = 1; k <= frames; ++k)
-    text += "3\nframe " + std::to_string(k) + "\nO " + std::to_string(k) + " 0 0\nH 0 1.5 0\nH 0 0 2\n";
+    text += "3\nLattice=\"9 0 0 0 9 0 0 0 9\" frame=" + std::to_string(k) + "\nO " + std::to_string(k) +
+            " 0 0\nH 0 1.5 0\nH 0 0 2\n";
   return text;
 }
 
@@ -56,7 +57,9 @@ TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
   for (int id : frameIds) EXPECT_TRUE(app->dispatcher().isEnabled(id)) << id;
   EXPECT_EQ(position(), "Frame 1 of 5");
   EXPECT_EQ(scene().atomX[0], 1.0);
-  // The user turns the view: the frames after keep it.
+  // The user turns the view and hides the cell: the frames after keep both.
+  ASSERT_EQ(scene().showCell, 1);
+  send(ID_VIEW_SHOW_CELL);
   scene().theta = 33;
   scene().zoom = 150;
   const double edge = scene().screenEdge;
@@ -80,6 +83,7 @@ TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
     EXPECT_EQ(scene().theta, 33);
     EXPECT_EQ(scene().zoom, 150);
     EXPECT_EQ(scene().screenEdge, edge);
+    EXPECT_EQ(scene().showCell, 0);
   }
   ASSERT_EQ(platform.integerRequests.size(), 1u);
   EXPECT_EQ(platform.integerRequests[0].maximum, 5);
@@ -96,7 +100,10 @@ TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
   EXPECT_EQ(position(), "Frame 4 of 5");
   EXPECT_TRUE(platform.messages.empty());
 
-  // Play steps on by itself and stops at the last frame.
+  // Play steps on by itself, at the rate chosen, and stops at the last frame.
+  platform.integerAnswers.push_back(50);
+  send(ID_FRAME_RATE);
+  EXPECT_EQ(frames().framesPerSecond(), 50);
   send(ID_FRAME_PLAY);
   EXPECT_TRUE(app->mainFrame()->commandAction(ID_FRAME_PLAY)->isChecked());
   QTRY_COMPARE(position(), std::string("Frame 5 of 5"));
@@ -106,6 +113,17 @@ TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
   openData("four.xyz", kFourAtoms);
   EXPECT_EQ(position(), "");
   for (int id : frameIds) EXPECT_FALSE(app->dispatcher().isEnabled(id)) << id;
+}
+
+TEST_F(FrameCommands, AFileNamedAtStartUpIsDetected) {
+  app.reset();
+  app = std::make_unique<CZeltoApp>(&platform);
+  ASSERT_TRUE(app->initInstance({std::string(ZELTO_TEST_DATA) + "/formats/ortho.lammpstrj"}));
+  frames().waitForIndex();
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(position(), "Frame 1 of 3");
+  EXPECT_TRUE(scene().cell);
+  EXPECT_EQ(platform.recent.front(), std::string(ZELTO_TEST_DATA) + "/formats/ortho.lammpstrj");
 }
 
 TEST_F(FrameCommands, ABrokenFrameOrFileLeavesTheAtomsShown) {
@@ -123,12 +141,12 @@ TEST_F(FrameCommands, ABrokenFrameOrFileLeavesTheAtomsShown) {
   // Frame 2 of 3 is broken: Next says so and frame 1 stays.
   platform.messages.clear();
   std::string text = xyzTrajectory(3);
-  text.replace(text.find("H 0 1.5 0", text.find("frame 2")), 9, "H 0 one 0");
+  text.replace(text.find("H 0 1.5 0", text.find("frame=2")), 9, "H 0 one 0");
   openTrajectory("broken.xyz", text);
   ASSERT_TRUE(platform.messages.empty());
   send(ID_FRAME_NEXT);
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_NE(platform.messages[0].text.find("frame 2"), std::string::npos) << platform.messages[0].text;
+  EXPECT_EQ(platform.messages[0].text, "broken.xyz (XYZ), frame 2, line 9: expected a number in column 3, found \"one\".");
   EXPECT_EQ(position(), "Frame 1 of 3");
   EXPECT_EQ(scene().atomY[1], 1.5);
   send(ID_FRAME_LAST);
