@@ -144,6 +144,20 @@ void CMainFrame::fillRecentFilesMenu() {
   if (recentMenu_->isEmpty()) recentMenu_->addAction(QStringLiteral("(none)"))->setEnabled(false);
 }
 
+void CMainFrame::addCommandButtons(QToolBar* bar, std::span<const int> ids) {
+  for (int id : ids) {
+    if (id == 0) {
+      bar->addSeparator();
+      continue;
+    }
+    // Buttons have actions of their own: a menu item sharing one would show the icon
+    // (on the menu bar, "&Redraw" would turn into a picture).
+    QAction* action = newCommandAction(id, commandToolTip(id).c_str());
+    action->setIcon(toolbarIcon(id));
+    bar->addAction(action);
+  }
+}
+
 void CMainFrame::buildToolBar() {
   toolBar_ = new QToolBar(QStringLiteral("Toolbar"), this);
   toolBar_->setObjectName(QStringLiteral("toolbar128"));
@@ -151,17 +165,7 @@ void CMainFrame::buildToolBar() {
   toolBar_->setMovable(true);
   toolBar_->setFloatable(true);
   toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
-  for (int id : toolbarSlots()) {
-    if (id == 0) {
-      toolBar_->addSeparator();
-      continue;
-    }
-    // Buttons have actions of their own: a menu item sharing one would show the icon
-    // (on the menu bar, "&Redraw" would turn into a picture).
-    QAction* action = newCommandAction(id, commandToolTip(id).c_str());
-    action->setIcon(toolbarIcon(id));
-    toolBar_->addAction(action);
-  }
+  addCommandButtons(toolBar_, toolbarSlots());
   addToolBar(Qt::TopToolBarArea, toolBar_);
 }
 
@@ -169,15 +173,7 @@ void CMainFrame::buildFrameToolBar() {
   frameToolBar_ = new QToolBar(QStringLiteral("Frames"), this);
   frameToolBar_->setObjectName(QStringLiteral("frameToolbar"));
   frameToolBar_->setIconSize(QSize(16, 15));
-  for (int id : frameToolbarSlots()) {
-    if (id == 0) {
-      frameToolBar_->addSeparator();
-      continue;
-    }
-    QAction* action = newCommandAction(id, commandToolTip(id).c_str());
-    action->setIcon(toolbarIcon(id));
-    frameToolBar_->addAction(action);
-  }
+  addCommandButtons(frameToolBar_, frameToolbarSlots());
   frameSlider_ = new QSlider(Qt::Horizontal, frameToolBar_);
   frameSlider_->setToolTip(QStringLiteral("Frame"));
   frameSlider_->setMinimumWidth(120);

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,8 @@ class CMainFrame final : public QMainWindow {
  private:
   QAction* newCommandAction(int id, const char* text);
   void buildMenuBar();
+  // Buttons for ids, 0 a gap.
+  void addCommandButtons(QToolBar* bar, std::span<const int> ids);
   void buildToolBar();
   void buildFrameToolBar();
   void showFramePosition();

@@ -114,3 +114,20 @@ void loadColouredFccScene(int atoms) {
   s.fillR[1] = 200, s.fillG[1] = 110, s.fillB[1] = 50, s.lineR[1] = 90, s.lineG[1] = 0, s.lineB[1] = 0;
   s.showAxes = 1;
 }
+
+std::string makeFccExtendedXyz(int atoms, unsigned seed) {
+  std::string text = std::to_string(atoms) +
+                     "\nLattice=\"400.0 0.0 0.0 0.0 400.0 0.0 0.0 0.0 400.0\" Properties=species:S:1:pos:R:3 "
+                     "pbc=\"T T T\"\n";
+  text.reserve(text.size() + static_cast<std::size_t>(atoms) * 48);
+  for (const FccAtom& a : makeFccAtoms(atoms, seed)) {
+    text += a.species == 0 ? "Au" : "Cu";
+    for (const double v : {a.x, a.y, a.z}) {
+      char number[40];
+      text += "  ";
+      text.append(number, std::to_chars(number, number + sizeof number, v, std::chars_format::fixed, 8).ptr);
+    }
+    text += '\n';
+  }
+  return text;
+}

@@ -18,6 +18,10 @@ std::vector<FccAtom> makeFccAtoms(int atoms, unsigned seed);
 /// about 45 bytes per line, the same for the same arguments.
 std::string makeFccAtomText(int atoms, unsigned seed);
 
+/// One extended XYZ frame of the same atoms as ASE writes it (a 400 Angstrom cubic
+/// Lattice, species, positions with 8 decimals).
+std::string makeFccExtendedXyz(int atoms, unsigned seed);
+
 /// Fills scene() with the same atoms and runs the first-load fit (initAll), no messages.
 void loadFccScene(int atoms, unsigned seed);
 

@@ -13,28 +13,6 @@
 
 namespace {
 
-void appendFixed(std::string& out, double value, int decimals) {
-  char text[40];
-  out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr);
-}
-
-// Extended XYZ as ASE writes it: species, then positions with 8 decimals.
-std::string extendedXyz(int atoms, unsigned seed) {
-  std::string text = std::to_string(atoms) +
-                     "\nLattice=\"400.0 0.0 0.0 0.0 400.0 0.0 0.0 0.0 400.0\" Properties=species:S:1:pos:R:3 "
-                     "pbc=\"T T T\"\n";
-  text.reserve(static_cast<std::size_t>(atoms) * 48);
-  for (const FccAtom& a : makeFccAtoms(atoms, seed)) {
-    text += a.species == 0 ? "Au" : "Cu";
-    for (const double v : {a.x, a.y, a.z}) {
-      text += "  ";
-      appendFixed(text, v, 8);
-    }
-    text += '\n';
-  }
-  return text;
-}
-
 // A LAMMPS custom dump frame: id type x y z with 6 significant digits, as by default.
 std::string lammpsDump(int atoms, unsigned seed) {
   std::string text = "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n" + std::to_string(atoms) +
@@ -75,7 +53,7 @@ void loadFirstFrame(benchmark::State& state, const BenchFile& file, FormatId for
 
 void BM_loadExtendedXyz(benchmark::State& state) {
   const int atoms = static_cast<int>(state.range(0));
-  const BenchFile file("formats_load.extxyz", extendedXyz(atoms, 42));
+  const BenchFile file("formats_load.extxyz", makeFccExtendedXyz(atoms, 42));
   loadFirstFrame(state, file, FormatId::Xyz, static_cast<std::size_t>(atoms));
 }
 
@@ -92,7 +70,7 @@ constexpr int kFrameAtoms = 100'000;
 const BenchFile& trajectoryFile() {
   static const BenchFile file("formats_trajectory.xyz", [] {
     std::string text;
-    for (int f = 0; f < kFrames; ++f) text += extendedXyz(kFrameAtoms, 100 + static_cast<unsigned>(f));
+    for (int f = 0; f < kFrames; ++f) text += makeFccExtendedXyz(kFrameAtoms, 100 + static_cast<unsigned>(f));
     return text;
   }());
   return file;
@@ -136,7 +114,7 @@ void BM_readTrajectoryFrame(benchmark::State& state) {
 
 void BM_indexGzipTrajectory(benchmark::State& state) {
   std::string text;
-  for (int f = 0; f < 20; ++f) text += extendedXyz(kFrameAtoms, 100 + static_cast<unsigned>(f));
+  for (int f = 0; f < 20; ++f) text += makeFccExtendedXyz(kFrameAtoms, 100 + static_cast<unsigned>(f));
   const BenchFile file("formats_trajectory.xyz.gz", gzipCompress(text, 1));
   for (auto _ : state) {
     Messages messages;

@@ -5,13 +5,13 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <charconv>
 #include <cstdlib>
 #include <string>
 
 #include "app/trajectory_session.h"
 #include "app/view_picture.h"
 #include "bench_data.h"
+#include "offscreen_main.h"
 #include "formats/trajectory.h"
 #include "model/commit_frame.h"
 #include "model/scene_state.h"
@@ -21,22 +21,9 @@ namespace {
 constexpr int kFrames = 8;
 constexpr int kSide = 800;
 
-// Frames as ASE writes them: species, then positions with 8 decimals.
 std::string trajectoryText(int atoms) {
   std::string text;
-  for (int f = 0; f < kFrames; ++f) {
-    text += std::to_string(atoms) +
-            "\nLattice=\"400.0 0.0 0.0 0.0 400.0 0.0 0.0 0.0 400.0\" Properties=species:S:1:pos:R:3\n";
-    for (const FccAtom& a : makeFccAtoms(atoms, 100 + static_cast<unsigned>(f))) {
-      text += a.species == 0 ? "Au" : "Cu";
-      for (const double v : {a.x, a.y, a.z}) {
-        char number[40];
-        text += "  ";
-        text.append(number, std::to_chars(number, number + sizeof number, v, std::chars_format::fixed, 8).ptr);
-      }
-      text += '\n';
-    }
-  }
+  for (int f = 0; f < kFrames; ++f) text += makeFccExtendedXyz(atoms, 100 + static_cast<unsigned>(f));
   return text;
 }
 
@@ -68,13 +55,4 @@ void nextFrame(benchmark::State& state) {
 
 BENCHMARK(nextFrame)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(16)->Repetitions(5)->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv) {
-  // A GUI application object without a display: painting into images only.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "bench_data.h"
+#include "offscreen_main.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/renderer.h"
@@ -71,13 +72,4 @@ void renderToNullSurface(benchmark::State& state) {
 BENCHMARK(renderToNullSurface)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(paintScene)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-int main(int argc, char** argv) {
-  // A GUI application object without a display: painting into images only.
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 
 #include "app/atom_picking.h"
 #include "bench_data.h"
+#include "offscreen_main.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/renderer.h"
@@ -50,12 +51,4 @@ BENCHMARK(BM_PickOverTheBackground)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }
