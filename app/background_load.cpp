@@ -75,6 +75,9 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
   ForeignFileOpen open;
   const bool firstLoad = scene().lastSpecies == -1;
   const std::string name = std::filesystem::path(path).filename().string();
+  Frame first;
+  std::optional<double> meanNearest;
+  PreparedCommit prepared(scene());
   const BackgroundWork::Outcome outcome =
       backgroundWork().run(QStringLiteral("Reading %1").arg(QString::fromStdString(name)), [&](WorkControl& work) {
         std::unique_ptr<Trajectory> trajectory = Trajectory::open(path, format, open.messages);
@@ -90,14 +93,27 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
           if (std::optional<Message> problem = trajectory->indexProblem()) open.messages.push_back(*problem);
           return;
         }
-        if (!trajectory->readFrame(0, open.first, open.messages)) return;
-        if (!work.cancelled() && firstLoad && open.first.atomCount() > 1 &&
-            open.first.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
-          open.meanNearest = meanNearestOf(open.first);
+        if (!trajectory->readFrame(0, first, open.messages)) return;
+        if (!work.cancelled() && firstLoad && first.atomCount() > 1 &&
+            first.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
+          meanNearest = meanNearestOf(first);
+        if (work.cancelled()) return;
+        open.commit = prepared.prepare(
+            [&](SceneState& s) { return commitFrame(s, first, FrameSource::NewFile, meanNearest); });
         open.trajectory = std::move(trajectory);
       });
   open.cancelled = outcome == BackgroundWork::Outcome::Cancelled;
   open.busy = outcome == BackgroundWork::Outcome::Busy;
-  if (outcome != BackgroundWork::Outcome::Done) open.trajectory.reset();
+  if (outcome != BackgroundWork::Outcome::Done || !open.trajectory) {
+    open.trajectory.reset();
+    return open;
+  }
+  // The scene changed during the load: the frame is committed to the scene as it is now.
+  if (!prepared.applyTo(scene())) {
+    Frame frame = prepared.takeFrame();
+    const Messages notices = open.commit.messages;
+    open.commit = commitFrame(scene(), frame, FrameSource::NewFile, meanNearest);
+    open.commit.messages = notices;
+  }
   return open;
 }

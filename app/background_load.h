@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/format_registry.h"
+#include "model/commit_frame.h"
 #include "model/open_data.h"
 
 class Trajectory;
@@ -22,17 +23,17 @@ struct BackgroundLoad {
 /// Reads path off the window's thread and commits it as openDataFile does.
 BackgroundLoad openDataFileInBackground(const std::string& path);
 
-/// A file of another format opened off the window's thread: its first frame read, its
-/// index scanned only that far. Nothing is committed.
+/// A file of another format opened off the window's thread: its first frame read and
+/// committed, its index scanned only that far.
 struct ForeignFileOpen {
   bool cancelled = false;
   bool busy = false;
   std::unique_ptr<Trajectory> trajectory;  ///< null when the file or its first frame cannot be read
-  Frame first;                             ///< the first frame, when trajectory is set
-  std::optional<double> meanNearest;       ///< measured for a first load
   Messages messages;                       ///< why it failed
+  CommitResult commit;                     ///< the first frame's commit, when trajectory is set
 };
 
-/// Opens path as format and reads its first frame off the window's thread; a first load
-/// also measures the atoms' spacing for the fit there.
+/// Opens path as format and reads its first frame off the window's thread, where the
+/// commit with its fit and depth sort is prepared as for an atom file; the scene takes it
+/// in on the window's thread. Nothing changes when the file cannot be read.
 ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId format);

@@ -139,12 +139,11 @@ void CZeltoDoc::loadForeignFile(const std::string& path, FormatId format) {
     showMessages(open.messages);
     return;
   }
-  const CommitResult commit = commitFrame(scene(), open.first, FrameSource::NewFile, open.meanNearest);
   Messages messages = open.messages;
-  messages.insert(messages.end(), commit.messages.begin(), commit.messages.end());
+  messages.insert(messages.end(), open.commit.messages.begin(), open.commit.messages.end());
   showMessages(messages);
   trajectory_->start(std::move(open.trajectory));
-  showLoadedFile(path, commit.outcome == CommitOutcome::Fitted, commit.fitAllInstead);
+  showLoadedFile(path, open.commit.outcome == CommitOutcome::Fitted, open.commit.fitAllInstead);
 }
 
 void CZeltoDoc::showLoadedFile(const std::string& path, bool fitted, bool fitAllInstead) {
