@@ -52,7 +52,9 @@ class FrameCommands : public AppFixture {
 TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
   const int frameIds[] = {ID_FRAME_NEXT, ID_FRAME_PREVIOUS, ID_FRAME_FIRST, ID_FRAME_LAST, ID_FRAME_GO_TO, ID_FRAME_PLAY};
   for (int id : frameIds) EXPECT_FALSE(app->dispatcher().isEnabled(id)) << id;
-  openTrajectory("walk.xyz", xyzTrajectory(5));
+  std::string text = xyzTrajectory(5);
+  text.replace(text.rfind("H 0 0 2"), 7, "C 0 0 2");  // a species new in the last frame
+  openTrajectory("walk.xyz", text);
   ASSERT_TRUE(platform.messages.empty());
   for (int id : frameIds) EXPECT_TRUE(app->dispatcher().isEnabled(id)) << id;
   EXPECT_EQ(position(), "Frame 1 of 5");
@@ -62,6 +64,7 @@ TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
   send(ID_VIEW_SHOW_CELL);
   scene().theta = 33;
   scene().zoom = 150;
+  scene().radiusFactor[0] = 2.5;
   const double edge = scene().screenEdge;
 
   struct Step {
@@ -84,7 +87,11 @@ TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
     EXPECT_EQ(scene().zoom, 150);
     EXPECT_EQ(scene().screenEdge, edge);
     EXPECT_EQ(scene().showCell, 0);
+    EXPECT_EQ(scene().radiusFactor[0], 2.5);
   }
+  // The new species was added after the known ones.
+  EXPECT_EQ(scene().lastSpecies, 2);
+  EXPECT_STREQ(scene().speciesName[2], "C");
   ASSERT_EQ(platform.integerRequests.size(), 1u);
   EXPECT_EQ(platform.integerRequests[0].maximum, 5);
   EXPECT_EQ(app->mainFrame()->frameSlider()->value(), 2);
