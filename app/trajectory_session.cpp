@@ -120,6 +120,7 @@ bool TrajectorySession::goTo(std::size_t index) {
   showStatus(commit.messages.empty() ? "" : commit.messages.front().text);
   sendCommand(cmd::ID_REDRAW);
   if (s.lastSpecies != speciesBefore) refreshOpenDialogs();
+  emit frameShown();
   emit changed();
   return true;
 }

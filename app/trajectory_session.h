@@ -68,6 +68,8 @@ class TrajectorySession final : public QObject {
  signals:
   /// The frame shown or the number of frames changed.
   void changed();
+  /// goTo put another frame into the scene.
+  void frameShown();
 
  private:
   void stopScan();

@@ -63,6 +63,8 @@ bool CZeltoApp::initInstance(const std::vector<std::string>& args) {
   frame_->openDroppedFile = [this](const std::string& path) { doc_->loadDataFile(path); };
   frame_->view()->fileClosed = [this] { doc_->onFileClosed(); };
   frame_->followFrames(doc_->trajectory());
+  QObject::connect(&doc_->trajectory(), &TrajectorySession::frameShown, frame_->view(),
+                   &CZeltoView::carryChoiceToNextFrame);
   frame_->view()->readShownFrame = [this](Frame& frame, Messages& messages) {
     TrajectorySession& frames = doc_->trajectory();
     if (!frames.isOpen()) {

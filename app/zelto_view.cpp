@@ -191,6 +191,18 @@ const std::vector<int>& CZeltoView::chosenAtoms() {
   return chosen_.atoms();
 }
 
+void CZeltoView::carryChoiceToNextFrame() {
+  if (chosen_.atoms().empty()) return;
+  const int last = scene().lastAtom;
+  const bool fits = std::all_of(chosen_.atoms().begin(), chosen_.atoms().end(), [last](int a) { return a <= last; });
+  if (!fits) {
+    chosen_.clear();
+    return;
+  }
+  chosenFrom_ = scene().atomX.data();
+  showStatus(selectionText(scene(), chosen_.atoms()));
+}
+
 int CZeltoView::atomUnder(QPointF at) const {
   // The discs are in the picture's device pixels.
   const qreal ratio = picture_.image().devicePixelRatio();

@@ -46,6 +46,10 @@ class CZeltoView final : public QWidget {
   /// Called when Close data file has forgotten the atoms (the document closes its frames).
   std::function<void()> fileClosed;
 
+  /// Another frame of the same file is in the scene: the chosen atoms stay chosen (by
+  /// number) when the frame has them all, and the status bar measures them anew.
+  void carryChoiceToNextFrame();
+
   /// The chosen atoms (picking), in the order they were chosen.
   const std::vector<int>& chosenAtoms();
 

@@ -5,6 +5,7 @@
 #include <QSlider>
 #include <QTest>
 #include <fstream>
+#include <cmath>
 #include <sstream>
 
 #include "app/trajectory_session.h"
@@ -120,6 +121,30 @@ TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
   openData("four.xyz", kFourAtoms);
   EXPECT_EQ(position(), "");
   for (int id : frameIds) EXPECT_FALSE(app->dispatcher().isEnabled(id)) << id;
+}
+
+TEST_F(FrameCommands, ChosenAtomsAreMeasuredAgainInEachFrame) {
+  CZeltoView* view = app->mainFrame()->view();
+  app->mainFrame()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainFrame()));
+  openTrajectory("walk.xyz", xyzTrajectory(3) + "1\n\nO 0 0 0\n");
+  send(ID_VIEW_FIT_ALL);
+  view->grab();
+  auto centreOf = [&](int atom) {
+    for (const Disc& d : view->picture().drawn().discs)
+      if (d.atom == atom) return QPoint(int(std::lround(d.x)), int(std::lround(d.y)));
+    ADD_FAILURE() << "atom " << atom << " not drawn";
+    return QPoint();
+  };
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centreOf(0));
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centreOf(2));
+  EXPECT_EQ(app->mainFrame()->statusText().toStdString(), "Distance 1-3: 2.23607");
+  send(ID_FRAME_NEXT);
+  EXPECT_EQ(view->chosenAtoms(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(app->mainFrame()->statusText().toStdString(), "Distance 1-3: 2.82843");
+  // A frame without atom 3 lets the choice go.
+  send(ID_FRAME_LAST);
+  EXPECT_TRUE(view->chosenAtoms().empty());
 }
 
 TEST_F(FrameCommands, AFileNamedAtStartUpIsDetected) {
