@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -178,7 +179,10 @@ void CMainFrame::buildFrameToolBar() {
   frameSlider_->setToolTip(QStringLiteral("Frame"));
   frameSlider_->setMinimumWidth(120);
   frameSlider_->setEnabled(false);
-  frameToolBar_->insertWidget(frameToolBar_->actions().value(5), frameSlider_);
+  // The slider follows the step buttons, before the gap and Show cell.
+  const std::span<const int> ids = frameToolbarSlots();
+  const auto gap = std::find(ids.begin(), ids.end(), 0) - ids.begin();
+  frameToolBar_->insertWidget(frameToolBar_->actions().value(static_cast<qsizetype>(gap)), frameSlider_);
   addToolBar(Qt::TopToolBarArea, frameToolBar_);
 }
 

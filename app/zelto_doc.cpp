@@ -100,7 +100,6 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
 
 CZeltoDoc::~CZeltoDoc() { dispatcher_.clearHandlers(CommandObject::Document); }
 
-
 void CZeltoDoc::onFileOpen() {
   FileDialogRequest request;
   request.kind = FileDialogKind::Open;
