@@ -63,10 +63,11 @@ bool allKept(const std::vector<bool>& kept) {
   return !kept.empty() && std::all_of(kept.begin(), kept.end(), [](bool k) { return k; });
 }
 
-// "frame 12 of 500: out_0012.png, view_0012.zlp (exists)".
-std::string progressLine(std::size_t number, std::size_t total, const std::vector<std::string>& names,
+// "frame 12 of 500: out_0012.png, view_0012.zlp (exists)": the frame's place in the
+// selection and the selection's size.
+std::string progressLine(std::size_t place, std::size_t total, const std::vector<std::string>& names,
                          const std::vector<bool>& kept) {
-  std::string line = "frame " + std::to_string(number) + " of " + std::to_string(total);
+  std::string line = "frame " + std::to_string(place) + " of " + std::to_string(total);
   for (std::size_t i = 0; i < names.size(); ++i)
     line += (i == 0 ? ": " : ", ") + names[i] + (kept[i] ? " (exists)" : "");
   return line;
@@ -219,7 +220,7 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
     const bool inBlock = k >= block.first;
     const std::vector<bool> noneKept(o.exports.size() + (o.writeParam ? 1 : 0), false);
     const std::vector<bool>& keep = inBlock && o.batch() ? kept[k - block.first] : noneKept;
-    if (inBlock && o.batch()) line(progressLine(number, total, names[k - block.first], keep));
+    if (inBlock && o.batch()) line(progressLine(k + 1, total, names[k - block.first], keep));
     if (k >= readTo) continue;
     const bool draw = inBlock && !allKept(keep);
     Messages unsaid;  // the messages of a frame read but not drawn
