@@ -8,7 +8,8 @@ state and spool folders, free ports) and stops again, also when it fails.
 
 usage: batch_scripts_test.py ZELTO SOURCE_DIR parallel|slurm
 
-A missing engine skips the test (exit status 77), except with CI set, where it fails.
+A missing engine (or, for Slurm, running as another user than root) skips the test
+(exit status 77), except with CI set, where it fails.
 """
 import os, shutil, signal, socket, subprocess, sys, tempfile, time
 
@@ -39,13 +40,17 @@ def run(args, **kw):
     return p
 
 
+def skip(reason):
+    if os.environ.get("CI"):
+        sys.exit(reason + " (CI is set)")
+    print("skipped: " + reason)
+    sys.exit(SKIPPED)
+
+
 def require(*programs):
     missing = [p for p in programs if shutil.which(p) is None]
     if missing:
-        if os.environ.get("CI"):
-            sys.exit("not installed (CI is set): " + ", ".join(missing))
-        print("skipped: not installed: " + ", ".join(missing))
-        sys.exit(SKIPPED)
+        skip("not installed: " + ", ".join(missing))
 
 
 def compare_with_single_run(zelto, work, outdir, env):
@@ -158,6 +163,8 @@ def test_parallel(zelto, source, work, env):
 
 def test_slurm(zelto, source, work, env):
     require("munged", "slurmctld", "slurmd", "sbatch", "sinfo")
+    if os.geteuid() != 0:
+        skip("the Slurm daemons run jobs as root here; the test needs root")
     d = os.path.join(work, "cluster")
     for sub in ("munge", "state", "spool"):
         os.makedirs(os.path.join(d, sub), mode=0o700)
