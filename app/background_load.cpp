@@ -6,6 +6,7 @@
 
 #include "app/background_work.h"
 #include "model/defaults.h"
+#include "model/prepared_commit.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -35,6 +36,8 @@ BackgroundLoad openDataFileInBackground(const std::string& path) {
   const std::uintmax_t size = std::filesystem::file_size(path, ignored);
   const std::string name = std::filesystem::path(path).filename().string();
   AtomFileRead read;
+  PreparedCommit prepared(scene());
+  OpenDataResult opened;
   const BackgroundWork::Outcome outcome =
       backgroundWork().run(QStringLiteral("Reading %1").arg(QString::fromStdString(name)), [&](WorkControl& work) {
         read = readDataFile(path, known, [&](std::uint64_t bytes) {
@@ -46,9 +49,23 @@ BackgroundLoad openDataFileInBackground(const std::string& path) {
         if (!work.cancelled() && firstLoad && read.result.opened && read.frame.atomCount() > 1 &&
             read.frame.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
           read.meanNearest = meanNearestOf(read.frame);
+        // The commit with its fit and depth sort, on a copy of the scene's parameters:
+        // the window's thread then only swaps it in.
+        if (!work.cancelled() && read.result.opened)
+          opened = prepared.prepare([&](SceneState& s) { return commitDataFile(s, read); });
       });
   load.cancelled = outcome == BackgroundWork::Outcome::Cancelled;
   load.busy = outcome == BackgroundWork::Outcome::Busy;
-  if (outcome == BackgroundWork::Outcome::Done) load.opened = commitDataFile(scene(), read);
+  if (outcome != BackgroundWork::Outcome::Done) return load;
+  if (prepared.applyTo(scene())) {
+    load.opened = opened;
+  } else {
+    // The scene changed during the load (the view turned, a dialog's edit): the frame is
+    // committed to the scene as it is now; the notices about names stay those first given.
+    const bool wasPrepared = prepared.prepared();
+    if (wasPrepared) read.frame = prepared.takeFrame();
+    load.opened = commitDataFile(scene(), read);
+    if (wasPrepared) load.opened.messages = opened.messages;
+  }
   return load;
 }

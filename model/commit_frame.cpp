@@ -17,7 +17,7 @@ std::string speciesNameOf(const std::string& label) { return label.substr(0, kSp
 }  // namespace
 
 void commitSpeciesNames(SceneState& s, const SpeciesNameTable& table) {
-  assert(onSceneThread());
+  assert(&s != &scene() || onSceneThread());
   const int last = std::min(table.last, kSpeciesCapacity - 1);
   for (int i = std::max(s.lastSpecies + 1, 0); i <= last; ++i)
     std::memcpy(s.speciesName[i], table.name[i], kSpeciesNameSize);
@@ -25,7 +25,7 @@ void commitSpeciesNames(SceneState& s, const SpeciesNameTable& table) {
 }
 
 Messages commitAtoms(SceneState& s, Frame& frame) {
-  assert(onSceneThread());
+  assert(&s != &scene() || onSceneThread());
   Messages messages;
   SpeciesNameTable table = SpeciesNameTable::of(s);
 
