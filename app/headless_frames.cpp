@@ -129,7 +129,7 @@ void afterFirstLoad(const CommandLine& o, Messages& messages) {
 }
 
 // The native atom file: one frame, read and committed as the window opens it.
-int nativeFile(const CommandLine& o, Messages& messages, const std::function<void()>& show, const Line& line) {
+int nativeFile(const CommandLine& o, Messages& messages, const std::function<void()>& show, const ProgressLine& line) {
   if (o.frames.first > 1) {
     warn(messages, fileNameOf(*o.dataFile) + " (atom file): there is no frame " + std::to_string(o.frames.first) +
                        "; the file holds one frame.");
@@ -157,7 +157,8 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
 
 }  // namespace
 
-int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::function<void()>& show, const Line& line) {
+int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::function<void()>& show,
+                       const ProgressLine& line) {
   hideSpeciesNamed(scene(), o.hide);
   const FormatId format = o.format ? *formatByName(*o.format) : detectFileFormat(*o.dataFile);
   if (format == FormatId::Native) return nativeFile(o, messages, show, line);

@@ -10,7 +10,7 @@
 #include "model/message.h"
 
 /// Prints one line of progress (the messages before it already shown).
-using Line = std::function<void(const std::string&)>;
+using ProgressLine = std::function<void(const std::string&)>;
 
 /// Loads the frames of o.dataFile that o selects and writes o's outputs for each.
 /// Messages go into messages, and show() is called after each step to print them.
@@ -20,4 +20,5 @@ using Line = std::function<void(const std::string&)>;
 /// number in the file is the one in the output names), T the selection's size, and
 /// "(exists)" after an output --skip-existing leaves alone.
 /// Returns 0 when every frame of the block was loaded and every output written, else 1.
-int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::function<void()>& show, const Line& line);
+int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::function<void()>& show,
+                       const ProgressLine& line);
