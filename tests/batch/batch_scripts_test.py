@@ -135,6 +135,9 @@ def slurm_config(d, host, ports):
         "JobAcctGatherType=jobacct_gather/none",
         "JobCompType=jobcomp/none",
         "ReturnToService=2",
+        # The node as configured whatever the machine has: a CI container with fewer
+        # cores than CPUs=2 would otherwise see its node drained.
+        "SlurmdParameters=config_overrides",
         "NodeName=zeltonode NodeAddr=127.0.0.1 CPUs=2 State=UNKNOWN",
         "PartitionName=batch Nodes=zeltonode Default=YES MaxTime=INFINITE State=UP",
         "",
