@@ -155,6 +155,28 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
   return writeOutputs(o, 1, asRead ? *asRead : Frame{}, kept, messages, show) ? 0 : 1;
 }
 
+// The outputs of a block's frames, and how far the selection is read for them.
+struct BlockOutputs {
+  std::vector<std::vector<std::string>> names;  ///< per frame of the block
+  std::vector<std::vector<bool>> kept;          ///< per frame of the block
+  std::size_t readTo;                           ///< the selection's frames below this place are read
+};
+
+// Frames of the block whose outputs all exist are passed over, and so are the frames
+// after the last one to draw; the frames before that one are read (undrawn when outside
+// the block or kept), so that the species and the view are those of a run over the
+// whole selection.
+BlockOutputs blockOutputs(const CommandLine& o, const FrameBlock& block) {
+  BlockOutputs outputs{{}, {}, block.first};
+  for (std::size_t k = 0; k < block.count; ++k) {
+    outputs.names.push_back(outputNames(o, o.frames.first + (block.first + k) * o.frames.step));
+    outputs.kept.push_back(outputsKept(o, outputs.names.back()));
+    if (!allKept(outputs.kept.back())) outputs.readTo = block.first + k + 1;
+  }
+  if (outputs.readTo == block.first) outputs.readTo = 0;  // nothing to draw: nothing is read
+  return outputs;
+}
+
 }  // namespace
 
 int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::function<void()>& show,
@@ -179,22 +201,10 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
   const FrameBlock block = o.taskCount ? taskBlock(total, *o.taskIndex, *o.taskCount) : FrameBlock{0, total};
   if (o.taskCount && block.count == 0 && total > 0) return 0;
   const std::size_t stop = unbounded ? SIZE_MAX : block.first + block.count;
-  // Frames of the block whose outputs all exist are passed over, and so are the
-  // frames after the last one to draw; the frames before it are read (undrawn
-  // when outside the block or kept), so that the species and the view are those of a
-  // run over the whole selection.
-  std::vector<std::vector<std::string>> names;
-  std::vector<std::vector<bool>> kept;
-  std::size_t readTo = stop;
-  if (o.batch()) {
-    readTo = block.first;
-    for (std::size_t k = 0; k < block.count; ++k) {
-      names.push_back(outputNames(o, frames.first + (block.first + k) * frames.step));
-      kept.push_back(outputsKept(o, names.back()));
-      if (!allKept(kept.back())) readTo = block.first + k + 1;
-    }
-    if (readTo == block.first) readTo = 0;  // nothing to draw: nothing is read
-  }
+  const BlockOutputs outputs = o.batch() ? blockOutputs(o, block) : BlockOutputs{{}, {}, stop};
+  const std::size_t readTo = outputs.readTo;
+  const std::vector<std::vector<std::string>>& names = outputs.names;
+  const std::vector<std::vector<bool>>& kept = outputs.kept;
 
   int status = 0;
   bool loaded = false;  // a frame is in the scene
