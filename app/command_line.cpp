@@ -91,6 +91,8 @@ class Declarations {
   std::map<std::string, std::string> needs_;
 };
 
+constexpr int kMaxTasks = 1'000'000'000;
+
 // A whole number from low to high, the whole text.
 std::optional<int> wholeNumber(const std::string& text, int low, int high) {
   int value = 0;
@@ -125,6 +127,14 @@ std::string readDpi(const std::string& text, PictureOptions& picture) {
 std::string readFormat(const std::string& text, std::optional<std::string>& format) {
   if (!formatByName(text)) return "wants one of " + formatNames() + ", not '" + text + "'";
   format = text;
+  return "";
+}
+
+// The argument of --task-index (low 0) or --task-count (low 1).
+std::string readTaskNumber(const std::string& text, int low, std::optional<std::size_t>& target) {
+  const std::optional<int> number = wholeNumber(text, low, kMaxTasks);
+  if (!number) return "wants a whole number from " + std::to_string(low) + ", not '" + text + "'";
+  target = static_cast<std::size_t>(*number);
   return "";
 }
 
@@ -176,8 +186,16 @@ void declare(Declarations& d, CommandLine& o) {
   d.onceRead("--frames", "A:B[:STEP]",
              "use frames A to B (B may be end), every STEP-th: outputs for each, their names hold %d or %0Nd",
              "a frame range", [&o, frames](const std::string& v) {
+               o.framesGiven = true;
                return chooseFrames(*frames, "--frame", readFramesArgument(v, o.frames));
              });
+  d.onceRead("--task-index", "I", "with --task-count: write only the I-th block of the frames (I from 0)",
+             "a task number", [&o](const std::string& v) { return readTaskNumber(v, 0, o.taskIndex); });
+  d.onceRead("--task-count", "N",
+             "split the frames into N blocks of consecutive frames, one per task (sizes differ by one at most)",
+             "a number of tasks", [&o](const std::string& v) { return readTaskNumber(v, 1, o.taskCount); });
+  d.flag("--skip-existing", "leave output files that exist alone; a frame whose outputs all exist is not drawn",
+         o.skipExisting);
   d.flag("--cell", "draw the cell's edges (the default when the file gives a cell)", o.cell);
   d.hiddenFlag("--help", o.help);  // and "-h", see sortLeftOver
   d.hiddenFlag("--version", o.version);
@@ -215,6 +233,11 @@ std::string sortLeftOver(const std::vector<std::string>& leftOver, CommandLine& 
 // Problems that need every argument read.
 std::string checkComplete(const CommandLine& o) {
   if (o.help || o.version) return "";
+  if (o.taskIndex && !o.taskCount) return "--task-index needs --task-count";
+  if (o.taskCount && !o.taskIndex) return "--task-count needs --task-index";
+  if (o.taskIndex && *o.taskIndex >= *o.taskCount)
+    return "--task-index " + std::to_string(*o.taskIndex) + " must be below --task-count " +
+           std::to_string(*o.taskCount) + " (tasks count from 0)";
   if (!o.dataFile) return "no data file given";
   NumberedName parsed;
   for (const std::string& out : o.exports) {

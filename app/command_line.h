@@ -25,8 +25,15 @@ struct CommandLine {
   std::optional<std::string> format;      ///< --format NAME (formats/format_registry.h)
   FrameSelection frames;                  ///< --frame N or --frames A:B[:STEP]; the first by default
   bool cell = false;                      ///< --cell
+  bool framesGiven = false;               ///< --frames (not --frame)
+  std::optional<std::size_t> taskIndex;   ///< --task-index I, from 0
+  std::optional<std::size_t> taskCount;   ///< --task-count N, from 1
+  bool skipExisting = false;              ///< --skip-existing
   bool help = false;                      ///< --help, -h
   bool version = false;                   ///< --version
+
+  /// True when a line per frame goes to standard error: --frames or a batch option.
+  bool batch() const { return framesGiven || taskCount || skipExisting; }
 };
 
 /// True when the arguments ask for work without a window: an argument starting with

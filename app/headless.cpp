@@ -32,7 +32,10 @@ int runHeadless(int argc, char** argv) {
   const bool paramRead = !o.param || readParamCommand(*o.param, messages);
   print();
   if (!paramRead) return 1;
-  const int status = loadFramesAndWrite(o, messages, print);
+  const int status = loadFramesAndWrite(o, messages, print, [&print](const std::string& line) {
+    print();
+    std::fputs((line + "\n").c_str(), stderr);
+  });
   print();
   return status;
 }

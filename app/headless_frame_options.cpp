@@ -1,5 +1,6 @@
 #include "app/headless_frame_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -39,6 +40,11 @@ std::string readFramesArgument(const std::string& text, FrameSelection& selectio
   if (!first || (lastText != "end" && (!last || *last < *first)) || !step) return wrong;
   selection = FrameSelection{*first, last, *step};
   return "";
+}
+
+FrameBlock taskBlock(std::size_t total, std::size_t index, std::size_t count) {
+  const std::size_t base = total / count, extra = total % count;
+  return {index * base + std::min(index, extra), base + (index < extra ? 1 : 0)};
 }
 
 std::string readNumberedName(const std::string& name, NumberedName& out) {

@@ -18,7 +18,20 @@ struct FrameSelection {
 
   /// True when the selection can name more than one frame.
   bool maySelectSeveral() const { return !last || *last - first >= step; }
+  /// How many frames the selection names when last is given.
+  std::size_t sizeToLast() const { return last ? (*last - first) / step + 1 : 0; }
 };
+
+/// A stretch of a frame selection: positions from first (counted from 0) on, count of them.
+struct FrameBlock {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+/// The block of task index (from 0) of count tasks among total selected frames: the
+/// blocks of tasks 0, 1, ... follow each other and cover the selection once; the first
+/// total % count tasks hold one frame more than the others.
+FrameBlock taskBlock(std::size_t total, std::size_t index, std::size_t count);
 
 /// Reads the argument of --frame: a whole number from 1. "" or what is wrong.
 std::string readFrameArgument(const std::string& text, FrameSelection& selection);

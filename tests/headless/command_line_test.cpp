@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ std::string read(std::vector<std::string> args) {
     text += " frames=" + std::to_string(f.first) + ":" + (f.last ? std::to_string(*f.last) : "end") + ":" +
             std::to_string(f.step);
   if (o.cell) text += " cell";
+  if (o.taskIndex) text += " task=" + std::to_string(*o.taskIndex) + "/" + std::to_string(*o.taskCount);
+  if (o.skipExisting) text += " skip-existing";
+  if (o.batch()) text += " batch";
   if (o.help) text += " help";
   if (o.version) text += " version";
   return text;
@@ -71,9 +75,13 @@ TEST(CommandLineTest, ReadsOptionsAndDataFile) {
       {{"--format", "lammps-dump", "--frame", "3", "--cell", "--export", "p.eps", "d.dat"},
        "data=d.dat export=p.eps format=lammps-dump frames=3:3:1 cell"},
       {{"--frames", "2:end:5", "--export", "p%04d.png", "--write-param", "p%d%%.zlp", "d.gro"},
-       "data=d.gro export=p%04d.png write=p%d%%.zlp frames=2:end:5"},
-      {{"--frames", "4:4", "--export", "out.xyz", "d.gro"}, "data=d.gro export=out.xyz frames=4:4:1"},
-      {{"--frames", "4:6:3", "--export", "out.XYZ", "d.gro"}, "data=d.gro export=out.XYZ frames=4:6:3"},
+       "data=d.gro export=p%04d.png write=p%d%%.zlp frames=2:end:5 batch"},
+      // A batch: --frames, the task options or --skip-existing; the tasks count from 0.
+      {{"--task-count", "4", "--task-index=3", "--skip-existing", "d.xyz"}, "data=d.xyz task=3/4 skip-existing batch"},
+      {{"--task-index", "0", "--task-count", "1", "--frame", "2", "d.xyz"}, "data=d.xyz frames=2:2:1 task=0/1 batch"},
+      {{"--skip-existing", "d.xyz"}, "data=d.xyz skip-existing batch"},
+      {{"--frames", "4:4", "--export", "out.xyz", "d.gro"}, "data=d.gro export=out.xyz frames=4:4:1 batch"},
+      {{"--frames", "4:6:3", "--export", "out.XYZ", "d.gro"}, "data=d.gro export=out.XYZ frames=4:6:3 batch"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.args), c.want) << testing::PrintToString(c.args);
 }
@@ -137,6 +145,18 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
        "--export 100% holds \"%\": a frame number is written %d or %0Nd (N from 1 to 9), a percent sign %%"},
       {{"--export", "p%d_%d.eps", "d.xyz"}, "--export p%d_%d.eps holds more than one frame number"},
       {{"--export", "p%d.jpg", "d.xyz"}, "unsupported export file type: p%d.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .pdf or .xyz)"},
+      // Tasks.
+      {{"--task-index", "4", "--task-count", "4", "d.xyz"},
+       "--task-index 4 must be below --task-count 4 (tasks count from 0)"},
+      {{"--task-index", "0", "--task-count", "0", "d.xyz"}, "--task-count wants a whole number from 1, not '0'"},
+      {{"--task-index", "-1", "--task-count", "2", "d.xyz"}, "--task-index wants a whole number from 0, not '-1'"},
+      {{"--task-index", "1x", "--task-count", "2", "d.xyz"}, "--task-index wants a whole number from 0, not '1x'"},
+      {{"--task-index", "1", "d.xyz"}, "--task-index needs --task-count"},
+      {{"--task-count", "3", "d.xyz"}, "--task-count needs --task-index"},
+      {{"--task-count", "3", "--task-count", "3", "--task-index", "0", "d.xyz"}, "--task-count given twice"},
+      {{"d.xyz", "--task-index"}, "--task-index needs a task number"},
+      {{"--task-index", "1", "--task-count", "2", "--frames", "1:end", "--export", "p.png", "d.xyz"},
+       "--export p.png needs a frame number (%d) for the several frames of --frames"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(read(c.args), std::string("problem: ") + c.problem) << testing::PrintToString(c.args);
@@ -146,7 +166,8 @@ TEST(CommandLineTest, UsageTextAndVersion) {
   EXPECT_EQ(usageText(),
             "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--element-colours] "
             "[--export OUT]... [--size WxH] [--dpi N] [--transparent] [--shaded] [--cull] [--write-param OUT.zlp] "
-            "[--format NAME] [--frame N] [--frames A:B[:STEP]] [--cell] DATAFILE\n"
+            "[--format NAME] [--frame N] [--frames A:B[:STEP]] [--task-index I] [--task-count N] [--skip-existing] [--cell] "
+            "DATAFILE\n"
             "  --param IN.zlp         read a parameter file before the data\n"
             "  --axes                 draw the coordinate axes\n"
             "  --fit                  fit all atoms into the picture after the parameters and the data\n"
@@ -165,8 +186,50 @@ TEST(CommandLineTest, UsageTextAndVersion) {
             "  --frame N              use frame N of a trajectory (from 1; default 1)\n"
             "  --frames A:B[:STEP]    use frames A to B (B may be end), every STEP-th: outputs for each, their names "
             "hold %d or %0Nd\n"
+            "  --task-index I         with --task-count: write only the I-th block of the frames (I from 0)\n"
+            "  --task-count N         split the frames into N blocks of consecutive frames, one per task (sizes differ "
+            "by one at most)\n"
+            "  --skip-existing        leave output files that exist alone; a frame whose outputs all exist is not drawn\n"
             "  --cell                 draw the cell's edges (the default when the file gives a cell)\n");
   EXPECT_EQ(versionText(), "zelto " ZELTO_PROJECT_VERSION);
+}
+
+TEST(CommandLineTest, TaskBlocksCoverTheSelectionOnceInOrder) {
+  struct Case {
+    std::size_t total, tasks;
+    const char* blocks;  // first+count of each task
+  };
+  const Case cases[] = {
+      {10, 1, "0+10"},
+      {10, 3, "0+4 4+3 7+3"},
+      {12, 4, "0+3 3+3 6+3 9+3"},
+      {5, 8, "0+1 1+1 2+1 3+1 4+1 5+0 5+0 5+0"},
+      {0, 2, "0+0 0+0"},
+      {1, 1, "0+1"},
+      {1'000'000'000'001, 2, "0+500000000001 500000000001+500000000000"},
+  };
+  for (const Case& c : cases) {
+    std::string blocks;
+    for (std::size_t i = 0; i < c.tasks; ++i) {
+      const FrameBlock b = taskBlock(c.total, i, c.tasks);
+      blocks += (i ? " " : "") + std::to_string(b.first) + "+" + std::to_string(b.count);
+    }
+    EXPECT_EQ(blocks, c.blocks) << c.total << " frames, " << c.tasks << " tasks";
+  }
+  // Every split of up to 40 frames: contiguous, complete, sizes within one.
+  for (std::size_t total = 0; total <= 40; ++total)
+    for (std::size_t tasks = 1; tasks <= 12; ++tasks) {
+      std::size_t next = 0, smallest = total, largest = 0;
+      for (std::size_t i = 0; i < tasks; ++i) {
+        const FrameBlock b = taskBlock(total, i, tasks);
+        ASSERT_EQ(b.first, next) << total << " " << tasks << " " << i;
+        next += b.count;
+        smallest = std::min(smallest, b.count);
+        largest = std::max(largest, b.count);
+      }
+      EXPECT_EQ(next, total);
+      EXPECT_LE(largest - smallest, 1u) << total << " " << tasks;
+    }
 }
 
 TEST(CommandLineTest, OptionsAskForTheCommandLineAndAFileAloneForTheWindow) {

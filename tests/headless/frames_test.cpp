@@ -104,14 +104,16 @@ TEST_F(FramesTest, ConvertsTheFixturesToExtendedXyzAsTheirProgramsReadThem) {
     const std::vector<RefFrame> reference = loadReference(fixture(f.file) + ".ref");
     const HeadlessOutcome outcome = run({"--frames", "1:end", "--export", path("out%d.xyz"), fixture(f.file)});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.err, "");
-    std::string expected;
+    std::string expected, lines;
     for (std::size_t k = 1; k <= reference.size(); ++k) {
       expected += "out" + std::to_string(k) + ".xyz ";
+      lines += "frame " + std::to_string(k) + " of " + std::to_string(reference.size()) + ": " +
+               path("out" + std::to_string(k) + ".xyz") + "\n";
       const Frame frame = readWrittenXyz(dir_ / ("out" + std::to_string(k) + ".xyz"));
       compareCell(frame, reference[k - 1]);
       compareAtoms(frame, reference[k - 1], f.ordered);
     }
+    EXPECT_EQ(outcome.err, lines);  // a line per frame, nothing else
     EXPECT_EQ(written(), expected);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
   }
@@ -123,7 +125,8 @@ TEST_F(FramesTest, FramesAndNumberedNames) {
   HeadlessOutcome outcome = run({"--frames", "2:end:2", "--export", path("f%03d.xyz"), "--export", path("p%d%%.eps"),
                          "--write-param", path("v%d.zlp"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.err, "frame 1 of 2: " + path("f002.xyz") + ", " + path("p2%.eps") + ", " + path("v2.zlp") +
+                             "\nframe 2 of 2: " + path("f004.xyz") + ", " + path("p4%.eps") + ", " + path("v4.zlp") + "\n");
   EXPECT_EQ(written(inputs), "f002.xyz f004.xyz p2%.eps p4%.eps v2.zlp v4.zlp ");
   EXPECT_EQ(readWrittenXyz(dir_ / "f004.xyz").x, (std::vector<double>{4, 4, 4}));
   EXPECT_NE(read("p2%.eps"), read("p4%.eps"));  // the atoms moved; the view stayed
@@ -137,7 +140,8 @@ TEST_F(FramesTest, FramesAndNumberedNames) {
   // Frames beyond the file: those there are written, the rest is said.
   outcome = run({"--frames", "4:7", "--export", path("g%d.xyz"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "Warning !: t.xyz (XYZ): there is no frame 6; the file holds 5 frames.\n");
+  EXPECT_EQ(outcome.err, "frame 1 of 4: " + path("g4.xyz") + "\nframe 2 of 4: " + path("g5.xyz") + "\nframe 3 of 4: " +
+                             path("g6.xyz") + "\nWarning !: t.xyz (XYZ): there is no frame 6; the file holds 5 frames.\n");
   EXPECT_EQ(written(inputs), "g4.xyz g5.xyz one.xyz ");
   outcome = run({"--frame", "9", "--export", path("h.xyz"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 1);
@@ -150,8 +154,10 @@ TEST_F(FramesTest, ARefusedFrameIsSaidAndSkipped) {
   const HeadlessOutcome outcome = run({"--frames", "1:end", "--export", path("f%d.xyz"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.err,
-            "Warning !: t.xyz (XYZ), frame 2, line 9: expected a number in column 3, found \"x\".\n"
-            "Warning !: t.xyz (XYZ), frame 4, line 19: expected 3 atom lines, found 1 before the end of the file.\n");
+            "frame 1 of 3: " + path("f1.xyz") + "\nframe 2 of 3: " + path("f2.xyz") +
+                "\nWarning !: t.xyz (XYZ), frame 2, line 9: expected a number in column 3, found \"x\".\n"
+                "frame 3 of 3: " + path("f3.xyz") +
+                "\nWarning !: t.xyz (XYZ), frame 4, line 19: expected 3 atom lines, found 1 before the end of the file.\n");
   EXPECT_EQ(written({"t.xyz"}), "f1.xyz f3.xyz ");
   EXPECT_EQ(readWrittenXyz(dir_ / "f3.xyz").x, (std::vector<double>{3, 3, 3}));
 }
