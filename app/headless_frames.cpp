@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #ifdef __GLIBC__
-#include <malloc.h>
 #endif
 #include <memory>
 #include <optional>
@@ -158,15 +157,6 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
   return writeOutputs(o, 1, asRead ? *asRead : Frame{}, kept, messages, show) ? 0 : 1;
 }
 
-// Frame after frame allocates and frees the same large buffers (atoms, pixels, the PNG
-// bytes); by default the freed top of the heap goes back to the system and is faulted
-// in again for the next frame, which costs a batch about a sixth of its time. A pad of
-// 64 MB kept at the heap's top avoids that (its pages count as resident only once used).
-void keepFreedMemory() {
-#ifdef __GLIBC__
-  mallopt(M_TOP_PAD, 64 << 20);
-#endif
-}
 
 // The outputs of a block's frames, and how far the selection is read for them.
 struct BlockOutputs {
@@ -202,7 +192,6 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
   show();
   if (!trajectory) return 1;
   const FrameSelection& frames = o.frames;
-  if (o.batch()) keepFreedMemory();
   // The size of the selection, which a batch line gives and the tasks share: from the
   // numbers, or, up to the end of the file, from the whole index.
   std::size_t total = frames.sizeToLast();

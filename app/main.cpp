@@ -5,8 +5,10 @@
 #include "app/command_line.h"
 #include "app/headless.h"
 #include "app/zelto_app.h"
+#include "io/memory_reuse.h"
 
 int main(int argc, char** argv) {
+  keepFreedMemoryForReuse();
   // Options ask for the command line without a window; a bare data file opens the window.
   if (wantsHeadless(argc, argv)) return runHeadless(argc, argv);
 

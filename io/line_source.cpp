@@ -45,6 +45,7 @@ LineSource LineSource::fromMemory(std::string_view bytes) {
   LineSource source;
   source.begin_ = source.cur_ = bytes.data();
   source.end_ = source.memoryEnd_ = bytes.data() + bytes.size();
+  source.sizeHint_ = bytes.size();
   return source;
 }
 
@@ -71,6 +72,7 @@ std::optional<LineSource> LineSource::openFile(const std::string& path) {
   if (S_ISREG(info.st_mode) && info.st_size >= 0 && static_cast<std::size_t>(info.st_size) < kChunkSize)
     size = std::max<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, 4096);
   source.chunk_.resize(size);
+  if (S_ISREG(info.st_mode) && info.st_size > 0) source.sizeHint_ = static_cast<std::uint64_t>(info.st_size);
   return source;
 }
 
@@ -91,6 +93,7 @@ LineSource& LineSource::operator=(LineSource&& other) noexcept {
   end_ = std::exchange(other.end_, nullptr);
   memoryEnd_ = std::exchange(other.memoryEnd_, nullptr);
   chunkOffset_ = other.chunkOffset_;
+  sizeHint_ = other.sizeHint_;
   lineStart_ = other.lineStart_;
   lineNumber_ = other.lineNumber_;
   progress_ = std::move(other.progress_);

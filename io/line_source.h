@@ -56,6 +56,9 @@ class LineSource {
   /// Continues at byte offset (a file or memory); lineNumber becomes lineNumber.
   /// False (and the source failed) when the file cannot seek there.
   bool seek(std::uint64_t offset, std::uint64_t lineNumber = 0);
+  /// Bytes the source holds in all, when known when it was made (a regular file's
+  /// size, the memory's length); 0 when unknown. A hint for sizing what is read.
+  std::uint64_t sizeHint() const { return sizeHint_; }
   /// Installs a progress check, called after each chunk read from a file.
   void setProgress(Progress progress) { progress_ = std::move(progress); }
 
@@ -87,6 +90,7 @@ class LineSource {
   const char* end_ = nullptr;
   const char* memoryEnd_ = nullptr;  ///< end of the memory bytes (memory sources)
   std::uint64_t chunkOffset_ = 0;    ///< file offset of begin_
+  std::uint64_t sizeHint_ = 0;
   std::uint64_t lineStart_ = 0;
   std::uint64_t lineNumber_ = 0;
   Progress progress_;

@@ -47,11 +47,12 @@ bool holdsAtom(const char* line) {
   return false;
 }
 
-void growTo(Frame& frame, std::size_t size) {
-  frame.x.resize(size);
-  frame.y.resize(size);
-  frame.z.resize(size);
-  frame.species.resize(size);
+void reserveFor(Frame& frame, std::uint64_t atoms) {
+  const auto n = static_cast<std::size_t>(atoms);
+  frame.x.reserve(n);
+  frame.y.reserve(n);
+  frame.z.reserve(n);
+  frame.species.reserve(n);
 }
 
 // Reads in and moves its atoms into the scene: atoms replaced, species appended.
@@ -121,6 +122,10 @@ AtomLoadResult readAtomFrame(LineSource& in, const SpeciesNameTable& known, Fram
   result.opened = true;
   frame.clear();
   SpeciesNameTable names = known;
+  // Room for as many atoms as the file could hold (the shortest atom line has 8 bytes),
+  // so that the arrays are neither copied nor cleared as they fill; the room is only
+  // reserved, and pages that no atom reaches are never touched.
+  reserveFor(frame, std::min<std::uint64_t>(in.sizeHint() / 8 + 1, kAtomCapacity));
   char line[kLineBufferSize];
   int code;
   bool lastFailed = false;
@@ -137,21 +142,23 @@ AtomLoadResult readAtomFrame(LineSource& in, const SpeciesNameTable& known, Fram
       lastFailed = true;
       continue;
     }
-    if (static_cast<std::size_t>(slot) >= frame.x.size()) {
-      // Grow geometrically so a large file costs few reallocations.
-      const std::size_t wanted = std::max<std::size_t>(frame.x.size() * 2, 64);
-      growTo(frame, std::min<std::size_t>(wanted, kAtomCapacity));
-    }
-    const int rc = parseAtomLine(line, frame.x[slot], frame.y[slot], frame.z[slot], frame.species[slot], names);
+    double x = 0, y = 0, z = 0;
+    int species = 0;
+    const int rc = parseAtomLine(line, x, y, z, species, names);
     if (rc == kParseAtomSpeciesFull) {
       result.speciesLimitReached = true;
       code = kReadLineEof;
       break;
     }
+    if (rc == kParseAtomOk) {
+      frame.x.push_back(x);
+      frame.y.push_back(y);
+      frame.z.push_back(z);
+      frame.species.push_back(species);
+    }
     lastFailed = rc != kParseAtomOk;
     if (!lastFailed) count = slot + 1;
   }
-  growTo(frame, static_cast<std::size_t>(count));
   frame.names.clear();
   for (int i = 0; i <= names.last; ++i) frame.names.emplace_back(names.name[i]);
   result.endCode = code;

@@ -21,22 +21,9 @@ struct Area {
   }
 };
 
-}  // namespace
-
-PictureShortfall pictureShortfall(const PictureInput& in, const PictureFrame& frame, const Projection& drawn,
-                                  double left, double top, double right, double bottom) {
-  const Area area{std::min(left, right), std::max(left, right), std::min(top, bottom), std::max(top, bottom)};
-  PictureShortfall s;
-  s.loaded = std::max(in.drawCount, 0);
-  s.shown = drawn.summary.projected;
-  if (drawn.summary.behindEye == 0 && drawn.summary.notFinite == 0) {
-    // The usual picture: every disc has its place; one on the picture will do.
-    s.anyVisible = std::any_of(drawn.discs.rbegin(), drawn.discs.rend(),
-                               [&](const Disc& d) { return area.touches(d.x, d.y, d.r); });
-    return s;
-  }
-  // Some atoms lie at or behind the eye, or nowhere: sort them out one by one, by the
-  // projection's own rule (a disc behind the eye is drawn, but not where the atom is).
+// Some atoms lie at or behind the eye, or nowhere: sort them out one by one, by the
+// projection's own rule (a disc behind the eye is drawn, but not where the atom is).
+void sortOutAtoms(const PictureInput& in, const PictureFrame& frame, const Area& area, PictureShortfall& s) {
   const bool anyHidden = !in.hiddenSpecies.empty();
   for (int i = 0; i < in.drawCount; ++i) {
     const int a = in.drawOrder[i];
@@ -55,11 +42,27 @@ PictureShortfall pictureShortfall(const PictureInput& in, const PictureFrame& fr
       s.anyVisible = area.touches(p.disc.x, p.disc.y, p.disc.r);
     }
   }
+}
+
+}  // namespace
+
+PictureShortfall pictureShortfall(const PictureInput& in, const PictureFrame& frame, const Projection& drawn,
+                                  double left, double top, double right, double bottom) {
+  const Area area{std::min(left, right), std::max(left, right), std::min(top, bottom), std::max(top, bottom)};
+  PictureShortfall s;
+  s.loaded = std::max(in.drawCount, 0);
+  s.shown = drawn.summary.projected;
+  if (drawn.summary.behindEye == 0 && drawn.summary.notFinite == 0) {
+    // The usual picture: every disc has its place; one on the picture will do.
+    s.anyVisible = std::any_of(drawn.discs.rbegin(), drawn.discs.rend(),
+                               [&](const Disc& d) { return area.touches(d.x, d.y, d.r); });
+    return s;
+  }
+  sortOutAtoms(in, frame, area, s);
   return s;
 }
 
 PictureShortfall pictureShortfall(const PictureInput& in) {
-  Projection drawn;
   const std::optional<PictureFrame> frame = pictureFrame(in, SurfaceRect{0, 0, kSquare, kSquare}, 0, -1);
   if (!frame) {
     PictureShortfall none;
@@ -67,8 +70,19 @@ PictureShortfall pictureShortfall(const PictureInput& in) {
     none.shown = none.loaded;
     return none;
   }
-  projectPicture(in, *frame, drawn);
-  return pictureShortfall(in, *frame, drawn, 0, 0, kSquare, kSquare);
+  // Streamed: the discs are looked at as they come, never kept.
+  const Area area{0, kSquare, 0, kSquare};
+  PictureShortfall s;
+  s.loaded = std::max(in.drawCount, 0);
+  const ProjectionSummary summary = forEachDisc(in, *frame, [&](const Disc& d) {
+    if (!s.anyVisible) s.anyVisible = area.touches(d.x, d.y, d.r);
+  });
+  s.shown = summary.projected;
+  if (summary.behindEye != 0 || summary.notFinite != 0) {
+    s.anyVisible = false;
+    sortOutAtoms(in, *frame, area, s);
+  }
+  return s;
 }
 
 std::string pictureNotice(const PictureShortfall& s) {
