@@ -14,7 +14,6 @@
 #include "model/atom_file.h"
 #include "model/defaults.h"
 #include "model/scene_state.h"
-#include "io/memory_reuse.h"
 
 namespace {
 
@@ -132,8 +131,3 @@ std::string makeFccExtendedXyz(int atoms, unsigned seed) {
   }
   return text;
 }
-
-namespace {
-// The benchmarks run with the allocator settings the program starts with.
-const bool kMemoryReuse = (keepFreedMemoryForReuse(), true);
-}  // namespace
