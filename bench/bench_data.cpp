@@ -115,6 +115,13 @@ void loadColouredFccScene(int atoms) {
   s.showAxes = 1;
 }
 
+void loadColouredFccSceneOnce(int atoms) {
+  static bool loaded = false;
+  if (loaded) return;
+  loadColouredFccScene(atoms);
+  loaded = true;
+}
+
 std::string makeFccExtendedXyz(int atoms, unsigned seed) {
   std::string text = std::to_string(atoms) +
                      "\nLattice=\"400.0 0.0 0.0 0.0 400.0 0.0 0.0 0.0 400.0\" Properties=species:S:1:pos:R:3 "

@@ -46,3 +46,5 @@ class BenchFile {
 /// The export benchmarks' scene: loadFccScene(atoms, 42) with two differently coloured
 /// species (so that writers switch pens and brushes between neighbours) and the axes.
 void loadColouredFccScene(int atoms);
+/// loadColouredFccScene the first time it is called; later calls keep that scene.
+void loadColouredFccSceneOnce(int atoms);

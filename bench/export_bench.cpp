@@ -18,12 +18,7 @@ namespace {
 
 constexpr int kAtoms = 1'000'000;
 
-void loadScene() {
-  static bool loaded = false;
-  if (loaded) return;
-  loadColouredFccScene(kAtoms);
-  loaded = true;
-}
+void loadScene() { loadColouredFccSceneOnce(kAtoms); }
 
 std::string outPath(const char* extension) {
   return "/tmp/zelto_export_bench_" + std::to_string(::getpid()) + extension;

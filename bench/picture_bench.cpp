@@ -25,12 +25,7 @@ namespace {
 
 constexpr int kAtoms = 1'000'000;
 
-void loadScene() {
-  static bool loaded = false;
-  if (loaded) return;
-  loadColouredFccScene(kAtoms);
-  loaded = true;
-}
+void loadScene() { loadColouredFccSceneOnce(kAtoms); }
 
 void pictureFile(benchmark::State& state, PictureFileKind kind, const char* extension, PictureOptions options) {
   loadScene();

@@ -24,13 +24,10 @@ struct Area {
 // Some atoms lie at or behind the eye, or nowhere: sort them out one by one, by the
 // projection's own rule (a disc behind the eye is drawn, but not where the atom is).
 void sortOutAtoms(const PictureInput& in, const PictureFrame& frame, const Area& area, PictureShortfall& s) {
-  const bool anyHidden = !in.hiddenSpecies.empty();
   for (int i = 0; i < in.drawCount; ++i) {
+    const int sp = drawnSpecies(in, i);
+    if (sp < 0) continue;
     const int a = in.drawOrder[i];
-    if (a < 0 || a >= in.atomCount) continue;
-    const int sp = in.species[a];
-    if (sp < 0 || sp >= kSpeciesCapacity) continue;
-    if (anyHidden && static_cast<std::size_t>(sp) < in.hiddenSpecies.size() && in.hiddenSpecies[sp]) continue;
     if (!std::isfinite(in.x[a]) || !std::isfinite(in.y[a]) || !std::isfinite(in.z[a])) {
       ++s.noPlace;
       continue;

@@ -118,16 +118,24 @@ PicturePoint axisEndPoint(const PictureInput& in, const PictureFrame& frame, Mod
 /// Hands every drawable atom of in to visit(const Disc&), far to near: entries of the
 /// draw order that name no atom or species, and hidden species, are passed over; atoms
 /// that project to no finite place are counted and passed over.
+/// The species of the atom at entry i of the draw order, or -1 when the entry names no
+/// atom or species, or a hidden species: the atoms every picture passes over.
+inline int drawnSpecies(const PictureInput& in, int i) {
+  const int a = in.drawOrder[i];
+  if (a < 0 || a >= in.atomCount) return -1;
+  const int sp = in.species[a];
+  if (sp < 0 || sp >= kSpeciesCapacity) return -1;
+  if (static_cast<std::size_t>(sp) < in.hiddenSpecies.size() && in.hiddenSpecies[sp]) return -1;
+  return sp;
+}
+
 template <class Visit>
 ProjectionSummary forEachDisc(const PictureInput& in, const PictureFrame& frame, Visit&& visit) {
   ProjectionSummary summary;
-  const bool anyHidden = !in.hiddenSpecies.empty();
   for (int i = 0; i < in.drawCount; ++i) {
+    const int sp = drawnSpecies(in, i);
+    if (sp < 0) continue;
     const int a = in.drawOrder[i];
-    if (a < 0 || a >= in.atomCount) continue;
-    const int sp = in.species[a];
-    if (sp < 0 || sp >= kSpeciesCapacity) continue;
-    if (anyHidden && static_cast<std::size_t>(sp) < in.hiddenSpecies.size() && in.hiddenSpecies[sp]) continue;
     ProjectedAtom p = projectAtom(in, frame, a, in.styles[sp].radiusFactor);
     const Disc& disc = p.disc;
     p.disc.species = sp;
