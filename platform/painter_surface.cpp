@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "render/parallel_parts.h"
+
 namespace {
 
 std::uint32_t argb(Colour c) {
@@ -167,6 +169,30 @@ void PainterSurface::ellipse(int left, int top, int right, int bottom) {
     }
   }
   painter_.drawEllipse(box(left, top, right, bottom));
+}
+
+bool PainterSurface::drawsEllipseBatches() const { return direct_.bits && mode_ == MappingMode::Pixels; }
+
+void PainterSurface::ellipses(const EllipseFigure* figures, std::size_t count) {
+  if (!drawsEllipseBatches()) {
+    DrawingSurface::ellipses(figures, count);
+    return;
+  }
+  // Every band goes through all the figures in order and draws its rows of each, so
+  // the pixels are those of drawing them one by one.
+  constexpr std::size_t kFiguresPerBand = 20'000;
+  constexpr int kMaxBands = 8;
+  const int bands = std::min(partsFor(count, kFiguresPerBand, kMaxBands), std::max(direct_.height, 1));
+  if (bandShapes_.size() < std::size_t(bands - 1)) bandShapes_.resize(std::size_t(bands - 1));
+  runInParts(bands, [&](int k) {
+    const RowBand band{int(std::int64_t(direct_.height) * k / bands), int(std::int64_t(direct_.height) * (k + 1) / bands)};
+    EllipseShapes& shapes = k == 0 ? shapes_ : bandShapes_[std::size_t(k - 1)];
+    for (std::size_t i = 0; i < count; ++i) {
+      const EllipseFigure& f = figures[i];
+      if (std::max(f.top, f.bottom) <= band.begin || std::min(f.top, f.bottom) >= band.end) continue;
+      rasterEllipse(direct_, f.left, f.top, f.right, f.bottom, argb(f.line), argb(f.fill), &shapes, band);
+    }
+  });
 }
 
 void PainterSurface::moveTo(int x, int y) { position_ = QPointF(x, y); }

@@ -34,6 +34,9 @@ class PainterSurface final : public DrawingSurface {
   void moveTo(int x, int y) override;
   void lineTo(int x, int y) override;
   MappingMode setMappingMode(MappingMode mode) override;
+  /// Pixel drawing on an image: the rows are shared out in bands among the cores.
+  bool drawsEllipseBatches() const override;
+  void ellipses(const EllipseFigure* figures, std::size_t count) override;
 
   /// The transform from 0.01 mm (y up) to the painter's device for its resolution.
   static QTransform hiMetricTransform(double dpiX, double dpiY);
@@ -58,6 +61,7 @@ class PainterSurface final : public DrawingSurface {
   MappingMode mode_ = MappingMode::Pixels;
   PixelTarget direct_;  // no bits: everything goes through the painter
   EllipseShapes shapes_;
+  std::vector<EllipseShapes> bandShapes_;  // the other bands' caches, one per thread
 
   // Pens and brushes are shared per colour: the renderer asks for a pair per atom,
   // and a million fresh QPen/QBrush objects would dominate the paint time.

@@ -77,14 +77,14 @@ const std::vector<EllipseRow>& EllipseShapes::rows(int width, int height) {
 }
 
 void rasterEllipse(const PixelTarget& t, int left, int top, int right, int bottom, std::uint32_t pen,
-                   std::uint32_t brush, EllipseShapes* shapes) {
+                   std::uint32_t brush, EllipseShapes* shapes, RowBand band) {
   const std::int64_t l = std::min(left, right), r = std::max(left, right);
   const std::int64_t tp = std::min(top, bottom), b = std::max(top, bottom);
   if (r <= l || b <= tp || !t.bits) return;
-  if (r <= 0 || l >= t.width || b <= 0 || tp >= t.height) return;
+  const std::int64_t firstRow = std::max<std::int64_t>({tp, 0, band.begin});
+  const std::int64_t lastRow = std::min<std::int64_t>({b - 1, t.height - 1, std::int64_t(band.end) - 1});
+  if (r <= 0 || l >= t.width || firstRow > lastRow) return;
   const std::int64_t w = r - l, h = b - tp;
-  const std::int64_t firstRow = std::max<std::int64_t>(tp, 0);
-  const std::int64_t lastRow = std::min<std::int64_t>(b - 1, t.height - 1);
   if (shapes && w <= kCachedBox && h <= kCachedBox) {
     const std::vector<EllipseRow>& rows = shapes->rows(int(w), int(h));
     for (std::int64_t y = firstRow; y <= lastRow; ++y) drawRow(t, y, l, rows[std::size_t(y - tp)], pen, brush);

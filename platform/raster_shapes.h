@@ -5,6 +5,7 @@
 // Boxes follow the classic device-context rule: left..right-1, top..bottom-1.
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -40,10 +41,16 @@ class EllipseShapes {
   const std::vector<EllipseRow>* last_ = nullptr;  // neighbours in depth often share a size
 };
 
-/// Ellipse inscribed in the box: a one-pixel outline in pen, the inside in brush.
-/// shapes, when given, caches the rows of small boxes.
+/// Rows [begin, end) of a target: the band one thread draws.
+struct RowBand {
+  int begin = 0;
+  int end = INT32_MAX;
+};
+
+/// Ellipse inscribed in the box: a one-pixel outline in pen, the inside in brush, in
+/// the rows of band only. shapes, when given, caches the rows of small boxes.
 void rasterEllipse(const PixelTarget& target, int left, int top, int right, int bottom, std::uint32_t pen,
-                   std::uint32_t brush, EllipseShapes* shapes = nullptr);
+                   std::uint32_t brush, EllipseShapes* shapes = nullptr, RowBand band = {});
 
 /// Rectangle: a one-pixel border in pen, the inside in brush.
 void rasterRectangle(const PixelTarget& target, int left, int top, int right, int bottom, std::uint32_t pen,

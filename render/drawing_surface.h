@@ -2,6 +2,7 @@
 // The drawing-surface operations the renderer relies on. Every output (window,
 // printer, image, metafile, test recorder) is one class behind this interface.
 
+#include <cstddef>
 #include <cstdint>
 
 /// Platform colour value: red in bits 0-7, green 8-15, blue 16-23.
@@ -18,6 +19,13 @@ enum class MappingMode { Pixels = 1, HiMetric = 3 };
 
 /// Handle of a pen or brush of one surface; 0 means "failed" or "none".
 using SurfaceObject = std::intptr_t;
+
+/// One ellipse of a batch: its box, drawn as ellipse() draws it with a solid pen of
+/// width 1 in line and a solid brush of fill.
+struct EllipseFigure {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  Colour line = 0, fill = 0;
+};
 
 class DrawingSurface {
  public:
@@ -41,4 +49,30 @@ class DrawingSurface {
   virtual void lineTo(int x, int y) = 0;
   /// Sets the mapping mode and returns the previous one.
   virtual MappingMode setMappingMode(MappingMode mode) = 0;
+
+  /// True when ellipses() draws a batch faster than figure by figure (a large picture
+  /// is then projected into one batch first).
+  virtual bool drawsEllipseBatches() const { return false; }
+  /// Draws the figures in order, each with a pen and brush of its own, as ellipse()
+  /// would one by one; the selected pen and brush stay as they were.
+  virtual void ellipses(const EllipseFigure* figures, std::size_t count);
 };
+
+/// Draws one filled figure with a new solid pen of width 1 and a new solid brush and
+/// selects the previous ones again; a pen or brush that cannot be created skips just
+/// this figure.
+template <class Draw>
+void withPenAndBrush(DrawingSurface& surface, Colour line, Colour fill, Draw draw) {
+  const SurfaceObject pen = surface.createSolidPen(1, line);
+  if (pen == 0) return;
+  const SurfaceObject brush = surface.createSolidBrush(fill);
+  if (brush != 0) {
+    const SurfaceObject oldPen = surface.selectPen(pen);
+    const SurfaceObject oldBrush = surface.selectBrush(brush);
+    draw();
+    surface.selectPen(oldPen);
+    surface.selectBrush(oldBrush);
+    surface.deleteBrush(brush);
+  }
+  surface.deletePen(pen);
+}

@@ -115,20 +115,25 @@ ProjectedAtom projectAtom(const PictureInput& in, const PictureFrame& frame, int
 /// End point of the line of one model axis, using the perspective factor P passed in.
 PicturePoint axisEndPoint(const PictureInput& in, const PictureFrame& frame, ModelAxis axis, double P);
 
-/// Hands every drawable atom of in to visit(const Disc&), far to near: entries of the
-/// draw order that name no atom or species, and hidden species, are passed over; atoms
-/// that project to no finite place are counted and passed over.
-/// The species of the atom at entry i of the draw order, or -1 when the entry names no
-/// atom or species, or a hidden species: the atoms every picture passes over.
-inline int drawnSpecies(const PictureInput& in, int i) {
-  const int a = in.drawOrder[i];
-  if (a < 0 || a >= in.atomCount) return -1;
+/// The species of atom a (a valid index), or -1 when it names no species or a hidden
+/// one; and the same for the atom at entry i of the draw order, or -1 when the entry
+/// names no atom: the atoms every picture passes over.
+inline int drawnSpeciesOf(const PictureInput& in, int a) {
   const int sp = in.species[a];
   if (sp < 0 || sp >= kSpeciesCapacity) return -1;
   if (static_cast<std::size_t>(sp) < in.hiddenSpecies.size() && in.hiddenSpecies[sp]) return -1;
   return sp;
 }
 
+inline int drawnSpecies(const PictureInput& in, int i) {
+  const int a = in.drawOrder[i];
+  if (a < 0 || a >= in.atomCount) return -1;
+  return drawnSpeciesOf(in, a);
+}
+
+/// Hands every drawable atom of in to visit(const Disc&), far to near: entries of the
+/// draw order that name no atom or species, and hidden species, are passed over; atoms
+/// that project to no finite place are counted and passed over.
 template <class Visit>
 ProjectionSummary forEachDisc(const PictureInput& in, const PictureFrame& frame, Visit&& visit) {
   ProjectionSummary summary;

@@ -5,6 +5,7 @@
 
 #include "model/scene_state.h"
 #include "render/int_coordinate.h"
+#include "render/disc_batch.h"
 
 namespace {
 
@@ -12,24 +13,6 @@ namespace {
 std::optional<int> toInt(std::int64_t v) {
   if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
   return static_cast<int>(v);
-}
-
-// Draws one filled figure with a new solid pen and brush and selects the previous
-// ones again; a pen or brush that cannot be created skips just this figure.
-template <class Draw>
-void withPenAndBrush(DrawingSurface& surface, Colour line, Colour fill, Draw draw) {
-  const SurfaceObject pen = surface.createSolidPen(1, line);
-  if (pen == 0) return;
-  const SurfaceObject brush = surface.createSolidBrush(fill);
-  if (brush != 0) {
-    const SurfaceObject oldPen = surface.selectPen(pen);
-    const SurfaceObject oldBrush = surface.selectBrush(brush);
-    draw();
-    surface.selectPen(oldPen);
-    surface.selectBrush(oldBrush);
-    surface.deleteBrush(brush);
-  }
-  surface.deletePen(pen);
 }
 
 void drawBackground(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin, int ySign) {
@@ -42,15 +25,8 @@ void drawBackground(DrawingSurface& surface, const PictureInput& in, SurfaceRect
 }
 
 void drawDisc(DrawingSurface& surface, const PictureInput& in, const Disc& d, int ySign) {
-  // Atoms projected beyond the int range cannot be drawn.
-  const auto left = truncateToInt(d.x - d.r);
-  const auto top = truncateToInt(d.y + ySign * d.r);
-  const auto right = truncateToInt(d.x + d.r);
-  const auto bottom = truncateToInt(d.y - ySign * d.r);
-  if (!left || !top || !right || !bottom) return;
-  const SpeciesStyle& st = in.styles[d.species];
-  withPenAndBrush(surface, rgbColour(st.lineR, st.lineG, st.lineB), rgbColour(st.fillR, st.fillG, st.fillB),
-                  [&] { surface.ellipse(*left, *top, *right, *bottom); });
+  const std::optional<EllipseFigure> f = discFigure(in, d, ySign);
+  if (f) withPenAndBrush(surface, f->line, f->fill, [&] { surface.ellipse(f->left, f->top, f->right, f->bottom); });
 }
 
 void drawLine(DrawingSurface& surface, Colour colour, PicturePoint from, PicturePoint to) {
@@ -99,15 +75,21 @@ std::optional<PictureFrame> pictureFrame(const PictureInput& in, SurfaceRect rec
 
 ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin,
                                 int ySign, Projection* keep) {
+  const bool batch = drawsAsBatch(surface, in);
   if (keep != nullptr) {
-    keep->discs.clear();
+    if (!batch) keep->discs.clear();  // the batch reuses the buffer as it stands
     keep->summary = ProjectionSummary{};
   }
   const std::optional<PictureFrame> frame = pictureFrame(in, rect, margin, ySign);
-  if (!frame) return {};
+  if (!frame) {
+    if (keep != nullptr) keep->discs.clear();
+    return {};
+  }
   if (in.lastSpecies >= 0) drawBackground(surface, in, rect, margin, ySign);
   ProjectionSummary summary;
-  if (in.drawCount > 0) {
+  if (batch) {
+    summary = drawDiscBatch(surface, in, *frame, ySign, keep != nullptr ? &keep->discs : nullptr);
+  } else if (in.drawCount > 0) {
     summary = forEachDisc(in, *frame, [&](const Disc& d) {
       drawDisc(surface, in, d, ySign);
       if (keep != nullptr) keep->discs.push_back(d);

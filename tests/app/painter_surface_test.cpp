@@ -138,6 +138,52 @@ TEST(PainterSurface, DirectPixelsMatchThePainterPicture) {
   resetScene();
 }
 
+TEST(PainterSurface, BatchesInBandsMatchFiguresOneByOne) {
+  testApplication();
+  // Small and large circles and ellipses over the band borders, off the picture and
+  // far beyond it, in four colour pairs.
+  std::vector<EllipseFigure> figures;
+  for (int i = 0; i < 50'000; ++i) {
+    const int x = int(i * 7919LL % 460) - 30, y = int(i * 104729LL % 460) - 30, w = 2 + i % 9, h = 2 + i * 5 % 11;
+    figures.push_back({x, y, x + w, y + h, rgbColour(i % 4 * 60, 0, 0), rgbColour(0, i % 3 * 90, 255)});
+  }
+  figures.push_back({-40, 150, 440, 260, rgbColour(0, 0, 0), rgbColour(255, 255, 0)});
+  figures.push_back({INT_MIN, INT_MIN, INT_MAX, INT_MAX, rgbColour(1, 2, 3), rgbColour(4, 5, 6)});
+  figures.push_back({100, 500, 300, 900, rgbColour(1, 2, 3), rgbColour(4, 5, 6)});
+  for (int i = 0; i < 2000; ++i) figures.push_back({i % 400, 395, i % 400 + 9, 405, 0, rgbColour(9, 9, 9)});
+
+  QImage batch(400, 400, QImage::Format_RGB32), single(400, 400, QImage::Format_RGB32);
+  batch.fill(Qt::white);
+  single.fill(Qt::white);
+  {
+    QPainter p(&batch);
+    PainterSurface surface(p);
+    ASSERT_TRUE(surface.drawsEllipseBatches());
+    surface.ellipses(figures.data(), figures.size());
+  }
+  {
+    QPainter p(&single);
+    PainterSurface surface(p);
+    for (const EllipseFigure& f : figures) {
+      surface.selectPen(surface.createSolidPen(1, f.line));
+      surface.selectBrush(surface.createSolidBrush(f.fill));
+      surface.ellipse(f.left, f.top, f.right, f.bottom);
+    }
+  }
+  EXPECT_TRUE(batch == single);
+  EXPECT_NE(batch.pixel(200, 200), 0xFFFFFFFFu);
+
+  // A surface that draws through the painter takes the batch figure by figure.
+  QImage clipped(400, 400, QImage::Format_RGB32);
+  clipped.fill(Qt::white);
+  QPainter p(&clipped);
+  p.setClipRect(0, 0, 400, 400);
+  PainterSurface surface(p);
+  EXPECT_FALSE(surface.drawsEllipseBatches());
+  surface.ellipses(figures.data(), 3);
+  EXPECT_NE(clipped.pixel(int(figures[0].left) + 4, int(figures[0].top) + 1), 0xFFFFFFFFu);
+}
+
 TEST(PainterSurface, HiMetricMapsHundredthsOfMillimetresYUp) {
   testApplication();
   QImage image(400, 400, QImage::Format_RGB32);

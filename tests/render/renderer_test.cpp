@@ -179,3 +179,65 @@ TEST(RendererTest, UnknownOrientationPutsEverythingAtTheCentre) {
 }
 
 }  // namespace
+
+// A recorder that takes batches: the base class draws them figure by figure, so its
+// record shows exactly what the batch path handed over.
+class BatchRecordingSurface : public RecordingSurface {
+ public:
+  bool drawsEllipseBatches() const override { return true; }
+};
+
+TEST(RendererTest, LargePicturesDrawnAsOneBatchMatchTheOnePassPicture) {
+  // A jumbled block with every kind of entry a picture passes over or counts: a hidden
+  // species, unknown species, draw-order entries naming no atom, atoms at the eye, far
+  // beyond the int range and at no finite place.
+  resetScene();
+  SceneState& s = scene();
+  constexpr int kAtoms = 60'000;
+  ensureAtomSlots(kAtoms);
+  s.lastAtom = kAtoms - 1;
+  s.lastSpecies = 2;
+  for (int i = 0; i < kAtoms; ++i) {
+    s.atomX[i] = (i * 7919LL % 1000) * 0.01 - 5.0;
+    s.atomY[i] = (i * 104729LL % 997) * 0.01 - 5.0;
+    s.atomZ[i] = (i * 13 % 101) * 0.1 - 5.0;
+    s.atomSpecies[i] = i % 3;
+  }
+  s.atomSpecies[17] = 9, s.atomSpecies[18] = -1;
+  s.atomZ[100] = 100.0, s.atomZ[101] = 250.0;  // at and behind the eye
+  s.atomX[200] = 1e300, s.atomX[201] = std::numeric_limits<double>::quiet_NaN();
+  for (int sp = 0; sp < 3; ++sp) s.radiusFactor[sp] = 0.5 + sp, s.fillR[sp] = 80 * sp, s.lineB[sp] = 200 - sp;
+  s.rot[0][0] = 1, s.rot[1][1] = 1, s.rot[2][2] = 1;
+  s.zoom = 100, s.eyeDistance = 100, s.atomRadius = 0.05, s.screenEdge = 12, s.showAxes = 1;
+  s.drawOrder.resize(kAtoms);
+  for (int i = 0; i < kAtoms; ++i) s.drawOrder[i] = (i * 7 + 3) % kAtoms;
+  s.drawOrder[5] = -4, s.drawOrder[6] = kAtoms + 10;
+
+  for (const bool hideOne : {false, true}) {
+    SCOPED_TRACE(hideOne ? "species 1 hidden" : "all shown");
+    PictureInput in = pictureInput(s);
+    if (hideOne) in.hiddenSpecies = {false, true, false};
+    RecordingSurface onePass;
+    BatchRecordingSurface batch;
+    Projection kept, keptByBatch;
+    keptByBatch.discs.resize(kAtoms + 5);  // a buffer left longer by an earlier picture
+    const ProjectionSummary expected = renderPicture(onePass, in, {0, 0, 640, 480}, 0, -1, &kept);
+    const ProjectionSummary got = renderPicture(batch, in, {0, 0, 640, 480}, 0, -1, &keptByBatch);
+    EXPECT_GT(callsNamed(onePass, "ellipse").size(), 30'000u);
+    EXPECT_EQ(batch.calls(), onePass.calls());
+    ASSERT_EQ(keptByBatch.discs.size(), kept.discs.size());
+    for (std::size_t i = 0; i < kept.discs.size(); ++i) {
+      const Disc &a = kept.discs[i], &b = keptByBatch.discs[i];
+      ASSERT_TRUE(a.x == b.x && a.y == b.y && a.r == b.r && a.atom == b.atom && a.species == b.species) << i;
+    }
+    EXPECT_EQ(got.projected, expected.projected);
+    // At and behind the eye, and the not-a-number atom (no place in front of the eye);
+    // atom 100 is of species 1.
+    EXPECT_EQ(got.behindEye, hideOne ? 2 : 3);
+    EXPECT_EQ(got.behindEye, expected.behindEye);
+    EXPECT_EQ(got.notFinite, expected.notFinite);
+    EXPECT_EQ(got.lastP, expected.lastP);
+    EXPECT_EQ(keptByBatch.summary.projected, expected.projected);
+  }
+  resetScene();
+}

@@ -1,0 +1,152 @@
+#include "render/disc_batch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "render/int_coordinate.h"
+#include "render/parallel_parts.h"
+
+namespace {
+
+// Pictures of at least this many atoms are drawn as a batch.
+constexpr int kBatchAtoms = 20'000;
+constexpr std::size_t kAtomsPerPart = 20'000;
+constexpr int kMaxParts = 8;
+
+// An atom projected in the order of the atom arrays.
+struct AtomPlace {
+  double x = 0.0, y = 0.0, r = 0.0;
+  int species = -1;  // -1: passed over
+  bool behindEye = false;
+};
+
+// Buffers kept between pictures: a drag repaints a million atoms many times a second,
+// and fresh buffers would fault their pages in every time.
+struct BatchBuffers {
+  std::vector<AtomPlace> places;
+  std::vector<Disc> discs;
+  std::vector<EllipseFigure> figures;
+};
+
+template <class T>
+void ensureSize(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
+std::size_t partStart(std::size_t n, int parts, int k) {
+  return n * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts);
+}
+
+// Moves what each part left at the start of its own range together, in order; returns
+// how many items there are.
+template <class T>
+std::size_t gather(std::vector<T>& items, const std::vector<std::size_t>& begin, const std::vector<std::size_t>& count) {
+  std::size_t end = 0;
+  for (std::size_t k = 0; k < begin.size(); ++k) {
+    if (begin[k] != end)
+      std::copy_n(items.begin() + std::ptrdiff_t(begin[k]), count[k], items.begin() + std::ptrdiff_t(end));
+    end += count[k];
+  }
+  return end;
+}
+
+}  // namespace
+
+std::optional<EllipseFigure> discFigure(const PictureInput& in, const Disc& d, int ySign) {
+  const auto left = truncateToInt(d.x - d.r);
+  const auto top = truncateToInt(d.y + ySign * d.r);
+  const auto right = truncateToInt(d.x + d.r);
+  const auto bottom = truncateToInt(d.y - ySign * d.r);
+  if (!left || !top || !right || !bottom) return std::nullopt;
+  const SpeciesStyle& st = in.styles[d.species];
+  return EllipseFigure{*left, *top, *right, *bottom, rgbColour(st.lineR, st.lineG, st.lineB),
+                       rgbColour(st.fillR, st.fillG, st.fillB)};
+}
+
+bool drawsAsBatch(const DrawingSurface& surface, const PictureInput& in) {
+  // Projecting in array order pays when the draw order names most of the arrays.
+  return in.drawCount >= kBatchAtoms && in.atomCount <= 2 * static_cast<long long>(in.drawCount) &&
+         surface.drawsEllipseBatches();
+}
+
+ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in, const PictureFrame& frame, int ySign,
+                                std::vector<Disc>* keep) {
+  thread_local BatchBuffers buffers;
+  std::vector<AtomPlace>& places = buffers.places;
+  std::vector<Disc>& discs = keep != nullptr ? *keep : buffers.discs;
+  std::vector<EllipseFigure>& figures = buffers.figures;
+  const auto atoms = static_cast<std::size_t>(std::max(in.atomCount, 0));
+  const auto n = static_cast<std::size_t>(std::max(in.drawCount, 0));
+  ensureSize(places, atoms);
+  ensureSize(discs, n);
+  ensureSize(figures, n);
+
+  // The atoms in the order of their arrays, which are read straight through; in draw
+  // order each atom's coordinates would be four reads far apart.
+  const int atomParts = partsFor(atoms, kAtomsPerPart, kMaxParts);
+  runInParts(atomParts, [&](int k) {
+    const std::size_t end = partStart(atoms, atomParts, k + 1);
+    for (std::size_t a = partStart(atoms, atomParts, k); a < end; ++a) {
+      AtomPlace& place = places[a];
+      place.species = drawnSpeciesOf(in, static_cast<int>(a));
+      if (place.species < 0) continue;
+      const ProjectedAtom p = projectAtom(in, frame, static_cast<int>(a), in.styles[place.species].radiusFactor);
+      place.x = p.disc.x, place.y = p.disc.y, place.r = p.disc.r;
+      place.behindEye = p.behindEye;
+    }
+  });
+
+  // Then the draw order, in stretches: each part leaves its discs and figures at the
+  // start of its own range of the buffers.
+  const int parts = partsFor(n, kAtomsPerPart, kMaxParts);
+  const auto partCount = static_cast<std::size_t>(parts);
+  std::vector<std::size_t> begin(partCount), discCount(partCount), figureCount(partCount);
+  std::vector<ProjectionSummary> summaries(partCount);
+  std::vector<int> lastAtom(partCount, -1);
+  for (int k = 0; k < parts; ++k) begin[std::size_t(k)] = partStart(n, parts, k);
+  runInParts(parts, [&](int k) {
+    const auto part = static_cast<std::size_t>(k);
+    const std::size_t end = partStart(n, parts, k + 1);
+    ProjectionSummary& summary = summaries[part];
+    Disc* discOut = discs.data() + begin[part];
+    EllipseFigure* figureOut = figures.data() + begin[part];
+    for (std::size_t i = begin[part]; i < end; ++i) {
+      const int a = in.drawOrder[i];
+      if (a < 0 || a >= in.atomCount) continue;
+      const AtomPlace& place = places[static_cast<std::size_t>(a)];
+      if (place.species < 0) continue;
+      lastAtom[part] = a;
+      ++summary.projected;
+      if (place.behindEye) ++summary.behindEye;
+      if (!std::isfinite(place.x) || !std::isfinite(place.y) || !std::isfinite(place.r)) {
+        ++summary.notFinite;
+        continue;
+      }
+      const Disc disc{place.x, place.y, place.r, a, place.species};
+      *discOut++ = disc;
+      if (const std::optional<EllipseFigure> f = discFigure(in, disc, ySign)) *figureOut++ = *f;
+    }
+    discCount[part] = static_cast<std::size_t>(discOut - (discs.data() + begin[part]));
+    figureCount[part] = static_cast<std::size_t>(figureOut - (figures.data() + begin[part]));
+  });
+  discs.resize(gather(discs, begin, discCount));
+  surface.ellipses(figures.data(), gather(figures, begin, figureCount));
+
+  ProjectionSummary summary;
+  int last = -1;
+  for (std::size_t k = 0; k < partCount; ++k) {
+    if (lastAtom[k] >= 0) last = lastAtom[k];
+    summary.projected += summaries[k].projected;
+    summary.notFinite += summaries[k].notFinite;
+    summary.behindEye += summaries[k].behindEye;
+  }
+  if (last >= 0) {
+    // The axes take the perspective factor of the last atom projected.
+    const int sp = places[static_cast<std::size_t>(last)].species;
+    summary.anyAtom = true;
+    summary.lastP = projectAtom(in, frame, last, in.styles[sp].radiusFactor).P;
+    for (int c = 0; c < 3; ++c) summary.axisEnd[c] = axisEndPoint(in, frame, static_cast<ModelAxis>(c), summary.lastP);
+  }
+  return summary;
+}

@@ -1,0 +1,8 @@
+#include "render/drawing_surface.h"
+
+void DrawingSurface::ellipses(const EllipseFigure* figures, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const EllipseFigure& f = figures[i];
+    withPenAndBrush(*this, f.line, f.fill, [&] { ellipse(f.left, f.top, f.right, f.bottom); });
+  }
+}
