@@ -185,12 +185,16 @@ void PainterSurface::ellipses(const EllipseFigure* figures, std::size_t count) {
   const int bands = std::min(partsFor(count, kFiguresPerBand, kMaxBands), std::max(direct_.height, 1));
   if (bandShapes_.size() < std::size_t(bands - 1)) bandShapes_.resize(std::size_t(bands - 1));
   runInParts(bands, [&](int k) {
-    const RowBand band{int(std::int64_t(direct_.height) * k / bands), int(std::int64_t(direct_.height) * (k + 1) / bands)};
+    // What the loop reads is copied to this thread's own stack first: reading it where
+    // another thread writes nearby (its stack, the shape caches) would halve the speed.
+    const PixelTarget target = direct_;
+    const RowBand band{int(std::int64_t(target.height) * k / bands), int(std::int64_t(target.height) * (k + 1) / bands)};
     EllipseShapes& shapes = k == 0 ? shapes_ : bandShapes_[std::size_t(k - 1)];
-    for (std::size_t i = 0; i < count; ++i) {
-      const EllipseFigure& f = figures[i];
-      if (std::max(f.top, f.bottom) <= band.begin || std::min(f.top, f.bottom) >= band.end) continue;
-      rasterEllipse(direct_, f.left, f.top, f.right, f.bottom, argb(f.line), argb(f.fill), &shapes, band);
+    const EllipseFigure* const first = figures;
+    const EllipseFigure* const end = figures + count;
+    for (const EllipseFigure* f = first; f != end; ++f) {
+      if (std::max(f->top, f->bottom) <= band.begin || std::min(f->top, f->bottom) >= band.end) continue;
+      rasterEllipse(target, f->left, f->top, f->right, f->bottom, argb(f->line), argb(f->fill), &shapes, band);
     }
   });
 }

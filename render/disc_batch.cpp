@@ -25,7 +25,6 @@ struct AtomPlace {
 // and fresh buffers would fault their pages in every time.
 struct BatchBuffers {
   std::vector<AtomPlace> places;
-  std::vector<Disc> discs;
   std::vector<EllipseFigure> figures;
 };
 
@@ -73,50 +72,65 @@ bool drawsAsBatch(const DrawingSurface& surface, const PictureInput& in) {
 ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in, const PictureFrame& frame, int ySign,
                                 std::vector<Disc>* keep) {
   thread_local BatchBuffers buffers;
-  std::vector<AtomPlace>& places = buffers.places;
-  std::vector<Disc>& discs = keep != nullptr ? *keep : buffers.discs;
-  std::vector<EllipseFigure>& figures = buffers.figures;
   const auto atoms = static_cast<std::size_t>(std::max(in.atomCount, 0));
   const auto n = static_cast<std::size_t>(std::max(in.drawCount, 0));
-  ensureSize(places, atoms);
-  ensureSize(discs, n);
-  ensureSize(figures, n);
+  ensureSize(buffers.places, atoms);
+  ensureSize(buffers.figures, n);
+  if (keep != nullptr) ensureSize(*keep, n);
+  AtomPlace* const places = buffers.places.data();
+  EllipseFigure* const figures = buffers.figures.data();
+  Disc* const discs = keep != nullptr ? keep->data() : nullptr;
+
+  // Each part works on copies on its own stack: reading the caller's input where another
+  // thread writes nearby (its stack frames) would cost more than the part saves.
 
   // The atoms in the order of their arrays, which are read straight through; in draw
   // order each atom's coordinates would be four reads far apart.
   const int atomParts = partsFor(atoms, kAtomsPerPart, kMaxParts);
   runInParts(atomParts, [&](int k) {
+    const PictureInput local = in;
+    const PictureFrame localFrame = frame;
     const std::size_t end = partStart(atoms, atomParts, k + 1);
     for (std::size_t a = partStart(atoms, atomParts, k); a < end; ++a) {
       AtomPlace& place = places[a];
-      place.species = drawnSpeciesOf(in, static_cast<int>(a));
+      place.species = drawnSpeciesOf(local, static_cast<int>(a));
       if (place.species < 0) continue;
-      const ProjectedAtom p = projectAtom(in, frame, static_cast<int>(a), in.styles[place.species].radiusFactor);
+      const ProjectedAtom p =
+          projectAtom(local, localFrame, static_cast<int>(a), local.styles[place.species].radiusFactor);
       place.x = p.disc.x, place.y = p.disc.y, place.r = p.disc.r;
       place.behindEye = p.behindEye;
     }
   });
 
   // Then the draw order, in stretches: each part leaves its discs and figures at the
-  // start of its own range of the buffers.
+  // start of its own range of the buffers, and its counts in its own slot at the end.
   const int parts = partsFor(n, kAtomsPerPart, kMaxParts);
   const auto partCount = static_cast<std::size_t>(parts);
   std::vector<std::size_t> begin(partCount), discCount(partCount), figureCount(partCount);
   std::vector<ProjectionSummary> summaries(partCount);
   std::vector<int> lastAtom(partCount, -1);
-  for (int k = 0; k < parts; ++k) begin[std::size_t(k)] = partStart(n, parts, k);
+  for (std::size_t k = 0; k < partCount; ++k) begin[k] = partStart(n, parts, static_cast<int>(k));
   runInParts(parts, [&](int k) {
+    const PictureInput local = in;
     const auto part = static_cast<std::size_t>(k);
-    const std::size_t end = partStart(n, parts, k + 1);
-    ProjectionSummary& summary = summaries[part];
-    Disc* discOut = discs.data() + begin[part];
-    EllipseFigure* figureOut = figures.data() + begin[part];
-    for (std::size_t i = begin[part]; i < end; ++i) {
-      const int a = in.drawOrder[i];
-      if (a < 0 || a >= in.atomCount) continue;
-      const AtomPlace& place = places[static_cast<std::size_t>(a)];
+    const std::size_t first = begin[part], end = partStart(n, parts, k + 1);
+    Disc* const discStart = discs != nullptr ? discs + first : nullptr;
+    Disc* discOut = discStart;
+    EllipseFigure* figureOut = figures + first;
+    ProjectionSummary summary;
+    int last = -1;
+    // The places are read far apart: ask for them a little ahead.
+    constexpr std::size_t kAhead = 24;
+    for (std::size_t i = first; i < end; ++i) {
+      if (i + kAhead < end) {
+        const int ahead = local.drawOrder[i + kAhead];
+        if (ahead >= 0 && ahead < local.atomCount) __builtin_prefetch(places + ahead);
+      }
+      const int a = local.drawOrder[i];
+      if (a < 0 || a >= local.atomCount) continue;
+      const AtomPlace& place = places[a];
       if (place.species < 0) continue;
-      lastAtom[part] = a;
+      last = a;
       ++summary.projected;
       if (place.behindEye) ++summary.behindEye;
       if (!std::isfinite(place.x) || !std::isfinite(place.y) || !std::isfinite(place.r)) {
@@ -124,14 +138,16 @@ ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in,
         continue;
       }
       const Disc disc{place.x, place.y, place.r, a, place.species};
-      *discOut++ = disc;
-      if (const std::optional<EllipseFigure> f = discFigure(in, disc, ySign)) *figureOut++ = *f;
+      if (discOut != nullptr) *discOut++ = disc;
+      if (const std::optional<EllipseFigure> f = discFigure(local, disc, ySign)) *figureOut++ = *f;
     }
-    discCount[part] = static_cast<std::size_t>(discOut - (discs.data() + begin[part]));
-    figureCount[part] = static_cast<std::size_t>(figureOut - (figures.data() + begin[part]));
+    summaries[part] = summary;
+    lastAtom[part] = last;
+    discCount[part] = static_cast<std::size_t>(discOut - discStart);
+    figureCount[part] = static_cast<std::size_t>(figureOut - (figures + first));
   });
-  discs.resize(gather(discs, begin, discCount));
-  surface.ellipses(figures.data(), gather(figures, begin, figureCount));
+  if (keep != nullptr) keep->resize(gather(*keep, begin, discCount));
+  surface.ellipses(figures, gather(buffers.figures, begin, figureCount));
 
   ProjectionSummary summary;
   int last = -1;
@@ -143,7 +159,7 @@ ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in,
   }
   if (last >= 0) {
     // The axes take the perspective factor of the last atom projected.
-    const int sp = places[static_cast<std::size_t>(last)].species;
+    const int sp = places[last].species;
     summary.anyAtom = true;
     summary.lastP = projectAtom(in, frame, last, in.styles[sp].radiusFactor).P;
     for (int c = 0; c < 3; ++c) summary.axisEnd[c] = axisEndPoint(in, frame, static_cast<ModelAxis>(c), summary.lastP);
