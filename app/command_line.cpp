@@ -165,7 +165,7 @@ void declare(Declarations& d, CommandLine& o) {
           "species names", o.hide);
   d.flag("--element-colours", "colour and size the species by element", o.elementColours);
   d.repeatable("--export", "OUT",
-               "write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf, or in .xyz for the atoms as "
+               "write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg, .svgz or .pdf, or in .xyz for the atoms as "
                "extended XYZ (repeatable)",
                "a file name", o.exports);
   d.onceRead("--size", "WxH", "PNG size in pixels (SVG and PDF in their units), default 1000x1000", "a size",
@@ -244,7 +244,7 @@ std::string checkComplete(const CommandLine& o) {
     if (std::string problem = checkOutputName("--export", out, o.frames, parsed); !problem.empty()) return problem;
     const std::string first = nameForFrame(parsed, o.frames.first);
     if (exportKindForFileName(first) == ExportKind::Unknown && !isXyzFileName(first))
-      return "unsupported export file type: " + out + " (use .emf, .eps, .ps, .ngp, .png, .svg, .pdf or .xyz)";
+      return "unsupported export file type: " + out + " (use .emf, .eps, .ps, .ngp, .png, .svg, .svgz, .pdf or .xyz)";
   }
   if (o.writeParam)
     if (std::string problem = checkOutputName("--write-param", *o.writeParam, o.frames, parsed); !problem.empty())

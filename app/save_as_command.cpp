@@ -42,7 +42,7 @@ Frame frameOfScene() {
 
 std::string unknownFileTypeText(const std::string& path) {
   return "Unknown file type: " + std::string(fileNameOf(path, PathSeparators::SlashOrBackslash)) +
-         "\nThe picture can be saved as .emf, .eps, .ps, .ngp, .png, .svg or .pdf; nothing was written.";
+         "\nThe picture can be saved as .emf, .eps, .ps, .ngp, .png, .svg, .svgz or .pdf; nothing was written.";
 }
 
 bool saveAsCommand(const ShownFrameReader& shownFrame) {
@@ -52,8 +52,8 @@ bool saveAsCommand(const ShownFrameReader& shownFrame) {
   request.filter =
       "PostScript File (*.ps)|*.ps|Encoupseled PostScript File (*.eps)|*.eps|Enhanced Meta File "
       "(*.emf)|*.emf|Ngraph Shell File (*.ngp)|*.ngp|PNG Picture (*.png)|*.png|SVG Picture (*.svg)|*.svg|"
-      "PDF Picture (*.pdf)|*.pdf|Extended XYZ Atoms (*.xyz)|*.xyz||";
-  request.initialName = "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.pdf;*.xyz";
+      "Compressed SVG Picture (*.svgz)|*.svgz|PDF Picture (*.pdf)|*.pdf|Extended XYZ Atoms (*.xyz)|*.xyz||";
+  request.initialName = "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.svgz;*.pdf;*.xyz";
   request.flags = ofn::kSaveFlags;
   const FileDialogResult answer = platform().fileDialog(request);
   if (!answer.accepted) return false;

@@ -1,5 +1,5 @@
 // Picture files of the 1M-atom FCC block, written to /tmp through Save as's writers:
-// SVG and PDF at the default 1000 x 1000 (hidden discs left out), PNG at 2000 x 2000 flat
+// SVG (plain and gzip-compressed) and PDF at the default 1000 x 1000 (hidden discs left out), PNG at 2000 x 2000 flat
 // and shaded, and the hidden-disc test alone. Timings include the projection; "MB" is
 // the size written, "kept" the discs left in the vector files. Then a frame of a batch: a
 // 10,000-atom file to an 800 x 800 PNG in the process, and by the program started for
@@ -41,6 +41,9 @@ void pictureFile(benchmark::State& state, PictureFileKind kind, const char* exte
 
 void BM_SvgFile(benchmark::State& state) { pictureFile(state, PictureFileKind::Svg, ".svg", PictureOptions{}); }
 BENCHMARK(BM_SvgFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SvgzFile(benchmark::State& state) { pictureFile(state, PictureFileKind::Svgz, ".svgz", PictureOptions{}); }
+BENCHMARK(BM_SvgzFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PdfFile(benchmark::State& state) { pictureFile(state, PictureFileKind::Pdf, ".pdf", PictureOptions{}); }
 BENCHMARK(BM_PdfFile)->Unit(benchmark::kMillisecond)->Iterations(3);

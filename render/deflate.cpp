@@ -2,9 +2,13 @@
 
 #include <zlib.h>
 
-std::optional<std::string> deflateBytes(std::string_view bytes, int level) {
+namespace {
+
+// windowBits 15 writes a zlib stream, 15 + 16 a gzip file (with a minimal header: no
+// name, no time, so the same picture gives the same bytes).
+std::optional<std::string> compress(std::string_view bytes, int level, int windowBits) {
   z_stream z{};
-  if (deflateInit(&z, level) != Z_OK) return std::nullopt;
+  if (deflateInit2(&z, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
   std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
   // zlib counts in 32-bit units: feed and drain in pieces well below that.
   constexpr std::size_t kPiece = 1u << 30;
@@ -27,3 +31,9 @@ std::optional<std::string> deflateBytes(std::string_view bytes, int level) {
   if (!ok) return std::nullopt;
   return out;
 }
+
+}  // namespace
+
+std::optional<std::string> deflateBytes(std::string_view bytes, int level) { return compress(bytes, level, 15); }
+
+std::optional<std::string> gzipBytes(std::string_view bytes, int level) { return compress(bytes, level, 15 + 16); }

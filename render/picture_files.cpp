@@ -1,6 +1,7 @@
 #include "render/picture_files.h"
 
 #include "io/safe_file_writer.h"
+#include "render/deflate.h"
 #include "render/disc_raster.h"
 #include "render/pdf_file.h"
 #include "render/png_file.h"
@@ -11,7 +12,8 @@ namespace {
 const char* kindName(PictureFileKind kind) {
   switch (kind) {
     case PictureFileKind::Png: return "PNG";
-    case PictureFileKind::Svg: return "SVG";
+    case PictureFileKind::Svg:
+    case PictureFileKind::Svgz: return "SVG";
     case PictureFileKind::Pdf: return "PDF";
   }
   return "";
@@ -33,6 +35,9 @@ std::optional<std::string> pictureFileBytes(PictureFileKind kind, const PictureI
   roundDiscsForText(picture);
   leaveOutHiddenDiscs(picture);
   if (kind == PictureFileKind::Svg) return svgText(picture);
+  // The text of a large model repeats one element pattern: level 6 gets nearly all of
+  // what 9 would, at a fraction of the time.
+  if (kind == PictureFileKind::Svgz) return gzipBytes(svgText(picture), 6);
   return pdfBytes(picture);
 }
 

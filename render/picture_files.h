@@ -1,5 +1,5 @@
 #pragma once
-// PNG, SVG and PDF files of a scene's picture: projected at the options' size, SVG and
+// PNG, SVG (plain or gzip-compressed) and PDF files of a scene's picture: projected at the options' size, SVG and
 // PDF without their hidden discs, written through the safe file writer.
 
 #include <optional>
@@ -8,7 +8,8 @@
 #include "model/message.h"
 #include "render/picture.h"
 
-enum class PictureFileKind { Png, Svg, Pdf };
+/// Svgz: the SVG file compressed with gzip, as drawing programs and browsers read it.
+enum class PictureFileKind { Png, Svg, Svgz, Pdf };
 
 /// The picture of in at the options' size (discs as projected, none left out).
 Picture pictureOf(const PictureInput& in, const PictureOptions& options);

@@ -29,6 +29,7 @@ ExportKind exportKindForFileName(const std::string& fileName) {
   if (equalsIgnoringCase(extension, "ngp")) return ExportKind::Ngraph;
   if (equalsIgnoringCase(extension, "png")) return ExportKind::Png;
   if (equalsIgnoringCase(extension, "svg")) return ExportKind::Svg;
+  if (equalsIgnoringCase(extension, "svgz")) return ExportKind::Svgz;
   if (equalsIgnoringCase(extension, "pdf")) return ExportKind::Pdf;
   return ExportKind::Unknown;
 }
@@ -56,6 +57,8 @@ bool saveAsByExtension(const std::string& path, const PictureInput& in, const Ex
       return writePictureFile(PictureFileKind::Png, path, in, options.picture, messages);
     case ExportKind::Svg:
       return writePictureFile(PictureFileKind::Svg, path, in, options.picture, messages);
+    case ExportKind::Svgz:
+      return writePictureFile(PictureFileKind::Svgz, path, in, options.picture, messages);
     case ExportKind::Pdf:
       return writePictureFile(PictureFileKind::Pdf, path, in, options.picture, messages);
     case ExportKind::Unknown:

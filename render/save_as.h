@@ -8,11 +8,11 @@
 
 struct PictureInput;
 
-enum class ExportKind { Emf, PostScript, Ngraph, Png, Svg, Pdf, Unknown };
+enum class ExportKind { Emf, PostScript, Ngraph, Png, Svg, Svgz, Pdf, Unknown };
 
 /// The kind for a file name or path: the text after the last "." of the name
 /// without folder, compared without regard to case ("emf"; "eps" or "ps"; "ngp";
-/// "png"; "svg"; "pdf").
+/// "png"; "svg"; "svgz"; "pdf").
 ExportKind exportKindForFileName(const std::string& fileName);
 
 /// What Save as takes besides the scene: the size, resolution, background and shading

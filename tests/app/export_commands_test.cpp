@@ -72,8 +72,9 @@ TEST_F(ExportCommands, SaveAsDispatchesOnTheLastExtension) {
   EXPECT_EQ(r.filter,
             "PostScript File (*.ps)|*.ps|Encoupseled PostScript File (*.eps)|*.eps|Enhanced Meta File "
             "(*.emf)|*.emf|Ngraph Shell File (*.ngp)|*.ngp|PNG Picture (*.png)|*.png|SVG Picture (*.svg)|*.svg|"
+            "Compressed SVG Picture (*.svgz)|*.svgz|"
             "PDF Picture (*.pdf)|*.pdf|Extended XYZ Atoms (*.xyz)|*.xyz||");
-  EXPECT_EQ(r.initialName, "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.pdf;*.xyz");
+  EXPECT_EQ(r.initialName, "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.svgz;*.pdf;*.xyz");
   EXPECT_EQ(r.defaultExtension, "");
   EXPECT_EQ(r.flags, 6u);
 }

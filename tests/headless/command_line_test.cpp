@@ -109,7 +109,7 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--write-param", "a", "--write-param", "b", "d.xyz"}, "--write-param given twice"},
       {{"a.xyz", "b.xyz"}, "more than one data file: b.xyz"},
       {{"--export", "x.jpg", "d.xyz"},
-       "unsupported export file type: x.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .pdf or .xyz)"},
+       "unsupported export file type: x.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .svgz, .pdf or .xyz)"},
       {{"--size", "800", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '800'"},
       {{"--size", "0x10", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '0x10'"},
       {{"--size", "10x32769", "d.xyz"}, "--size wants WIDTHxHEIGHT, each from 1 to 32768, not '10x32769'"},
@@ -144,7 +144,7 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--export", "100%", "d.xyz"},
        "--export 100% holds \"%\": a frame number is written %d or %0Nd (N from 1 to 9), a percent sign %%"},
       {{"--export", "p%d_%d.eps", "d.xyz"}, "--export p%d_%d.eps holds more than one frame number"},
-      {{"--export", "p%d.jpg", "d.xyz"}, "unsupported export file type: p%d.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .pdf or .xyz)"},
+      {{"--export", "p%d.jpg", "d.xyz"}, "unsupported export file type: p%d.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .svgz, .pdf or .xyz)"},
       // Tasks.
       {{"--task-index", "4", "--task-count", "4", "d.xyz"},
        "--task-index 4 must be below --task-count 4 (tasks count from 0)"},
@@ -173,8 +173,8 @@ TEST(CommandLineTest, UsageTextAndVersion) {
             "  --fit                  fit all atoms into the picture after the parameters and the data\n"
             "  --hide NAME[,NAME...]  leave the species of these names out of the picture (repeatable)\n"
             "  --element-colours      colour and size the species by element\n"
-            "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg or .pdf, or in "
-            ".xyz for the atoms as extended XYZ (repeatable)\n"
+            "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg, .svgz or .pdf, or "
+            "in .xyz for the atoms as extended XYZ (repeatable)\n"
             "  --size WxH             PNG size in pixels (SVG and PDF in their units), default 1000x1000\n"
             "  --dpi N                dots per inch of PNG, physical size of SVG and PDF, default 300\n"
             "  --transparent          no background square in PNG, SVG and PDF\n"

@@ -12,10 +12,12 @@
 #include "render/disc_raster.h"
 #include "render/pdf_file.h"
 #include "render/picture.h"
+#include "render/picture_files.h"
 #include "render/png_file.h"
 #include "render/svg_file.h"
 #include "tests/support/real_readers.h"
 #include "tests/support/required_program.h"
+#include "two_atom_scene.h"
 
 namespace fs = std::filesystem;
 using readers::Rgb;
@@ -188,6 +190,32 @@ TEST_F(PictureFilesTest, SvgIsValidAndLibrsvgDrawsThePicture) {
   EXPECT_EQ(picture->width, 800);
   EXPECT_EQ(picture->height, 800);
   expectTwoDiscSpots(*picture, 1, kZoom);
+}
+
+TEST_F(PictureFilesTest, CompressedSvgIsTheSvgGzippedAndReadersTakeIt) {
+  REQUIRE_PROGRAM("gzip");
+  loadTwoAtomScene();
+  PictureOptions options;
+  options.width = options.height = 200;
+  const std::optional<std::string> svg = pictureFileBytes(PictureFileKind::Svg, pictureInput(scene()), options);
+  const std::optional<std::string> svgz = pictureFileBytes(PictureFileKind::Svgz, pictureInput(scene()), options);
+  ASSERT_TRUE(svg && svgz);
+  EXPECT_LT(svgz->size(), svg->size());
+  const fs::path plain = write("two.svg", *svg), compressed = write("two.svgz", *svgz);
+  const readers::RunResult unzipped = readers::run("gzip -dc " + readers::quoted(compressed), dir_);
+  EXPECT_EQ(unzipped.status, 0) << unzipped.err;
+  EXPECT_EQ(unzipped.out, *svg);
+  const readers::RunResult lint = readers::run("xmllint --noout " + readers::quoted(compressed), dir_);
+  EXPECT_EQ(lint.status, 0) << lint.err;
+  for (const fs::path& file : {plain, compressed}) {
+    const readers::RunResult render = readers::run(
+        "rsvg-convert -b white -o " + readers::quoted(file.string() + ".png") + " " + readers::quoted(file), dir_);
+    EXPECT_EQ(render.status, 0) << render.err;
+  }
+  const readers::RunResult same = readers::run(
+      "cmp " + readers::quoted(plain.string() + ".png") + " " + readers::quoted(compressed.string() + ".png"), dir_);
+  EXPECT_EQ(same.status, 0) << "librsvg draws the compressed file differently";
+  resetScene();
 }
 
 TEST_F(PictureFilesTest, PdfIsValidAndPopplerDrawsThePicture) {

@@ -31,6 +31,9 @@ TEST(SaveAsTest, ExtensionChoosesTheWriter) {
       {"picture.epsx", ExportKind::Unknown},
       {"picture.png", ExportKind::Png},
       {"picture.SVG", ExportKind::Svg},
+      {"picture.svgz", ExportKind::Svgz},
+      {"picture.Svgz", ExportKind::Svgz},
+      {"picture.svg.gz", ExportKind::Unknown},
       {"picture.pdf", ExportKind::Pdf},
       {"picture.jpg", ExportKind::Unknown},
       {"/home/u/my.eps/picture", ExportKind::Unknown},  // a dot in a folder is no extension
