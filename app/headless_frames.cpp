@@ -17,7 +17,7 @@
 #include "model/element_colours.h"
 #include "model/fit_all.h"
 #include "model/geometry.h"
-#include "model/hidden_species.h"
+#include "model/visibility.h"
 #include "model/open_data.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dialogs/control_text.h"
-#include "model/hidden_species.h"
+#include "model/visibility.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/geometry.h"
-#include "model/hidden_species.h"
+#include "model/visibility.h"
 #include "model/scene_state.h"
 
 namespace {

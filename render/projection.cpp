@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/hidden_species.h"
+#include "model/visibility.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/hidden_species.h"
+#include "model/visibility.h"
 
 #include <algorithm>
 #include <cstring>

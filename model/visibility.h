@@ -1,6 +1,6 @@
 #pragma once
-// Species left out of every picture, kept by name so that they stay hidden when a
-// parameter file or another file of the same species renumbers the species slots.
+// Which species the pictures show. The ones left out are kept by name, so that they
+// stay hidden when a parameter file or another file renumbers the species slots.
 
 #include <string>
 #include <vector>
