@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "render/parallel_parts.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
 
@@ -334,9 +335,6 @@ PixelImage rasterisePicture(const Picture& p) {
   // (a frame of a batch, one process per core) stay on one thread.
   const bool large = static_cast<std::int64_t>(p.width) * p.height >= kThreadedPixels;
   const unsigned threads = large ? std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads) : 1u;
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  runInParts(static_cast<int>(threads), [&](int) { work(); });
   return image;
 }
