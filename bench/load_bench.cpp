@@ -8,13 +8,13 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
 #include "app/background_load.h"
 #include "bench_data.h"
 #include "model/scene_state.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -68,12 +68,7 @@ BENCHMARK(BM_LaterLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTi
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int status = runOffscreenBenchmarks<QApplication>(argc, argv);
   std::remove(dataFile().c_str());
-  return 0;
+  return status;
 }
