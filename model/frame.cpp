@@ -22,4 +22,5 @@ void Frame::clear() {
   species.clear();
   names.clear();
   cell.reset();
+  identity.clear();
 }

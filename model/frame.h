@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,29 @@
 struct Cell {
   std::array<double, 3> a{}, b{}, c{};
   std::array<double, 3> origin{};
+  /// Along a, b and c: whether the file says the cell repeats (LAMMPS pp/ff, pbc="T F T").
+  std::array<bool, 3> periodic{true, true, true};
+};
+
+/// A residue of a biomolecular file: its name, number and chain, as the file gives them.
+struct ResidueLabel {
+  std::string name;          ///< "ALA", "SOL"
+  std::int64_t number = 0;   ///< as written (may wrap or repeat)
+  std::string chain;         ///< "A"; empty when the file gives none
+  bool operator==(const ResidueLabel&) const = default;
+};
+
+/// What a file says about each atom beyond its place and species. Each per-atom vector
+/// is either empty (the file does not say it) or holds one entry per atom of the frame.
+struct AtomIdentity {
+  std::vector<std::int64_t> ids;          ///< LAMMPS id, PDB serial, GRO number, extended XYZ id
+  std::vector<std::uint32_t> atomNames;   ///< per atom: index into nameTable ("CA", "OW")
+  std::vector<std::string> nameTable;
+  std::vector<std::uint32_t> residues;    ///< per atom: index into residueTable
+  std::vector<ResidueLabel> residueTable;
+
+  bool empty() const { return ids.empty() && atomNames.empty() && residues.empty(); }
+  void clear() { *this = AtomIdentity{}; }
 };
 
 struct Frame {
@@ -21,6 +45,7 @@ struct Frame {
   std::vector<int> species;         ///< per atom: index into names
   std::vector<std::string> names;   ///< the frame's labels, in order of first use, as read
   std::optional<Cell> cell;
+  AtomIdentity identity;            ///< ids, names and residues, where the file gives them
 
   std::size_t atomCount() const { return x.size(); }
   /// Index of label in names, appending it when new.

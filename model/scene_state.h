@@ -20,6 +20,9 @@ struct SceneState {
   std::vector<double> atomX, atomY, atomZ;
   std::vector<int> atomSpecies;
   int lastAtom = -1;
+  // What the file said about each atom (ids, names, residues): entries 0..lastAtom of
+  // its vectors, or empty vectors when the file said nothing.
+  AtomIdentity atomIdentity;
 
   // Species table: all kSpeciesCapacity slots always exist.
   char speciesName[kSpeciesCapacity][kSpeciesNameSize] = {};
