@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/periodic.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -24,7 +25,40 @@ bool valid(const SceneState& s, int atom) {
   return atom >= 0 && atom <= s.lastAtom && static_cast<std::size_t>(atom) < s.atomX.size();
 }
 
-std::string number(int atom) { return std::to_string(atom + 1); }
+bool hasIds(const SceneState& s) {
+  return s.atomIdentity.ids.size() >= static_cast<std::size_t>(s.lastAtom + 1) && !s.atomIdentity.ids.empty();
+}
+
+// The atom's number: its id in the file, else its index from 1.
+std::string number(const SceneState& s, int atom) {
+  if (hasIds(s)) return std::to_string(s.atomIdentity.ids[static_cast<std::size_t>(atom)]);
+  return std::to_string(atom + 1);
+}
+
+// "CA, ALA 45 A": the atom's name and residue where the file gives them; "" otherwise.
+std::string identityText(const SceneState& s, int atom) {
+  const AtomIdentity& who = s.atomIdentity;
+  const auto i = static_cast<std::size_t>(atom);
+  std::string text;
+  if (i < who.atomNames.size() && who.atomNames[i] < who.nameTable.size()) text = who.nameTable[who.atomNames[i]];
+  if (i < who.residues.size() && who.residues[i] < who.residueTable.size()) {
+    const ResidueLabel& r = who.residueTable[who.residues[i]];
+    std::string residue = r.name;
+    residue += (residue.empty() ? "" : " ") + std::to_string(r.number);
+    if (!r.chain.empty()) residue += " " + r.chain;
+    text += (text.empty() ? "" : ", ") + residue;
+  }
+  return text;
+}
+
+bool periodicScene(const SceneState& s) { return s.cell && anyPeriodic(*s.cell); }
+
+// From atom b to atom a: to a's nearest image in a periodic cell.
+Vector3 separation(const SceneState& s, int a, int b) {
+  const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
+  const Vector3 d = {s.atomX[i] - s.atomX[j], s.atomY[i] - s.atomY[j], s.atomZ[i] - s.atomZ[j]};
+  return periodicScene(s) ? minimumImage(*s.cell, d) : d;
+}
 
 }  // namespace
 
@@ -39,17 +73,55 @@ int atomAt(const Projection& drawn, double x, double y) {
 
 void AtomSelection::choose(int atom) {
   atoms_.clear();
+  ids_.clear();
   if (atom >= 0) atoms_.push_back(atom);
 }
 
 void AtomSelection::extend(int atom) {
   if (atom < 0) return;
+  ids_.clear();  // rememberIds notes them again
   if (const auto it = std::find(atoms_.begin(), atoms_.end(), atom); it != atoms_.end()) {
     atoms_.erase(it);
     return;
   }
   if (atoms_.size() == kMost) atoms_.erase(atoms_.begin());
   atoms_.push_back(atom);
+}
+
+void AtomSelection::rememberIds(const SceneState& s) {
+  ids_.clear();
+  if (!hasIds(s)) return;
+  for (int a : atoms_) {
+    if (!valid(s, a)) {
+      ids_.clear();
+      return;
+    }
+    ids_.push_back(s.atomIdentity.ids[static_cast<std::size_t>(a)]);
+  }
+}
+
+bool AtomSelection::follow(const SceneState& s) {
+  if (atoms_.empty()) return true;
+  if (!ids_.empty() && hasIds(s)) {
+    // One pass over the frame's ids finds every chosen one (the first atom of an id).
+    std::vector<int> found(ids_.size(), -1);
+    const std::vector<std::int64_t>& ids = s.atomIdentity.ids;
+    for (int i = 0; i <= s.lastAtom; ++i)
+      for (std::size_t k = 0; k < ids_.size(); ++k)
+        if (found[k] < 0 && ids[static_cast<std::size_t>(i)] == ids_[k]) found[k] = i;
+    if (std::find(found.begin(), found.end(), -1) != found.end()) {
+      clear();
+      return false;
+    }
+    atoms_ = found;
+    return true;
+  }
+  if (!std::all_of(atoms_.begin(), atoms_.end(), [&](int a) { return valid(s, a); })) {
+    clear();
+    return false;
+  }
+  rememberIds(s);
+  return true;
 }
 
 std::string atomText(const SceneState& s, int atom) {
@@ -59,19 +131,18 @@ std::string atomText(const SceneState& s, int atom) {
       sp >= 0 && sp < kSpeciesCapacity ? std::string(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize))
                                        : std::string("?");
   const auto i = static_cast<std::size_t>(atom);
-  return "Atom " + number(atom) + ": " + name + " (" + exact(s.atomX[i]) + ", " + exact(s.atomY[i]) + ", " +
-         exact(s.atomZ[i]) + ")";
+  const std::string who = identityText(s, atom);
+  return "Atom " + number(s, atom) + (who.empty() ? "" : " (" + who + ")") + ": " + name + " (" + exact(s.atomX[i]) +
+         ", " + exact(s.atomY[i]) + ", " + exact(s.atomZ[i]) + ")";
 }
 
 double atomSeparation(const SceneState& s, int a, int b) {
-  const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
-  return std::hypot(s.atomX[i] - s.atomX[j], s.atomY[i] - s.atomY[j], s.atomZ[i] - s.atomZ[j]);
+  const Vector3 d = separation(s, a, b);
+  return std::hypot(d[0], d[1], d[2]);
 }
 
 double bondAngle(const SceneState& s, int a, int b, int c) {
-  const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b), k = static_cast<std::size_t>(c);
-  const double u[3] = {s.atomX[i] - s.atomX[j], s.atomY[i] - s.atomY[j], s.atomZ[i] - s.atomZ[j]};
-  const double v[3] = {s.atomX[k] - s.atomX[j], s.atomY[k] - s.atomY[j], s.atomZ[k] - s.atomZ[j]};
+  const Vector3 u = separation(s, a, b), v = separation(s, c, b);
   // atan2 of |u x v| and u . v stays exact near 0 and 180 degrees, where acos does not.
   const double cross = std::hypot(u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]);
   const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
@@ -82,16 +153,17 @@ double bondAngle(const SceneState& s, int a, int b, int c) {
 std::string selectionText(const SceneState& s, const std::vector<int>& atoms) {
   for (int a : atoms)
     if (!valid(s, a)) return {};
+  const std::string images = periodicScene(s) ? " (nearest image)" : "";
   switch (atoms.size()) {
     case 1:
       return atomText(s, atoms[0]);
     case 2:
-      return "Distance " + number(atoms[0]) + "-" + number(atoms[1]) + ": " +
-             rounded(atomSeparation(s, atoms[0], atoms[1]));
+      return "Distance " + number(s, atoms[0]) + "-" + number(s, atoms[1]) + ": " +
+             rounded(atomSeparation(s, atoms[0], atoms[1])) + images;
     case 3: {
       const double angle = bondAngle(s, atoms[0], atoms[1], atoms[2]);
-      return "Angle " + number(atoms[0]) + "-" + number(atoms[1]) + "-" + number(atoms[2]) + ": " +
-             (std::isnan(angle) ? std::string("none (two atoms at one place)") : rounded(angle) + " degrees");
+      return "Angle " + number(s, atoms[0]) + "-" + number(s, atoms[1]) + "-" + number(s, atoms[2]) + ": " +
+             (std::isnan(angle) ? std::string("none (two atoms at one place)") : rounded(angle) + " degrees" + images);
     }
     default:
       return {};

@@ -2,6 +2,7 @@
 // Which atom is under the pointer, found from the circles the picture drew, and what
 // the status bar says about one, two or three chosen atoms.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,21 +22,36 @@ class AtomSelection {
   void choose(int atom);
   /// A Shift+click: atom added (the oldest goes when three are chosen); again: removed.
   void extend(int atom);
-  void clear() { atoms_.clear(); }
+  void clear() {
+    atoms_.clear();
+    ids_.clear();
+  }
   const std::vector<int>& atoms() const { return atoms_; }
+
+  /// After a choice: notes the ids the file gave the chosen atoms of s, if it gave any.
+  void rememberIds(const SceneState& s);
+  /// Another frame of the file is in s: each chosen atom is found again by its id when
+  /// both frames give ids (the lines of a trajectory need not keep their order), else by
+  /// its index. False, and nothing chosen, when one of them is not in s.
+  bool follow(const SceneState& s);
 
  private:
   std::vector<int> atoms_;
+  std::vector<std::int64_t> ids_;  // the ids of atoms_, or empty
 };
 
-/// "Atom 12: Si (1.5, 0, 0)": index from 1 as in the file, species and coordinates.
+/// "Atom 12: Si (1.5, 0, 0)": the atom's number (the file's id, else its index from 1),
+/// species and coordinates; with what the file says of it where it says it:
+/// "Atom 600 (CA, ALA 45 A): C (1.5, 0, 0)".
 std::string atomText(const SceneState& s, int atom);
 
 /// One atom: atomText; two: their distance; three: the angle at the middle one; none: "".
+/// In a periodic cell distance and angle are those of the nearest images, and say so.
 std::string selectionText(const SceneState& s, const std::vector<int>& atoms);
 
-/// Distance between atoms a and b.
+/// Distance between atoms a and b (between nearest images in a periodic cell).
 double atomSeparation(const SceneState& s, int a, int b);
 
-/// Angle a-b-c at b, in degrees (NaN when a or c is where b is).
+/// Angle a-b-c at b, in degrees (NaN when a or c is where b is), between the nearest
+/// images of a and c to b in a periodic cell.
 double bondAngle(const SceneState& s, int a, int b, int c);

@@ -94,12 +94,11 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
           return;
         }
         if (!trajectory->readFrame(0, first, open.messages)) return;
-        if (!work.cancelled() && firstLoad && first.atomCount() > 1 &&
-            first.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
-          meanNearest = meanNearestOf(first);
+        if (!work.cancelled() && firstLoad && first.atomCount() > 1) meanNearest = meanNearestOf(first);
         if (work.cancelled()) return;
         open.commit = prepared.prepare(
             [&](SceneState& s) { return commitFrame(s, first, FrameSource::NewFile, meanNearest); });
+        if (open.commit.atoms == 0) open.commit.messages.push_back(trajectory->emptyFrameNotice(0));
         open.trajectory = std::move(trajectory);
       });
   open.cancelled = outcome == BackgroundWork::Outcome::Cancelled;

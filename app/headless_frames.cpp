@@ -257,11 +257,7 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
     CommitResult commit = commitFrame(scene(), frame, loaded ? FrameSource::NextFrame : FrameSource::NewFile);
     said.insert(said.end(), commit.messages.begin(), commit.messages.end());
     if (commit.fitAllInstead) said.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
-    if (commit.outcome == CommitOutcome::TooFewAtoms) {
-      show();
-      if (draw) status = 1;
-      continue;
-    }
+    if (commit.atoms == 0) said.push_back(trajectory->emptyFrameNotice(number - 1));
     if (!loaded) afterFirstLoad(o, messages);
     show();
     loaded = true;

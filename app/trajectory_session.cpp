@@ -115,6 +115,7 @@ bool TrajectorySession::goTo(std::size_t index) {
   SceneState& s = scene();
   const int speciesBefore = s.lastSpecies;
   CommitResult commit = commitFrame(s, frame, FrameSource::NextFrame);
+  if (commit.atoms == 0) commit.messages.push_back(trajectory_->emptyFrameNotice(index));
   current_ = index;
   // Notices about one frame go to the status bar: message boxes would stop Play at every frame.
   showStatus(commit.messages.empty() ? "" : commit.messages.front().text);

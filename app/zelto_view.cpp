@@ -193,12 +193,7 @@ const std::vector<int>& CZeltoView::chosenAtoms() {
 
 void CZeltoView::carryChoiceToNextFrame() {
   if (chosen_.atoms().empty()) return;
-  const int last = scene().lastAtom;
-  const bool fits = std::all_of(chosen_.atoms().begin(), chosen_.atoms().end(), [last](int a) { return a <= last; });
-  if (!fits) {
-    chosen_.clear();
-    return;
-  }
+  if (!chosen_.follow(scene())) return;
   chosenFrom_ = scene().atomX.data();
   showStatus(selectionText(scene(), chosen_.atoms()));
 }
@@ -228,6 +223,7 @@ void CZeltoView::mouseReleaseEvent(QMouseEvent* event) {
       chosen_.extend(atom);
     else
       chosen_.choose(atom);
+    chosen_.rememberIds(scene());
     chosenFrom_ = scene().atomX.data();
     showStatus(selectionText(scene(), chosen_.atoms()));
     update();

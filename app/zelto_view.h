@@ -47,7 +47,8 @@ class CZeltoView final : public QWidget {
   std::function<void()> fileClosed;
 
   /// Another frame of the same file is in the scene: the chosen atoms stay chosen (by
-  /// number) when the frame has them all, and the status bar measures them anew.
+  /// the file's ids, else by number) when the frame has them all, and the status bar
+  /// measures them anew.
   void carryChoiceToNextFrame();
 
   /// The chosen atoms (picking), in the order they were chosen.

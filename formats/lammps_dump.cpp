@@ -31,6 +31,11 @@ std::optional<FormatError> readBox(LineReader& in, std::string_view item, Cell& 
   const bool triclinic = flags.size() >= 3 && flags[0] == "xy" && flags[1] == "xz" && flags[2] == "yz";
   if (!flags.empty() && flags[0] == "abc")
     return FormatError{in.lineNumber(), "expected an orthogonal or triclinic box, found a general triclinic one"};
+  // The boundary of each direction (pp periodic; f, s, m not), after the tilt names.
+  std::array<bool, 3> periodic{true, true, true};
+  const std::size_t boundaryAt = triclinic ? 3 : 0;
+  if (flags.size() >= boundaryAt + 3)
+    for (std::size_t k = 0; k < 3; ++k) periodic[k] = flags[boundaryAt + k].front() == 'p';
   const std::size_t wanted = triclinic ? 3 : 2;
   double bound[3][3] = {};
   std::vector<std::string_view> fields;
@@ -56,6 +61,7 @@ std::optional<FormatError> readBox(LineReader& in, std::string_view item, Cell& 
   cell.b = {xy, yhi - ylo, 0.0};
   cell.c = {xz, yz, zhi - zlo};
   cell.origin = {xlo, ylo, zlo};
+  cell.periodic = periodic;
   if (!isFiniteCell(cell)) return FormatError{in.lineNumber(), kOutOfRange};
   return std::nullopt;
 }
@@ -160,10 +166,13 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
   const std::optional<std::size_t> element = findColumn(header.columns, "element");
   const std::optional<std::size_t> type = findColumn(header.columns, "type");
   if (!element && !type) return FormatError{itemLine, "expected an element or type column"};
+  const std::optional<std::size_t> id = findColumn(header.columns, "id");
 
   const std::uint64_t count = *header.count;
   const std::optional<std::uint64_t> left = in.bytesLeft();
   builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
+  std::vector<std::int64_t>& ids = frame.identity.ids;
+  if (id) ids.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536)));
   const std::size_t columns = header.columns.size();
   std::vector<std::string_view> fields;
   std::string_view line;
@@ -197,6 +206,12 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
       typeField.assign(fields[*type]);
       typeText = std::to_string(value);
       label = typeText;
+    }
+    if (id) {
+      long long value = 0;
+      if (!parseInteger(fields[*id], value))
+        return FormatError{in.lineNumber(), "expected an integer in column id, found " + quotedField(fields[*id])};
+      ids.push_back(value);
     }
     if (!builder.add(p[0], p[1], p[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
   }

@@ -67,6 +67,12 @@ Message Trajectory::refusal(std::size_t frameNumber, const FormatError& error) c
   return {MessageKind::Ownerless, "Warning !", text};
 }
 
+Message Trajectory::emptyFrameNotice(std::size_t index) const {
+  std::string text = name_ + " (" + std::string(formatInfo(format_).title) + ")";
+  if (formatInfo(format_).trajectory) text += ", frame " + std::to_string(index + 1);
+  return {MessageKind::Ownerless, "Notice !", text + ": no atoms; the picture is empty."};
+}
+
 bool Trajectory::buildIndex(const Progress& progress, const StopCheck& stop) {
   if (indexComplete()) return true;
   const ScanFunction scan = scanFunction(format_);

@@ -52,6 +52,8 @@ class Trajectory {
   /// Reads frame index (counted from 0, below frameCount()). False with one message in
   /// messages when it cannot be read; frame then holds nothing usable.
   bool readFrame(std::size_t index, Frame& frame, Messages& messages);
+  /// The notice that frame index (counted from 0) holds no atoms, naming the file.
+  Message emptyFrameNotice(std::size_t index) const;
 
  private:
   struct FrameStart {

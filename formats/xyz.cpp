@@ -31,13 +31,19 @@ struct Columns {
   std::size_t species = 0;
   bool atomicNumber = false;  // species from Z
   std::size_t position = 0;
+  std::optional<std::size_t> id;  // id:I:1
 };
 
 std::optional<std::string> locateColumns(const XyzHeader& header, Columns& columns) {
-  bool haveSpecies = false, haveZ = false, havePosition = false;
-  std::size_t zColumn = 0;
+  bool haveSpecies = false, haveZ = false, havePosition = false, haveLabel = false;
+  std::size_t zColumn = 0, labelColumn = 0;
   for (const XyzProperty& p : header.properties) {
-    if (p.name == "species") {
+    if (p.name == "label" && p.type == 'S' && p.count == 1) {
+      haveLabel = true;
+      labelColumn = columns.total;
+    } else if (p.name == "id" && p.type == 'I' && p.count == 1) {
+      columns.id = columns.total;
+    } else if (p.name == "species") {
       if (p.type != 'S' || p.count != 1) return "expected species:S:1 in Properties";
       haveSpecies = true;
       columns.species = columns.total;
@@ -54,7 +60,11 @@ std::optional<std::string> locateColumns(const XyzHeader& header, Columns& colum
   }
   if (!haveSpecies && !haveZ) return "expected a species or Z column in Properties";
   if (!havePosition) return "expected a pos column in Properties";
-  if (!haveSpecies) {
+  if (haveLabel) {
+    // The label column keeps what the species column could not (as this program writes
+    // LAMMPS types): it names the species.
+    columns.species = labelColumn;
+  } else if (!haveSpecies) {
     columns.atomicNumber = true;
     columns.species = zColumn;
   }
@@ -109,6 +119,8 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
 
   const std::optional<std::uint64_t> left = in.bytesLeft();
   builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
+  std::vector<std::int64_t>& ids = frame.identity.ids;
+  if (columns.id) ids.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536)));
   std::vector<std::string_view> fields;
   for (std::uint64_t i = 0; i < count; ++i) {
     if (!in.next(line))
@@ -130,6 +142,13 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
                                                 std::to_string(columns.species + 1) + ", found " + quotedField(label)};
       label = symbol;
     }
+    if (columns.id) {
+      long long id = 0;
+      if (!parseInteger(fields[*columns.id], id))
+        return FormatError{in.lineNumber(), "expected an integer id in column " + std::to_string(*columns.id + 1) +
+                                                ", found " + quotedField(fields[*columns.id])};
+      ids.push_back(id);
+    }
     if (!builder.add(position[0], position[1], position[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
   }
   if (header.lattice) {
@@ -139,6 +158,7 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
     cell.b = {l[3], l[4], l[5]};
     cell.c = {l[6], l[7], l[8]};
     if (header.origin) cell.origin = *header.origin;
+    if (header.pbc) cell.periodic = *header.pbc;
     frame.cell = cell;
   }
   return std::nullopt;
@@ -146,11 +166,53 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
 
 namespace {
 
+// The atomic number a label stands for as an element symbol (X is 0), -1 for none.
+long long atomicNumberOfSymbol(std::string_view label) {
+  for (long long z = 0; z <= 118; ++z)
+    if (elementSymbol(z) == label) return z;
+  return -1;
+}
+
+// What the species column holds for a label that is no element symbol, so that other
+// programs read the file: the element of a type number (1 for H, 2 for He), as readers
+// of LAMMPS files number types, else X, the placeholder element.
+std::string speciesColumnFor(const std::string& label) {
+  long long type = 0;
+  if (parseInteger(label, type) && type >= 1 && type <= 118) return std::string(elementSymbol(type));
+  return "X";
+}
+
+void appendPbc(std::string& out, const std::array<bool, 3>& periodic) {
+  out += " pbc=\"";
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (k > 0) out += ' ';
+    out += periodic[k] ? 'T' : 'F';
+  }
+  out += '"';
+}
+
 // Hands out the extended XYZ text of frame in pieces of about a megabyte, so a large
 // frame is written without a second copy of it in memory.
 template <class Take>
 void produceXyz(const Frame& frame, Take take) {
   constexpr std::size_t kPiece = std::size_t{1} << 20;
+  // A label that would not read back as one column is written with blanks replaced.
+  std::vector<std::string> labels(frame.names);
+  for (std::string& label : labels) {
+    if (label.empty()) label = "X";
+    for (char& c : label)
+      if (static_cast<unsigned char>(c) <= ' ' || c == '"') c = '_';
+  }
+  // Labels that are no element symbols go to a label column of their own.
+  std::vector<std::string> species(labels);
+  bool labelColumn = false;
+  for (std::string& s : species)
+    if (atomicNumberOfSymbol(s) < 0) {
+      s = speciesColumnFor(s);
+      labelColumn = true;
+    }
+  const bool idColumn = !frame.identity.ids.empty() && frame.identity.ids.size() == frame.atomCount();
+
   std::string out;
   out.reserve(kPiece + 256);
   out += std::to_string(frame.atomCount());
@@ -166,8 +228,10 @@ void produceXyz(const Frame& frame, Take take) {
     out += "\" ";
   }
   out += "Properties=species:S:1:pos:R:3";
+  if (idColumn) out += ":id:I:1";
+  if (labelColumn) out += ":label:S:1";
   if (frame.cell) {
-    out += " pbc=\"T T T\"";
+    appendPbc(out, frame.cell->periodic);
     if (frame.cell->origin != std::array<double, 3>{}) {
       out += " Origin=\"";
       appendNumbers(out, frame.cell->origin);
@@ -175,22 +239,24 @@ void produceXyz(const Frame& frame, Take take) {
     }
   }
   out += '\n';
-  // A label that would not read back as one column is written with blanks replaced.
-  std::vector<std::string> labels(frame.names);
-  for (std::string& label : labels) {
-    if (label.empty()) label = "X";
-    for (char& c : label)
-      if (static_cast<unsigned char>(c) <= ' ' || c == '"') c = '_';
-  }
   for (std::size_t i = 0; i < frame.atomCount(); ++i) {
-    const auto species = static_cast<std::size_t>(frame.species[i]);
-    out += species < labels.size() ? labels[species] : std::string("X");
+    const auto sp = static_cast<std::size_t>(frame.species[i]);
+    const bool known = sp < labels.size();
+    out += known ? species[sp] : std::string("X");
     out += ' ';
     appendNumber(out, frame.x[i]);
     out += ' ';
     appendNumber(out, frame.y[i]);
     out += ' ';
     appendNumber(out, frame.z[i]);
+    if (idColumn) {
+      out += ' ';
+      out += std::to_string(frame.identity.ids[i]);
+    }
+    if (labelColumn) {
+      out += ' ';
+      out += known ? labels[sp] : std::string("X");
+    }
     out += '\n';
     if (out.size() >= kPiece) {
       take(std::string_view(out));

@@ -3,15 +3,19 @@
 // Grammar of a frame: blank lines, then a line holding only the atom count N (an
 // unsigned decimal integer), a comment line (xyz_comment.h: Lattice, Properties ...),
 // then N atom lines of blank- or tab-separated columns. With Properties the columns are
-// exactly those it declares: species from "species" (S:1), else from "Z" (I:1, the
-// element symbol of that atomic number); positions from "pos" (R:3). Without
+// exactly those it declares: species from "label" (S:1, as this program's writer keeps
+// labels that are no element symbols), else "species" (S:1), else "Z" (I:1, the
+// element symbol of that atomic number); positions from "pos" (R:3); ids from "id" (I:1). Without
 // Properties a line holds at least 4 columns: species, x, y, z, then anything. Only the
 // columns used are converted; each must be a number as a whole. Frames follow each
 // other and may change their atom count; blank lines between frames and at the end are
 // accepted.
 // Writer: one frame as extended XYZ: species and positions in shortest round-trip
-// number text, Lattice and pbc="T T T" when the frame has a cell, Origin when the
-// cell's corner is not zero; LF line ends.
+// number text, Lattice and pbc (T or F per cell edge, as read) when the frame has a
+// cell, Origin when the cell's corner is not zero; LF line ends. Labels that are no
+// element symbols (LAMMPS types 1, 2; OW) are kept in a label:S:1 column, with the
+// species column holding what other programs read: the element of a type number (1 is
+// H) or X. Ids, when the frame has them, go to an id:I:1 column.
 
 #include <optional>
 #include <string>

@@ -126,6 +126,32 @@ std::optional<std::string> readProperties(const std::string& text, std::vector<X
   return std::nullopt;
 }
 
+// pbc: three truth values, or one for every edge.
+std::optional<std::string> readPbc(const std::string& text, std::optional<std::array<bool, 3>>& out) {
+  std::vector<bool> values;
+  std::size_t i = 0;
+  auto separator = [](char c) { return isBlank(c) || c == ',' || c == '[' || c == ']' || c == '{' || c == '}'; };
+  while (i < text.size()) {
+    while (i < text.size() && separator(text[i])) ++i;
+    if (i == text.size()) break;
+    const std::size_t start = i;
+    while (i < text.size() && !separator(text[i])) ++i;
+    const std::string_view word = std::string_view(text).substr(start, i - start);
+    if (word == "T" || word == "True" || word == "true" || word == "1") {
+      values.push_back(true);
+    } else if (word == "F" || word == "False" || word == "false" || word == "0") {
+      values.push_back(false);
+    } else {
+      values.clear();
+      break;
+    }
+  }
+  if (values.size() == 1) values.assign(3, values.front());
+  if (values.size() != 3) return "expected three of T and F in pbc, found " + quotedField(text);
+  out = std::array<bool, 3>{values[0], values[1], values[2]};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> splitKeyValues(std::string_view line) {
@@ -147,6 +173,8 @@ std::optional<std::string> parseXyzComment(std::string_view line, XyzHeader& hea
       problem = readArray(key, value, header.lattice);
     } else if (key == "Origin") {
       problem = readArray(key, value, header.origin);
+    } else if (key == "pbc") {
+      problem = readPbc(value, header.pbc);
     } else if (key == "Properties") {
       problem = readProperties(value, header.properties);
       header.declared = true;

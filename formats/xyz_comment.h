@@ -8,7 +8,8 @@
 // bracket runs to the end of the line. Used keys: Lattice (9 numbers, the rows are the
 // cell vectors a, b, c), Properties (name:type:count triplets, types S I R L) and
 // Origin (3 numbers: the cell corner, written by this program's writer; other readers
-// ignore it). pbc and every other key are accepted and ignored. A line without
+// ignore it) and pbc (three of T/F, True/False or 1/0, or one for all three: along which
+// cell edges the cell repeats). Every other key is accepted and ignored. A line without
 // Properties means species:S:1:pos:R:3, so a plain comment reads as before.
 
 #include <array>
@@ -29,11 +30,12 @@ struct XyzHeader {
   bool declared = false;                ///< Properties was given
   std::optional<std::array<double, 9>> lattice;
   std::optional<std::array<double, 3>> origin;
+  std::optional<std::array<bool, 3>> pbc;  ///< which cell edges repeat, when pbc was given
 };
 
 /// The key/value pairs of a comment line in order, values unquoted and unescaped.
 std::vector<std::pair<std::string, std::string>> splitKeyValues(std::string_view line);
 
-/// Reads the header from a comment line; the reason when Lattice, Origin or
+/// Reads the header from a comment line; the reason when Lattice, Origin, pbc or
 /// Properties is malformed.
 std::optional<std::string> parseXyzComment(std::string_view line, XyzHeader& header);

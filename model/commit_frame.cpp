@@ -1,6 +1,8 @@
 #include "model/commit_frame.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -8,11 +10,70 @@
 #include "model/defaults.h"
 #include "model/fit_all.h"
 #include "model/geometry.h"
+#include "model/periodic.h"
 
 namespace {
 
 // A label as a species name: its first 4 bytes.
 std::string speciesNameOf(const std::string& label) { return label.substr(0, kSpeciesNameSize - 1); }
+
+// A per-atom vector that does not hold one entry per atom cannot be matched to the atoms.
+void dropUnevenIdentity(AtomIdentity& who, std::size_t atoms) {
+  if (who.ids.size() != atoms) who.ids.clear();
+  const bool namesFit = who.atomNames.size() == atoms &&
+                        std::all_of(who.atomNames.begin(), who.atomNames.end(),
+                                    [&](std::uint32_t k) { return k < who.nameTable.size(); });
+  if (!namesFit) who.atomNames.clear();
+  const bool residuesFit = who.residues.size() == atoms &&
+                           std::all_of(who.residues.begin(), who.residues.end(),
+                                       [&](std::uint32_t k) { return k < who.residueTable.size(); });
+  if (!residuesFit) who.residues.clear();
+  if (who.atomNames.empty()) who.nameTable.clear();
+  if (who.residues.empty()) who.residueTable.clear();
+}
+
+// A fit for a frame of fewer than two atoms, where there is no spacing to measure: the
+// atom (one model unit of radius, or a quarter of the shortest repeat of its cell) and
+// the cell's corners, seen whole as the first-load fit sees many atoms.
+void fitFewAtoms(SceneState& s) {
+  initAll(s);
+  double radius = kSingleAtomRadius;
+  if (s.cell) {
+    const double repeat = shortestRepeat(*s.cell);
+    if (repeat > 0.0 && std::isfinite(repeat)) radius = roundToOneDigit(repeat * 0.25);
+    if (!(radius > 0.0)) radius = kSingleAtomRadius;
+  }
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  auto include = [&](double x, double y, double z, double r) {
+    const double p[3] = {x, y, z};
+    for (int k = 0; k < 3; ++k) {
+      if (!std::isfinite(p[k])) return;
+    }
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], p[k] - r);
+      hi[k] = std::max(hi[k], p[k] + r);
+    }
+  };
+  if (s.lastAtom == 0) include(s.atomX[0], s.atomY[0], s.atomZ[0], radius);
+  if (s.cell) {
+    const Cell& c = *s.cell;
+    for (int corner = 0; corner < 8; ++corner) {
+      double p[3];
+      for (int k = 0; k < 3; ++k)
+        p[k] = c.origin[k] + ((corner & 1) ? c.a[k] : 0.0) + ((corner & 2) ? c.b[k] : 0.0) + ((corner & 4) ? c.c[k] : 0.0);
+      include(p[0], p[1], p[2], 0.0);
+    }
+  }
+  if (lo[0] > hi[0]) include(0.0, 0.0, 0.0, kSingleAtomRadius);  // nothing to see: a unit box at the origin
+  const double extent = ((hi[0] - lo[0]) + (hi[1] - lo[1]) + (hi[2] - lo[2])) / 3.0;
+  s.atomRadius = radius;
+  s.eyeDistance = roundToOneDigit(extent * 4.0);
+  s.screenEdge = roundToOneDigit(extent);
+  s.centerX = roundToOneDigit(lo[0] / 2 + hi[0] / 2);
+  s.centerY = roundToOneDigit(lo[1] / 2 + hi[1] / 2);
+  s.centerZ = roundToOneDigit(lo[2] / 2 + hi[2] / 2);
+  updateGeometry(s);
+}
 
 }  // namespace
 
@@ -55,9 +116,11 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   const std::size_t n = frame.atomCount();
   std::size_t kept = 0;
   bool speciesDropped = false, atomsDropped = false;
-  if (identity && n <= static_cast<std::size_t>(kAtomCapacity)) {
+  dropUnevenIdentity(frame.identity, n);
+  if (identity && n <= static_cast<std::size_t>(kSceneAtomLimit)) {
     kept = n;
   } else {
+    AtomIdentity& who = frame.identity;
     for (std::size_t a = 0; a < n; ++a) {
       const int sp = frame.species[a];
       const int target = sp >= 0 && static_cast<std::size_t>(sp) < labels ? index[static_cast<std::size_t>(sp)] : -1;
@@ -65,7 +128,7 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
         speciesDropped = true;
         continue;
       }
-      if (kept == static_cast<std::size_t>(kAtomCapacity)) {
+      if (kept == static_cast<std::size_t>(kSceneAtomLimit)) {
         atomsDropped = true;
         break;
       }
@@ -73,14 +136,22 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
       frame.y[kept] = frame.y[a];
       frame.z[kept] = frame.z[a];
       frame.species[kept] = target;
+      if (!who.ids.empty()) who.ids[kept] = who.ids[a];
+      if (!who.atomNames.empty()) who.atomNames[kept] = who.atomNames[a];
+      if (!who.residues.empty()) who.residues[kept] = who.residues[a];
       ++kept;
     }
     frame.x.resize(kept);
     frame.y.resize(kept);
     frame.z.resize(kept);
     frame.species.resize(kept);
+    if (!who.ids.empty()) who.ids.resize(kept);
+    if (!who.atomNames.empty()) who.atomNames.resize(kept);
+    if (!who.residues.empty()) who.residues.resize(kept);
   }
-  if (atomsDropped) messages.push_back({MessageKind::Ownerless, "Notice !", "Only the first 1000000 atoms were read."});
+  if (atomsDropped)
+    messages.push_back({MessageKind::Ownerless, "Notice !",
+                        "Only the first " + std::to_string(kSceneAtomLimit) + " atoms were read."});
   if (speciesDropped)
     messages.push_back({MessageKind::Ownerless, "Notice !",
                         "Only the first 100 species were read; atoms of further species were not read."});
@@ -91,13 +162,17 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   s.atomY.swap(frame.y);
   s.atomZ.swap(frame.z);
   s.atomSpecies.swap(frame.species);
+  s.atomIdentity = std::move(frame.identity);
   s.lastAtom = static_cast<int>(kept) - 1;
   ensureAtomSlots(s, static_cast<int>(kept));
   frame = Frame{};  // frees the previous atoms now
   return messages;
 }
 
-CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source, std::optional<double> meanNearest) {
+namespace {
+
+CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::optional<double> meanNearest,
+                    bool atomFile) {
   const bool firstLoad = s.lastSpecies == -1 && source == FrameSource::NewFile;
   const std::size_t atoms = frame.atomCount();
   CommitResult result;
@@ -105,20 +180,33 @@ CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source, std::o
   result.messages = commitAtoms(s, frame);
   s.cell = cell;
   if (source == FrameSource::NewFile) s.showCell = cell ? 1 : 0;
-  if (s.lastAtom < 1) {
+  result.atoms = static_cast<std::size_t>(s.lastAtom + 1);
+  if (atomFile && s.lastAtom < 1) {
     result.messages.push_back({MessageKind::Ownerless, "Warning", s.lastAtom == -1 ? "Number of Atom = 0" : "Number of Atom = 1"});
     return result;
   }
   if (firstLoad) {
-    if (meanNearest && static_cast<std::size_t>(s.lastAtom + 1) == atoms)
+    if (s.lastAtom < 1)
+      fitFewAtoms(s);
+    else if (meanNearest && static_cast<std::size_t>(s.lastAtom + 1) == atoms)
       initAll(s, *meanNearest);
     else
       initAll(s);
-    result.fitAllInstead = fitAllWhereAtomsHidden(s);
+    result.fitAllInstead = s.lastAtom >= 0 && fitAllWhereAtomsHidden(s);
     result.outcome = CommitOutcome::Fitted;
   } else {
     updateGeometry(s);
     result.outcome = CommitOutcome::Updated;
   }
   return result;
+}
+
+}  // namespace
+
+CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source, std::optional<double> meanNearest) {
+  return commit(s, frame, source, meanNearest, false);
+}
+
+CommitResult commitAtomFileFrame(SceneState& s, Frame& frame, std::optional<double> meanNearest) {
+  return commit(s, frame, FrameSource::NewFile, meanNearest, true);
 }

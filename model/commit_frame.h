@@ -1,6 +1,7 @@
 #pragma once
 // Moving a frame that a reader filled into the scene, on the window's thread, in one step.
 
+#include <cstddef>
 #include <optional>
 
 #include "model/frame.h"
@@ -13,14 +14,16 @@ struct SpeciesNameTable;
 /// scene's own names, as SpeciesNameTable::of gives them).
 void commitSpeciesNames(SceneState& s, const SpeciesNameTable& table);
 
-/// Replaces the scene's atoms by the frame's (the frame's vectors are taken, the frame
-/// is left empty). Labels are cut to species names of 4 characters and interned into the
-/// species table; atoms of species beyond its capacity and atoms beyond the atom capacity
-/// are left out. Returns the notices about names and capacities. No fit, no geometry.
+/// Replaces the scene's atoms and what the file said about them (atomIdentity) by the
+/// frame's (the frame's vectors are taken, the frame is left empty). Labels are cut to
+/// species names of 4 characters and interned into the species table; atoms of species
+/// beyond its capacity are left out, with their identity. Returns the notices about
+/// names and capacities. No fit, no geometry. (The native atom file's own capacity is
+/// applied by its reader.)
 Messages commitAtoms(SceneState& s, Frame& frame);
 
 enum class CommitOutcome {
-  TooFewAtoms,  ///< fewer than two atoms: no fit, no geometry (a warning says so)
+  TooFewAtoms,  ///< the native atom file with fewer than two atoms: no fit, no geometry (a warning says so)
   Fitted,       ///< the first load: the view was fitted to the atoms
   Updated,      ///< the geometry was updated with the view as it was
 };
@@ -28,6 +31,7 @@ enum class CommitOutcome {
 struct CommitResult {
   CommitOutcome outcome = CommitOutcome::TooFewAtoms;
   bool fitAllInstead = false;  ///< the first-load fit hid the atoms: Fit all atoms was used
+  std::size_t atoms = 0;       ///< the atoms now in the scene (0: an empty picture, Trajectory::emptyFrameNotice)
   Messages messages;
 };
 
@@ -36,11 +40,17 @@ enum class FrameSource {
   NextFrame,  ///< another frame of the file already open: the view and settings stay
 };
 
-/// commitAtoms and the frame's cell, then the warnings for fewer than two atoms, or the
-/// first load's fit (all parameters to their defaults) or the geometry update with the
-/// view as it is.
+/// A frame of another format: commitAtoms and the frame's cell, then the first load's fit
+/// (all parameters to their defaults) or the geometry update with the view as it is.
+/// Every frame is taken whatever its size: one atom is fitted with its cell around it,
+/// and a frame without atoms gives an empty picture (the caller says so with
+/// Trajectory::emptyFrameNotice).
 /// meanNearest, when given, is meanNearestNeighbourDistance of the frame's atoms,
 /// measured off the window's thread; it stands in for the fit's own measure when every
 /// atom of the frame was kept.
 CommitResult commitFrame(SceneState& s, Frame& frame, FrameSource source = FrameSource::NewFile,
                          std::optional<double> meanNearest = std::nullopt);
+
+/// The native atom file: as commitFrame for a new file, but fewer than two atoms are not
+/// fitted and give the warning "Number of Atom = 0" or "Number of Atom = 1".
+CommitResult commitAtomFileFrame(SceneState& s, Frame& frame, std::optional<double> meanNearest = std::nullopt);

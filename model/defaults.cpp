@@ -14,13 +14,9 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// With one atom there is no neighbour to measure: one model unit is a neutral size that
-// the user can change in the view dialog, and a finite radius keeps the picture defined.
-constexpr double kSingleAtomRadius = 1.0;
-
 // Atoms 0..lastAtom, never more than the arrays hold.
 int atomCount(const SceneState& s) {
-  return std::clamp(s.lastAtom + 1, 0, static_cast<int>(std::min<std::size_t>(s.atomX.size(), kAtomCapacity)));
+  return std::clamp(s.lastAtom + 1, 0, static_cast<int>(std::min<std::size_t>(s.atomX.size(), kSceneAtomLimit)));
 }
 
 // Squared distance exactly as atomDistance computes it before the square root.

@@ -5,6 +5,11 @@
 
 struct SceneState;
 
+/// The radius of a lone atom. With one atom there is no neighbour to measure: one model
+/// unit is a neutral size that the user can change in the view dialog, and a finite
+/// radius keeps the picture defined.
+inline constexpr double kSingleAtomRadius = 1.0;
+
 /// Keeps the leading decimal digit of x, cutting the rest toward zero (12.7 -> 10).
 /// |x| <= 1e-100 and NaN give 0.0; +-infinity is returned unchanged.
 double roundToOneDigit(double x);

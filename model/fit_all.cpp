@@ -51,7 +51,7 @@ ViewPoint viewPoint(const SceneState& s, int i, double cx, double cy, double cz)
 
 int atomCount(const SceneState& s) {
   const std::size_t held = std::min({s.atomX.size(), s.atomY.size(), s.atomZ.size(), s.atomSpecies.size()});
-  return std::clamp(s.lastAtom + 1, 0, static_cast<int>(std::min<std::size_t>(held, kAtomCapacity)));
+  return std::clamp(s.lastAtom + 1, 0, static_cast<int>(std::min<std::size_t>(held, kSceneAtomLimit)));
 }
 
 // The smallest value of three significant digits that is not below x (x > 0). Division

@@ -14,7 +14,7 @@ namespace {
 // Atoms 0..lastAtom that every per-atom array holds (a question: nothing is resized).
 int atomCount(const SceneState& s) {
   std::size_t held = std::min({s.atomX.size(), s.atomY.size(), s.atomZ.size(), s.atomDepth.size()});
-  held = std::min<std::size_t>(held, kAtomCapacity);
+  held = std::min<std::size_t>(held, kSceneAtomLimit);
   return std::clamp(s.lastAtom + 1, 0, static_cast<int>(held));
 }
 

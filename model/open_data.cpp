@@ -33,7 +33,7 @@ OpenDataResult commitDataFile(SceneState& s, AtomFileRead& read) {
   if (result.speciesLimitReached)
     notify(out.messages, "Notice !", "Only the first 100 species were read; atoms of further species were not read.");
   if (result.lastLineFailed) notify(out.messages, "Notice !", "Data at the last line were not read.");
-  CommitResult commit = commitFrame(s, read.frame, FrameSource::NewFile, read.meanNearest);
+  CommitResult commit = commitAtomFileFrame(s, read.frame, read.meanNearest);
   out.messages.insert(out.messages.end(), commit.messages.begin(), commit.messages.end());
   out.outcome = commit.outcome == CommitOutcome::TooFewAtoms ? OpenDataOutcome::TooFewAtoms : OpenDataOutcome::Loaded;
   out.fitted = commit.outcome == CommitOutcome::Fitted;

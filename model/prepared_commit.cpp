@@ -11,6 +11,7 @@ namespace {
 struct AtomArrays {
   std::vector<double> x, y, z, depth;
   std::vector<int> species, order;
+  AtomIdentity identity;
   DepthSortScratch scratch;
 
   void swapWith(SceneState& s) {
@@ -20,6 +21,7 @@ struct AtomArrays {
     depth.swap(s.atomDepth);
     species.swap(s.atomSpecies);
     order.swap(s.drawOrder);
+    std::swap(identity, s.atomIdentity);
     std::swap(scratch, s.sortScratch);
   }
 };
@@ -41,7 +43,7 @@ bool sameArray(const T (&a)[N], const T (&b)[N]) {
 
 bool sameCell(const std::optional<Cell>& a, const std::optional<Cell>& b) {
   if (a.has_value() != b.has_value()) return false;
-  return !a || (a->a == b->a && a->b == b->b && a->c == b->c && a->origin == b->origin);
+  return !a || (a->a == b->a && a->b == b->b && a->c == b->c && a->origin == b->origin && a->periodic == b->periodic);
 }
 
 }  // namespace
@@ -91,6 +93,7 @@ Frame PreparedCommit::takeFrame() {
   frame.species.resize(atoms);
   for (int i = 0; i <= state_.lastSpecies; ++i) frame.names.emplace_back(state_.speciesName[i]);
   frame.cell = state_.cell;
+  frame.identity = std::move(state_.atomIdentity);
   state_ = before_;
   prepared_ = false;
   return frame;

@@ -21,7 +21,7 @@ void resetScene() { g_scene = SceneState{}; }
 bool onSceneThread() { return std::this_thread::get_id() == g_sceneThread; }
 
 void ensureAtomSlots(SceneState& s, int n) {
-  n = std::min(n, kAtomCapacity);
+  n = std::min(n, kSceneAtomLimit);
   const auto size = static_cast<std::size_t>(std::max(n, 1));
   atLeast(s.atomX, size);
   atLeast(s.atomY, size);

@@ -8,14 +8,17 @@
 #include "model/frame.h"
 #include "model/geometry.h"
 
+// The native atom file reads at most this many atoms; frames of other formats are kept whole.
 inline constexpr int kAtomCapacity = 1'000'000;
+// The most atoms the scene holds (atoms are counted in int).
+inline constexpr int kSceneAtomLimit = 2'147'483'646;
 inline constexpr int kSpeciesCapacity = 100;
 inline constexpr int kSpeciesNameSize = 5;  // 4 characters and a NUL
 // Degrees to radians: this decimal value exactly, not the full-precision pi/180.
 inline constexpr double DEG2RAD = 0.01745329252;
 
 struct SceneState {
-  // Atom table. Vectors grow on demand up to kAtomCapacity; slots above lastAtom
+  // Atom table. Vectors grow on demand up to kSceneAtomLimit; slots above lastAtom
   // keep what an earlier load left in them.
   std::vector<double> atomX, atomY, atomZ;
   std::vector<int> atomSpecies;
@@ -68,7 +71,7 @@ SceneState& scene();
 /// Puts the scene back to its start-up values (tests and fuzzers).
 void resetScene();
 
-/// Makes sure each per-atom array holds at least n slots (n <= kAtomCapacity).
+/// Makes sure each per-atom array holds at least n slots (n <= kSceneAtomLimit).
 void ensureAtomSlots(SceneState& s, int n);
 void ensureAtomSlots(int n);
 

@@ -23,7 +23,7 @@ PictureInput pictureInput(const SceneState& s) {
   in.y = s.atomY.data();
   in.z = s.atomZ.data();
   in.species = s.atomSpecies.data();
-  in.atomCount = boundedCount(atoms, atoms, kAtomCapacity);
+  in.atomCount = boundedCount(atoms, atoms, kSceneAtomLimit);
   in.drawOrder = s.drawOrder.data();
   in.drawCount = boundedCount(s.drawOrder.size(), s.drawOrder.size(), s.lastAtom + 1);
   in.lastSpecies = s.lastSpecies;
