@@ -66,6 +66,76 @@ TEST(AtomPicking, DistancesAndAngles) {
   resetScene();
 }
 
+TEST(AtomPicking, WhatTheFileSaysOfAnAtomIsShown) {
+  resetScene();
+  setAtoms({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  std::strcpy(scene().speciesName[0], "C");
+  scene().lastSpecies = 0;
+  SceneState& s = scene();
+  // As a PDB file gives them: serials, atom names, residues.
+  s.atomIdentity.ids = {600, 601, 9999};
+  s.atomIdentity.nameTable = {"CA", "OW"};
+  s.atomIdentity.atomNames = {0, 1, 1};
+  s.atomIdentity.residueTable = {{"ALA", 45, "A"}, {"SOL", 10001, ""}};
+  s.atomIdentity.residues = {0, 1, 1};
+  EXPECT_EQ(atomText(s, 0), "Atom 600 (CA, ALA 45 A): C (1, 2, 3)");
+  EXPECT_EQ(atomText(s, 1), "Atom 601 (OW, SOL 10001): C (4, 5, 6)");
+  EXPECT_EQ(selectionText(s, {0, 2}), "Distance 600-9999: 10.3923");
+  EXPECT_EQ(selectionText(s, {0, 1, 2}), "Angle 600-601-9999: 180 degrees");
+  // Ids alone (a LAMMPS dump), and nothing (the native file: today's text).
+  s.atomIdentity.atomNames.clear();
+  s.atomIdentity.residues.clear();
+  EXPECT_EQ(atomText(s, 2), "Atom 9999: C (7, 8, 9)");
+  s.atomIdentity.clear();
+  EXPECT_EQ(atomText(s, 2), "Atom 3: C (7, 8, 9)");
+  resetScene();
+}
+
+TEST(AtomPicking, PeriodicCellsMeasureNearestImages) {
+  resetScene();
+  // A triclinic cell open along c: atoms near opposite faces along a and along c.
+  setAtoms({{0.5, 1, 1}, {9.5, 1, 1}, {0.5, 1, 7.5}, {1.5, 1, 1}});
+  std::strcpy(scene().speciesName[0], "Ar");
+  scene().lastSpecies = 0;
+  SceneState& s = scene();
+  s.cell = Cell{{10, 0, 0}, {2, 9, 0}, {1, 0, 8}, {}, {true, true, false}};
+  EXPECT_DOUBLE_EQ(atomSeparation(s, 0, 1), 1.0);  // across the face of a
+  EXPECT_DOUBLE_EQ(atomSeparation(s, 0, 2), 6.5);  // c does not repeat
+  EXPECT_EQ(selectionText(s, {0, 1}), "Distance 1-2: 1 (nearest image)");
+  // 1 -> its image at (-0.5, 1, 1) and 4 at (1.5, 1, 1) lie on one line through 1.
+  EXPECT_EQ(selectionText(s, {1, 0, 3}), "Angle 2-1-4: 180 degrees (nearest image)");
+  s.cell->periodic = {false, false, false};
+  EXPECT_EQ(selectionText(s, {0, 1}), "Distance 1-2: 9");
+  EXPECT_EQ(selectionText(s, {1, 0, 3}), "Angle 2-1-4: 0 degrees");
+  resetScene();
+}
+
+TEST(AtomPicking, AChoiceFollowsIdsElseIndexes) {
+  resetScene();
+  setAtoms({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  SceneState& s = scene();
+  s.atomIdentity.ids = {10, 20, 30};
+  AtomSelection chosen;
+  chosen.choose(0);
+  chosen.extend(2);
+  chosen.rememberIds(s);
+  s.atomIdentity.ids = {30, 10, 20};  // the next frame lists them in another order
+  EXPECT_TRUE(chosen.follow(s));
+  EXPECT_EQ(chosen.atoms(), (std::vector<int>{1, 0}));
+  s.atomIdentity.ids = {10, 20, 40};  // id 30 is gone
+  EXPECT_FALSE(chosen.follow(s));
+  EXPECT_TRUE(chosen.atoms().empty());
+  // Without ids: by index, while the frame has them.
+  s.atomIdentity.clear();
+  chosen.choose(2);
+  chosen.rememberIds(s);
+  EXPECT_TRUE(chosen.follow(s));
+  EXPECT_EQ(chosen.atoms(), std::vector<int>{2});
+  s.lastAtom = 1;
+  EXPECT_FALSE(chosen.follow(s));
+  resetScene();
+}
+
 class PickingInWindow : public AppFixture {
  protected:
   void SetUp() override {

@@ -14,6 +14,7 @@
 #include "app_fixture.h"
 #include "formats/trajectory.h"
 #include "formats/xyz.h"
+#include "model/fit_all.h"
 #include "resources/command_ids.h"
 
 using namespace cmd;
@@ -138,13 +139,85 @@ TEST_F(FrameCommands, ChosenAtomsAreMeasuredAgainInEachFrame) {
   };
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centreOf(0));
   QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centreOf(2));
-  EXPECT_EQ(app->mainFrame()->statusText().toStdString(), "Distance 1-3: 2.23607");
+  EXPECT_EQ(app->mainFrame()->statusText().toStdString(), "Distance 1-3: 2.23607 (nearest image)");
   send(ID_FRAME_NEXT);
   EXPECT_EQ(view->chosenAtoms(), (std::vector<int>{0, 2}));
-  EXPECT_EQ(app->mainFrame()->statusText().toStdString(), "Distance 1-3: 2.82843");
+  EXPECT_EQ(app->mainFrame()->statusText().toStdString(), "Distance 1-3: 2.82843 (nearest image)");
   // A frame without atom 3 lets the choice go.
   send(ID_FRAME_LAST);
   EXPECT_TRUE(view->chosenAtoms().empty());
+}
+
+// A LAMMPS dump as a run writes it without sorting: frame 2 lists the atoms in another
+// order, and frame 3 lacks atom 2. The box repeats along x, where atoms 1 and 2 are
+// neighbours across its faces.
+std::string unsortedDump() {
+  auto frame = [](int step, const std::vector<std::string>& lines) {
+    std::string text = "ITEM: TIMESTEP\n" + std::to_string(step) + "\nITEM: NUMBER OF ATOMS\n" +
+                       std::to_string(lines.size()) + "\nITEM: BOX BOUNDS pp ff ff\n0 10\n0 10\n0 10\n" +
+                       "ITEM: ATOMS id type x y z\n";
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+  };
+  return frame(0, {"1 1 0.5 5 5", "2 2 9.5 5 5", "3 1 5 2 5", "4 2 5 8 5"}) +
+         frame(100, {"3 1 5 2.5 5", "2 2 9 5 5", "4 2 5 8 5", "1 1 0.5 5 5"}) +
+         frame(200, {"4 2 5 8 5", "1 1 0.5 5 5", "3 1 5 2 5"});
+}
+
+TEST_F(FrameCommands, ChosenAtomsAreFollowedByTheirIds) {
+  CZeltoView* view = app->mainFrame()->view();
+  app->mainFrame()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainFrame()));
+  openTrajectory("unsorted.lammpstrj", unsortedDump());
+  ASSERT_TRUE(platform.messages.empty());
+  EXPECT_EQ(position(), "Frame 1 of 3");
+  send(ID_VIEW_FIT_ALL);
+  view->grab();
+  auto centreOf = [&](int atom) {
+    for (const Disc& d : view->picture().drawn().discs)
+      if (d.atom == atom) return QPoint(int(std::lround(d.x)), int(std::lround(d.y)));
+    ADD_FAILURE() << "atom " << atom << " not drawn";
+    return QPoint();
+  };
+  auto status = [&] { return app->mainFrame()->statusText().toStdString(); };
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centreOf(0));
+  EXPECT_EQ(status(), "Atom 1: 1 (0.5, 5, 5)");
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centreOf(1));
+  EXPECT_EQ(status(), "Distance 1-2: 1 (nearest image)");
+  // Frame 2 holds atom 1 on its last line and atom 2 on its second.
+  send(ID_FRAME_NEXT);
+  EXPECT_EQ(view->chosenAtoms(), (std::vector<int>{3, 1}));
+  EXPECT_EQ(status(), "Distance 1-2: 1.5 (nearest image)");
+  // The rings are round the atoms followed.
+  view->grab();
+  QTest::mouseMove(view, centreOf(3));
+  EXPECT_EQ(status(), "Atom 1: 1 (0.5, 5, 5)");
+  // Frame 3 has no atom 2: the choice goes.
+  send(ID_FRAME_NEXT);
+  EXPECT_TRUE(view->chosenAtoms().empty());
+}
+
+TEST_F(FrameCommands, OneAtomAndEmptyFramesAreShown) {
+  // A bcc cell of one atom: drawn, no warning, the cell around it.
+  openTrajectory("POSCAR", "W bcc\n3.16\n-0.5 0.5 0.5\n0.5 -0.5 0.5\n0.5 0.5 -0.5\nW\n1\nDirect\n0 0 0\n");
+  EXPECT_TRUE(platform.messages.empty()) << platform.messages.front().text;
+  EXPECT_EQ(scene().lastAtom, 0);
+  EXPECT_NE(title().find("POSCAR  - Zelto"), std::string::npos) << title();
+  EXPECT_TRUE(viewShowsAtoms(scene()));
+  app->mainFrame()->view()->grab();
+  EXPECT_EQ(app->mainFrame()->view()->picture().drawn().discs.size(), 1u);
+
+  // A trajectory whose second frame is empty: an empty picture and a notice naming the file.
+  openTrajectory("gaps.xyz", xyzTrajectory(1) + "0\nnothing here\n");
+  ASSERT_TRUE(platform.messages.empty());
+  send(ID_FRAME_NEXT);
+  EXPECT_EQ(position(), "Frame 2 of 2");
+  EXPECT_EQ(scene().lastAtom, -1);
+  EXPECT_EQ(app->mainFrame()->statusText().toStdString(), "gaps.xyz (XYZ), frame 2: no atoms; the picture is empty.");
+  app->mainFrame()->view()->grab();
+  EXPECT_TRUE(app->mainFrame()->view()->picture().drawn().discs.empty());
+  send(ID_FRAME_PREVIOUS);
+  EXPECT_EQ(scene().lastAtom, 2);
 }
 
 TEST_F(FrameCommands, AFileNamedAtStartUpIsDetected) {

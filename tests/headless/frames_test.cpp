@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A frame of an extended XYZ file as this program writes it (one frame, "S x y z" lines,
-// Lattice and Origin when there is a cell), read without the program's own reader.
+// A frame of an extended XYZ file as this program writes it (one frame, "S x y z" lines
+// with an id and a label column after them when there are such, Lattice and Origin when
+// there is a cell), read without the program's own reader.
 Frame readWrittenXyz(const fs::path& path) {
   std::ifstream in(path);
   std::size_t count = 0;
@@ -46,11 +47,17 @@ Frame readWrittenXyz(const fs::path& path) {
     if (const std::vector<double> o = numbersOf("Origin", 3); !o.empty()) cell.origin = {o[0], o[1], o[2]};
     frame.cell = cell;
   }
+  // Labels that are no elements are in the last column (label:S:1); ids are passed over.
+  const bool labelColumn = comment.find(":label:S:1") != std::string::npos;
   for (std::size_t i = 0; i < count; ++i) {
-    std::string species;
+    std::string line, species, label;
+    std::getline(in, line);
+    std::istringstream fields(line);
     double x = 0, y = 0, z = 0;
-    in >> species >> x >> y >> z;
-    frame.addAtom(x, y, z, species);
+    fields >> species >> x >> y >> z;
+    while (fields >> label) {
+    }
+    frame.addAtom(x, y, z, labelColumn ? label : species);
   }
   EXPECT_TRUE(in) << path;
   return frame;
@@ -160,6 +167,30 @@ TEST_F(FramesTest, ARefusedFrameIsSaidAndSkipped) {
                 "\nWarning !: t.xyz (XYZ), frame 4, line 19: expected 3 atom lines, found 1 before the end of the file.\n");
   EXPECT_EQ(written({"t.xyz"}), "f1.xyz f3.xyz ");
   EXPECT_EQ(readWrittenXyz(dir_ / "f3.xyz").x, (std::vector<double>{3, 3, 3}));
+}
+
+TEST_F(FramesTest, OneAtomAndEmptyFramesAreConvertedAndDrawn) {
+  // A bcc cell of one atom converts without a warning, and draws.
+  write("POSCAR", "W bcc\n3.16\n-0.5 0.5 0.5\n0.5 -0.5 0.5\n0.5 0.5 -0.5\nW\n1\nDirect\n0 0 0\n");
+  HeadlessOutcome outcome = run({"--export", path("w.xyz"), "--export", path("w.eps"), path("POSCAR")});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(readWrittenXyz(dir_ / "w.xyz").names, std::vector<std::string>{"W"});
+  EXPECT_NE(read("w.eps").find("%%EOF"), std::string::npos);
+  // An empty frame: said with the file's name, written as 0 atoms, drawn empty.
+  write("gaps.xyz", trajectoryFrame(1) + "0\nnothing\n");
+  outcome = run({"--frames", "1:2", "--export", path("g%d.xyz"), "--export", path("g%d.eps"), path("gaps.xyz")});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "frame 1 of 2: " + path("g1.xyz") + ", " + path("g1.eps") + "\nframe 2 of 2: " +
+                             path("g2.xyz") + ", " + path("g2.eps") +
+                             "\nNotice !: gaps.xyz (XYZ), frame 2: no atoms; the picture is empty.\n");
+  EXPECT_EQ(read("g2.xyz"), "0\nProperties=species:S:1:pos:R:3\n");
+  EXPECT_NE(read("g2.eps"), read("g1.eps"));
+  // The native file keeps its warnings.
+  write("one.dat", "1 2 3 Si\n");
+  outcome = run({"--export", path("n.xyz"), path("one.dat")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "Warning: Number of Atom = 1\n");
 }
 
 TEST_F(FramesTest, FormatOptionOverridesDetectionAndNativeFilesStayNative) {
