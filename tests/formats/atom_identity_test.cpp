@@ -121,6 +121,10 @@ TEST(AtomIdentity, ExportOfATypedDumpKeepsLabelsIdsAndPeriodicity) {
   EXPECT_EQ(back.frames[0].identity.ids, (std::vector<std::int64_t>{7, 3, 12}));
   EXPECT_EQ(back.frames[0].cell->periodic, (Periodic{false, false, false}));
   EXPECT_EQ(back.frames[0].cell->origin, (std::array<double, 3>{0, 0, -1}));
+  // Periodicity read from pbc is written as read.
+  const ReadOutcome open = readAll("1\nLattice=\"5 0 0 0 5 0 0 0 5\" pbc=F\nSi 0 0 0\n", "o.xyz", FormatId::Xyz);
+  ASSERT_EQ(open.frames.size(), 1u);
+  EXPECT_NE(xyzText(open.frames[0]).find(" pbc=\"F F F\"\n"), std::string::npos) << xyzText(open.frames[0]);
   // Labels of elements need no label column; other labels stand as X or a type's element.
   Frame mixed;
   mixed.addAtom(0, 0, 0, "Si");
