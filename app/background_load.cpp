@@ -1,6 +1,7 @@
 #include "app/background_load.h"
 
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -26,6 +27,16 @@ double meanNearestOf(Frame& frame) {
   probe.atomZ.swap(frame.z);
   return mean;
 }
+
+// A file of another format starts a species table of its own, as after Close data file:
+// the species of an earlier file (up to the table's capacity) cannot crowd its own out.
+void forgetSpecies(SceneState& s) {
+  s.lastSpecies = -1;
+  s.hiddenSpeciesNames.clear();
+}
+
+// The first frame's read is the larger share of a load; the scan to its end the smaller.
+constexpr double kScanShare = 0.25;
 
 }  // namespace
 
@@ -58,6 +69,12 @@ BackgroundLoad openDataFileInBackground(const std::string& path) {
   load.cancelled = outcome == BackgroundWork::Outcome::Cancelled;
   load.busy = outcome == BackgroundWork::Outcome::Busy;
   if (outcome != BackgroundWork::Outcome::Done) return load;
+  if (prepared.prepared() && prepared.preparedScene().lastAtom == -1) {
+    // Not one atom kept (an empty file, or only species the table has no room for): the
+    // load failed, with its messages, and the scene stays as it was.
+    load.opened = opened;
+    return load;
+  }
   if (prepared.applyTo(scene())) {
     load.opened = opened;
   } else {
@@ -68,12 +85,12 @@ BackgroundLoad openDataFileInBackground(const std::string& path) {
     load.opened = commitDataFile(scene(), read);
     if (wasPrepared) load.opened.messages = opened.messages;
   }
+  load.committed = load.opened.outcome != OpenDataOutcome::NotOpened;
   return load;
 }
 
 ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId format) {
   ForeignFileOpen open;
-  const bool firstLoad = scene().lastSpecies == -1;
   const std::string name = std::filesystem::path(path).filename().string();
   Frame first;
   std::optional<double> meanNearest;
@@ -82,10 +99,13 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
       backgroundWork().run(QStringLiteral("Reading %1").arg(QString::fromStdString(name)), [&](WorkControl& work) {
         std::unique_ptr<Trajectory> trajectory = Trajectory::open(path, format, open.messages);
         if (!trajectory) return;
-        // Only as far as the first frame: the rest is indexed while it is shown.
+        // Only as far as the first frame: the rest is indexed while it is shown. The bar
+        // shows the bytes scanned, then those of the first frame read.
+        std::uint64_t scanned = 0;
         trajectory->buildIndex(
             [&](std::uint64_t done, std::uint64_t total) {
-              if (total > 0) work.setProgress(double(done) / double(total));
+              scanned = done;
+              if (total > 0) work.setProgress(kScanShare * std::min(1.0, double(done) / double(total)));
             },
             [&] { return work.cancelled() || trajectory->frameCount() >= 1; });
         if (work.cancelled()) return;
@@ -93,13 +113,23 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
           if (std::optional<Message> problem = trajectory->indexProblem()) open.messages.push_back(*problem);
           return;
         }
-        if (!trajectory->readFrame(0, first, open.messages)) return;
-        if (!work.cancelled() && firstLoad && first.atomCount() > 1 &&
-            first.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
+        work.setProgress(kScanShare);
+        const bool read = trajectory->readFrame(
+            0, first, open.messages,
+            [&](std::uint64_t done, std::uint64_t) {
+              if (scanned > 0)
+                work.setProgress(kScanShare + (1 - kScanShare) * std::min(1.0, double(done) / double(scanned)));
+            },
+            [&] { return work.cancelled(); });
+        if (!read || work.cancelled()) return;
+        work.setProgress(1.0);
+        if (first.atomCount() > 1 && first.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
           meanNearest = meanNearestOf(first);
         if (work.cancelled()) return;
-        open.commit = prepared.prepare(
-            [&](SceneState& s) { return commitFrame(s, first, FrameSource::NewFile, meanNearest); });
+        open.commit = prepared.prepare([&](SceneState& s) {
+          forgetSpecies(s);
+          return commitFrame(s, first, FrameSource::NewFile, meanNearest);
+        });
         open.trajectory = std::move(trajectory);
       });
   open.cancelled = outcome == BackgroundWork::Outcome::Cancelled;
@@ -112,6 +142,7 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
   if (!prepared.applyTo(scene())) {
     Frame frame = prepared.takeFrame();
     const Messages notices = open.commit.messages;
+    forgetSpecies(scene());
     open.commit = commitFrame(scene(), frame, FrameSource::NewFile, meanNearest);
     open.commit.messages = notices;
   }

@@ -42,7 +42,12 @@ WorkIndicator::WorkIndicator(QWidget* parent) : QWidget(parent) {
   connect(&work, &BackgroundWork::ended, this, [this] {
     showTimer_->stop();
     pollTimer_->stop();
+    if (isHidden()) return;
     hide();
+    // Shown gone now, not after the window's next paint: the result goes in next and
+    // may take a while to draw, and a Cancel still on the screen meanwhile would be
+    // pressed in vain.
+    if (QWidget* bar = parentWidget()) bar->repaint();
   });
 }
 
@@ -56,5 +61,5 @@ void WorkIndicator::refresh() {
     bar_->setRange(0, 1000);
     bar_->setValue(static_cast<int>(done * 1000));
   }
-  cancel_->setEnabled(work.busy());
+  cancel_->setEnabled(work.cancellable());
 }
