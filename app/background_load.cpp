@@ -35,8 +35,12 @@ void forgetSpecies(SceneState& s) {
   s.hiddenSpeciesNames.clear();
 }
 
-// The first frame's read is the larger share of a load; the scan to its end the smaller.
-constexpr double kScanShare = 0.25;
+// The bar's shares of a load: the bytes read fill it to kReadShare (a file of frames
+// scans to the first frame's end first, then reads it), the fit's measure of the atoms'
+// spacing to kMeasuredShare, and the commit prepared off the window's thread the rest.
+constexpr double kReadShare = 0.8;
+constexpr double kScanShare = 0.2;
+constexpr double kMeasuredShare = 0.95;
 
 }  // namespace
 
@@ -53,18 +57,23 @@ BackgroundLoad openDataFileInBackground(const std::string& path) {
   const BackgroundWork::Outcome outcome =
       backgroundWork().run(QStringLiteral("Reading %1").arg(QString::fromStdString(name)), [&](WorkControl& work) {
         read = readDataFile(path, known, [&](std::uint64_t bytes) {
-          if (size > 0 && size != static_cast<std::uintmax_t>(-1)) work.setProgress(double(bytes) / double(size));
+          if (size > 0 && size != static_cast<std::uintmax_t>(-1))
+            work.setProgress(kReadShare * std::min(1.0, double(bytes) / double(size)));
           return !work.cancelled();
         });
+        if (work.cancelled()) return;
+        work.setProgress(kReadShare);
         // The fit of a first load measures the atoms' spacing, too slow for the window's
         // thread with many atoms; done here, on the atoms just read.
-        if (!work.cancelled() && firstLoad && read.result.opened && read.frame.atomCount() > 1 &&
+        if (firstLoad && read.result.opened && read.frame.atomCount() > 1 &&
             read.frame.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
           read.meanNearest = meanNearestOf(read.frame);
+        if (work.cancelled()) return;
+        work.setProgress(kMeasuredShare);
         // The commit with its fit and depth sort, on a copy of the scene's parameters:
         // the window's thread then only swaps it in.
-        if (!work.cancelled() && read.result.opened)
-          opened = prepared.prepare([&](SceneState& s) { return commitDataFile(s, read); });
+        if (read.result.opened) opened = prepared.prepare([&](SceneState& s) { return commitDataFile(s, read); });
+        work.setProgress(1.0);
       });
   load.cancelled = outcome == BackgroundWork::Outcome::Cancelled;
   load.busy = outcome == BackgroundWork::Outcome::Busy;
@@ -105,7 +114,8 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
         trajectory->buildIndex(
             [&](std::uint64_t done, std::uint64_t total) {
               scanned = done;
-              if (total > 0) work.setProgress(kScanShare * std::min(1.0, double(done) / double(total)));
+              if (total > 0)
+                work.setProgress(kReadShare * kScanShare * std::min(1.0, double(done) / double(total)));
             },
             [&] { return work.cancelled() || trajectory->frameCount() >= 1; });
         if (work.cancelled()) return;
@@ -113,23 +123,26 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
           if (std::optional<Message> problem = trajectory->indexProblem()) open.messages.push_back(*problem);
           return;
         }
-        work.setProgress(kScanShare);
+        work.setProgress(kReadShare * kScanShare);
         const bool read = trajectory->readFrame(
             0, first, open.messages,
             [&](std::uint64_t done, std::uint64_t) {
               if (scanned > 0)
-                work.setProgress(kScanShare + (1 - kScanShare) * std::min(1.0, double(done) / double(scanned)));
+                work.setProgress(kReadShare *
+                                 (kScanShare + (1 - kScanShare) * std::min(1.0, double(done) / double(scanned))));
             },
             [&] { return work.cancelled(); });
         if (!read || work.cancelled()) return;
-        work.setProgress(1.0);
+        work.setProgress(kReadShare);
         if (first.atomCount() > 1 && first.atomCount() <= static_cast<std::size_t>(kAtomCapacity))
           meanNearest = meanNearestOf(first);
         if (work.cancelled()) return;
+        work.setProgress(kMeasuredShare);
         open.commit = prepared.prepare([&](SceneState& s) {
           forgetSpecies(s);
           return commitFrame(s, first, FrameSource::NewFile, meanNearest);
         });
+        work.setProgress(1.0);
         open.trajectory = std::move(trajectory);
       });
   open.cancelled = outcome == BackgroundWork::Outcome::Cancelled;
