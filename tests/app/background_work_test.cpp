@@ -196,6 +196,15 @@ TEST_F(BackgroundWorkTest, EscCancelsAndAnotherWorkWaits) {
   EXPECT_EQ(second, BackgroundWork::Outcome::Busy);
   EXPECT_EQ(scene().lastAtom, 3);  // still the four atoms
   EXPECT_EQ(status(), "Opening cancelled: nothing was changed.");
+
+  // Esc with the focus elsewhere than the view (here the Cancel button) cancels as well.
+  holdTheWork();
+  showStatus("");
+  cancelLater([&] { QTest::keyClick(frame->workIndicator()->cancelButton(), Qt::Key_Escape); });
+  platform.answerFile(path);
+  send(ID_FILE_OPEN);
+  EXPECT_EQ(scene().lastAtom, 3);
+  EXPECT_EQ(status(), "Opening cancelled: nothing was changed.");
 }
 
 TEST_F(BackgroundWorkTest, ACancelledSaveAsLeavesTheOldFile) {
