@@ -17,7 +17,8 @@ class Trajectory;
 struct BackgroundLoad {
   bool cancelled = false;  ///< stopped by Cancel or Esc: nothing changed
   bool busy = false;       ///< other work was running: nothing was read
-  OpenDataResult opened;   ///< the outcome when neither
+  bool committed = false;  ///< the scene took the file's atoms (one or more)
+  OpenDataResult opened;   ///< the outcome when neither; its messages also when nothing was committed
 };
 
 /// Reads path off the window's thread and commits it as openDataFile does.

@@ -13,7 +13,7 @@ BackgroundWork& backgroundWork() {
 BackgroundWork::Outcome BackgroundWork::run(const QString& what, const std::function<void(WorkControl&)>& work) {
   if (busy()) return Outcome::Busy;
   CancelFlag flag;
-  WorkControl control(flag);
+  WorkControl control(flag, onProgress);
   control_ = &control;
   what_ = what;
   QEventLoop loop;
@@ -24,6 +24,7 @@ BackgroundWork::Outcome BackgroundWork::run(const QString& what, const std::func
       const ScopedCancelFlag current(flag);
       if (beforeWork) beforeWork();
       if (!flag.cancelled()) work(control);
+      if (afterWork) afterWork();
     }
     finished.store(true);
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);

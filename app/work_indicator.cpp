@@ -1,6 +1,8 @@
 #include "app/work_indicator.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,7 +34,10 @@ WorkIndicator::WorkIndicator(QWidget* parent) : QWidget(parent) {
   pollTimer_->setInterval(kPollMs);
   BackgroundWork& work = backgroundWork();
   connect(cancel_, &QPushButton::clicked, this, [] { backgroundWork().cancel(); });
-  connect(&work, &BackgroundWork::started, this, [this] { showTimer_->start(BackgroundWork::kShowAfterMs); });
+  connect(&work, &BackgroundWork::started, this, [this] {
+    showTimer_->start(BackgroundWork::kShowAfterMs);
+    qApp->installEventFilter(this);
+  });
   connect(showTimer_, &QTimer::timeout, this, [this] {
     refresh();
     show();
@@ -42,7 +47,13 @@ WorkIndicator::WorkIndicator(QWidget* parent) : QWidget(parent) {
   connect(&work, &BackgroundWork::ended, this, [this] {
     showTimer_->stop();
     pollTimer_->stop();
+    qApp->removeEventFilter(this);
+    if (isHidden()) return;
     hide();
+    // Shown gone now, not after the window's next paint: the result goes in next and
+    // may take a while to draw, and a Cancel still on the screen meanwhile would be
+    // pressed in vain.
+    if (QWidget* bar = parentWidget()) bar->repaint();
   });
 }
 
@@ -56,5 +67,15 @@ void WorkIndicator::refresh() {
     bar_->setRange(0, 1000);
     bar_->setValue(static_cast<int>(done * 1000));
   }
-  cancel_->setEnabled(work.busy());
+  cancel_->setEnabled(work.cancellable());
+}
+
+bool WorkIndicator::eventFilter(QObject* watched, QEvent* event) {
+  // Esc goes to the work first, whichever widget has the focus (the view, a parameter
+  // window, the Cancel button itself).
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && backgroundWork().cancel()) return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The status bar's part for background work: what runs, how far it is, and Cancel.
-// It appears once a work has run for half a second and goes when the work ends.
+// It appears once a work has run for half a second and goes when the work ends. While a
+// work runs, Esc cancels it wherever the keyboard focus is in the program.
 
 #include <QWidget>
 
@@ -17,6 +18,9 @@ class WorkIndicator final : public QWidget {
   /// The Cancel button (tests press it).
   QPushButton* cancelButton() const { return cancel_; }
   QProgressBar* progressBar() const { return bar_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void refresh();

@@ -82,10 +82,8 @@ bool CZeltoApp::initInstance(const std::vector<std::string>& args) {
   frame_->repaint();
   // A file named on the command line is atom data: load it as Open data file does
   // after its dialog, instead of showing an empty picture for it.
-  if (!args.empty() && !args.front().empty()) {
-    platform().addRecentFile(args.front());
-    doc_->loadDataFile(args.front());
-  }
+  // It joins the recent files, by its absolute path, once it is shown.
+  if (!args.empty() && !args.front().empty()) doc_->loadDataFile(args.front());
   return true;
 }
 

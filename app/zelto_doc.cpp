@@ -1,5 +1,7 @@
 #include "app/zelto_doc.h"
 
+#include <filesystem>
+
 #include "app/background_load.h"
 #include "app/background_work.h"
 #include "app/command_dispatcher.h"
@@ -48,6 +50,12 @@ std::optional<FormatId> formatOfFilterEntry(int index) {
 }
 
 }  // namespace
+
+std::string absoluteFilePath(const std::string& path) {
+  std::error_code failed;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+  return failed ? path : absolute.lexically_normal().string();
+}
 
 CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std::string&)> setTitle)
     : dispatcher_(dispatcher), trajectory_(std::make_unique<TrajectorySession>()), setTitle_(std::move(setTitle)) {
@@ -146,7 +154,7 @@ void CZeltoDoc::loadForeignFile(const std::string& path, FormatId format) {
 }
 
 void CZeltoDoc::showLoadedFile(const std::string& path, bool fitted, bool fitAllInstead) {
-  platform().addRecentFile(path);
+  platform().addRecentFile(absoluteFilePath(path));
   showStatus(fitAllInstead ? kFitAllInsteadText : "");
   // A first load set every parameter: the open dialogs show the new values.
   if (fitted) {
@@ -166,9 +174,16 @@ void CZeltoDoc::loadNativeFile(const std::string& path) {
   }
   const OpenDataResult& result = load.opened;
   showMessages(result.messages);
+  // Nothing committed: the scene, the title and the frames stay those of before.
+  if (!load.committed) return;
   // Its atoms replaced those of a file of frames, which is closed (commitFrame took the cell).
-  if (result.outcome != OpenDataOutcome::NotOpened) trajectory_->close();
-  if (result.outcome != OpenDataOutcome::Loaded) return;
+  trajectory_->close();
+  if (result.outcome != OpenDataOutcome::Loaded) {
+    // Kept, but too few to be fitted (one atom): the title still names the file shown.
+    if (setTitle_) setTitle_(path + "  - Zelto");
+    sendCommand(ID_REDRAW);
+    return;
+  }
   showLoadedFile(path, result.fitted, result.fitAllInstead);
 }
 

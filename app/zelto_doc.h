@@ -12,6 +12,9 @@
 class CommandDispatcher;
 class TrajectorySession;
 
+/// path as it reads from any folder (recent files): absolute, without "." and "..".
+std::string absoluteFilePath(const std::string& path);
+
 class CZeltoDoc {
  public:
   /// setTitle changes the main window's title.

@@ -138,7 +138,8 @@ std::optional<FormatError> Trajectory::readWhole(ByteStream& stream, Frame& fram
   return readPdb(std::move(*bytes), frame);
 }
 
-bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages) {
+bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages, const Progress& progress,
+                           const StopCheck& stop) {
   FrameStart start{0, 1};
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -155,7 +156,17 @@ bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages) 
     error = FormatError{start.line, readStream_->error()};
   } else if (const ReadFunction read = lineReadFunction(format_)) {
     LineReader in(*readStream_, start.offset, start.line);
+    if (progress || stop)
+      in.setRefillHook([&](const ByteStream& stream) {
+        if (progress) progress(stream.sourcePosition(), stream.sourceSize());
+        return !(stop && stop());
+      });
     error = read(in, frame);
+    if (in.stopped()) {
+      // Stopped on request: the frame is cut short, which is no fault of the file.
+      frame.clear();
+      return false;
+    }
   } else {
     error = readWhole(*readStream_, frame);
   }

@@ -50,8 +50,10 @@ class Trajectory {
   /// The message about what ended the scan early (a broken frame, no frame at all).
   std::optional<Message> indexProblem() const;
   /// Reads frame index (counted from 0, below frameCount()). False with one message in
-  /// messages when it cannot be read; frame then holds nothing usable.
-  bool readFrame(std::size_t index, Frame& frame, Messages& messages);
+  /// messages when it cannot be read; frame then holds nothing usable. Files read line by
+  /// line call progress and stop about every megabyte; a stop returns false with no message.
+  bool readFrame(std::size_t index, Frame& frame, Messages& messages, const Progress& progress = {},
+                 const StopCheck& stop = {});
   /// The notice that frame index (counted from 0) holds no atoms, naming the file.
   Message emptyFrameNotice(std::size_t index) const;
 

@@ -14,6 +14,8 @@ class CancelFlag {
   bool cancelled() const { return state_.load() == kCancelled; }
   /// The work reaches its point of no return: true to go on, false when it was cancelled.
   bool passPointOfNoReturn();
+  /// True once the work passed its point of no return (Cancel can no longer stop it).
+  bool pastPointOfNoReturn() const { return state_.load() == kPast; }
 
  private:
   static constexpr int kRunning = 0, kCancelled = 1, kPast = 2;

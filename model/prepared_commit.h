@@ -21,6 +21,8 @@ class PreparedCommit {
   }
 
   bool prepared() const { return prepared_; }
+  /// The scene as prepared (to look at before applyTo).
+  const SceneState& preparedScene() const { return state_; }
 
   /// On the scene's thread: puts the prepared scene in s's place, keeping s's window
   /// fields, and returns true; the atoms s held are freed. Returns false, and leaves s

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -21,7 +22,9 @@
 #include "app/work_indicator.h"
 #include "app/zelto_view.h"
 #include "app_fixture.h"
+#include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
+#include "resources/command_table.h"
 
 using namespace cmd;
 
@@ -38,6 +41,8 @@ class BackgroundWorkTest : public AppFixture {
   }
   void TearDown() override {
     backgroundWork().beforeWork = nullptr;
+    backgroundWork().onProgress = nullptr;
+    backgroundWork().afterWork = nullptr;
     AppFixture::TearDown();
   }
 
@@ -104,6 +109,79 @@ TEST_F(BackgroundWorkTest, ACancelledLoadLeavesTheSceneAsItWas) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// Atoms on a grid, as an atom file or an XYZ file.
+std::string largeFile(int atoms, bool xyz) {
+  std::string text = xyz ? std::to_string(atoms) + "\nmany atoms\n" : "";
+  for (int i = 0; i < atoms; ++i) {
+    const std::string at =
+        std::to_string(i % 60) + ".125 " + std::to_string(i / 60 % 60) + ".25 " + std::to_string(i / 3600) + ".5";
+    text += xyz ? "Ar " + at + "\n" : at + " Ar\n";
+  }
+  return text;
+}
+
+TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfALoadChangesNothing) {
+  struct Window {
+    std::string title;
+    int lastAtom, lastSpecies;
+    std::vector<double> x;
+    double edge;
+    std::vector<bool> enabled;
+    bool operator==(const Window&) const = default;
+  };
+  auto window = [&] {
+    const SceneState& s = scene();
+    Window w{title(), s.lastAtom, s.lastSpecies, {s.atomX.begin(), s.atomX.begin() + s.lastAtom + 1}, s.screenEdge, {}};
+    for (const CommandInfo& info : commandTable()) w.enabled.push_back(app->dispatcher().isEnabled(info.id));
+    return w;
+  };
+  BackgroundWork& work = backgroundWork();
+  for (const bool xyz : {false, true}) {
+    SCOPED_TRACE(xyz ? "XYZ file" : "atom file");
+    const std::string path = writeFile(xyz ? "large.xyz" : "large.dat", largeFile(200000, xyz));
+    const Window before = window();
+    // A run cancelled only once the work is over tells how often the load reports.
+    std::vector<double> shares;
+    work.onProgress = [&](double share) { shares.push_back(share); };
+    work.afterWork = [&] { work.cancel(); };
+    platform.answerFile(path);
+    send(ID_FILE_OPEN);
+    EXPECT_EQ(window(), before);
+    EXPECT_EQ(status(), "Opening cancelled: nothing was changed.");
+    // Real progress: it starts low, never goes back, and ends full.
+    ASSERT_GE(shares.size(), 4u);
+    EXPECT_LT(shares.front(), 0.5);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_DOUBLE_EQ(shares.back(), 1.0);
+
+    const int reports = static_cast<int>(shares.size());
+    for (const int cancelAt : {0, 1, reports / 2, reports - 1}) {
+      SCOPED_TRACE(cancelAt);
+      int seen = 0;
+      work.afterWork = nullptr;
+      work.beforeWork = [&] {
+        if (cancelAt == 0) work.cancel();
+      };
+      work.onProgress = [&](double) {
+        if (++seen == cancelAt) work.cancel();
+      };
+      showStatus("");
+      platform.answerFile(path);
+      send(ID_FILE_OPEN);
+      EXPECT_EQ(window(), before);
+      EXPECT_EQ(status(), "Opening cancelled: nothing was changed.");
+      EXPECT_LE(seen, cancelAt + 2);  // stopped soon after
+    }
+    work.beforeWork = nullptr;
+    work.onProgress = nullptr;
+    EXPECT_TRUE(platform.messages.empty());
+  }
+  // Not cancelled, the same file opens.
+  platform.answerFile(dir.filePath("large.xyz").toStdString());
+  send(ID_FILE_OPEN);
+  EXPECT_EQ(scene().lastAtom, 199999);
+}
+
 TEST_F(BackgroundWorkTest, EscCancelsAndAnotherWorkWaits) {
   holdTheWork();
   BackgroundWork::Outcome second = BackgroundWork::Outcome::Done;
@@ -117,6 +195,15 @@ TEST_F(BackgroundWorkTest, EscCancelsAndAnotherWorkWaits) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(second, BackgroundWork::Outcome::Busy);
   EXPECT_EQ(scene().lastAtom, 3);  // still the four atoms
+  EXPECT_EQ(status(), "Opening cancelled: nothing was changed.");
+
+  // Esc with the focus elsewhere than the view (here the Cancel button) cancels as well.
+  holdTheWork();
+  showStatus("");
+  cancelLater([&] { QTest::keyClick(frame->workIndicator()->cancelButton(), Qt::Key_Escape); });
+  platform.answerFile(path);
+  send(ID_FILE_OPEN);
+  EXPECT_EQ(scene().lastAtom, 3);
   EXPECT_EQ(status(), "Opening cancelled: nothing was changed.");
 }
 

@@ -99,8 +99,8 @@ TEST_F(DataFileCommands, MessagesForBadFiles) {
       EXPECT_EQ(platform.messages[i].text, c.messages[i].second);
     }
     EXPECT_EQ(scene().lastAtom, c.lastAtom);
-    // Title only after a load of two or more atoms.
-    EXPECT_EQ(title(), c.lastAtom >= 1 ? path + "  - Zelto" : "Zelto");
+    // The title names the file whenever the scene took its atoms (one is enough).
+    EXPECT_EQ(title(), c.lastAtom >= 0 ? path + "  - Zelto" : "Zelto");
   }
 }
 
