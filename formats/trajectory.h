@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/byte_source.h"
+#include "io/byte_source.h"
 #include "formats/format_error.h"
 #include "formats/format_registry.h"
 #include "model/frame.h"

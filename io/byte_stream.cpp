@@ -1,4 +1,4 @@
-#include "formats/byte_stream.h"
+#include "io/byte_stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/safe_file_writer.h"
+
 std::shared_ptr<SharedFile> SharedFile::open(const std::string& path, std::string* error) {
   // Non-blocking open so that a FIFO without a writer cannot hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (error) *error = std::strerror(errno);
+    if (error) *error = errorText(errno);
     return nullptr;
   }
   struct stat info {};
@@ -39,7 +41,7 @@ std::ptrdiff_t FileStream::read(char* buffer, std::size_t n) {
       return got;
     }
     if (errno != EINTR) {
-      error_ = std::strerror(errno);
+      error_ = errorText(errno);
       return -1;
     }
   }

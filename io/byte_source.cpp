@@ -1,4 +1,4 @@
-#include "formats/byte_source.h"
+#include "io/byte_source.h"
 
 std::shared_ptr<ByteSource> ByteSource::openFile(const std::string& path, std::string* error) {
   std::shared_ptr<SharedFile> file = SharedFile::open(path, error);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "formats/byte_stream.h"
-#include "formats/gzip_stream.h"
+#include "io/byte_stream.h"
+#include "io/gzip_stream.h"
 
 class ByteSource {
  public:

@@ -18,7 +18,7 @@
 
 #include <zlib.h>
 
-#include "formats/byte_stream.h"
+#include "io/byte_stream.h"
 
 /// True when bytes start with the gzip magic number.
 bool looksGzip(std::string_view head);
