@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench_data.h"
-#include "formats/gzip_stream.h"
+#include "io/gzip_stream.h"
 #include "formats/trajectory.h"
 
 namespace {

@@ -104,6 +104,7 @@ std::vector<std::string_view> patternsOf(std::string_view patterns) {
 }
 
 std::optional<FormatId> detectFormat(std::string_view fileName, std::string_view head) {
+  head = head.substr(0, kSniffBytes);
   std::string_view name = fileNameOf(fileName, PathSeparators::Slash);
   std::string lower = lowerCase(name);
   if (endsWith(lower, ".gz")) {
