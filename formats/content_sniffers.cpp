@@ -188,10 +188,12 @@ bool looksLikeGro(std::string_view head) {
     splitFields(lines[2], box);
     return (box.size() == 3 || box.size() == 9) && allReal(box);
   }
-  const std::size_t atoms = std::min<std::size_t>(lines.size() - 2, static_cast<std::size_t>(std::min<std::uint64_t>(count, 5)));
+  // The first few atom lines (a title and a count alone say nothing).
+  const std::size_t atoms =
+      std::min<std::size_t>(lines.size() - 2, static_cast<std::size_t>(std::min<std::uint64_t>(count, 5)));
   for (std::size_t i = 2; i < 2 + atoms; ++i)
     if (!isGroAtomLine(lines[i])) return false;
-  return true;
+  return atoms > 0;
 }
 
 bool looksLikePoscar(std::string_view head) {

@@ -32,7 +32,7 @@ constexpr std::array<FormatInfo, 7> kFormats = {{
 }};
 
 constexpr FormatInfo kUnknownFormat = {
-    FormatId::Native, "", "unknown format", "", "", "", nullptr, nullptr, nullptr, nullptr};
+    static_cast<FormatId>(-1), "", "unknown format", "", "", "", nullptr, nullptr, nullptr, nullptr};
 
 std::string lowerCase(std::string_view text) {
   std::string out(text);

@@ -93,6 +93,7 @@ std::optional<LineSource> LineSource::openFile(const std::string& path, Gzip gzi
     source.inflated_ = bytes->newStream();
     source.sizeHint_ = std::max(source.sizeHint_, gzipLengthHint(fd, source.sizeHint_));
     source.chunk_.resize(kChunkSize);
+    ::close(std::exchange(source.fd_, -1));  // the stream reads through its own descriptor
   }
   return source;
 }
