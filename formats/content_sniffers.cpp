@@ -43,9 +43,7 @@ bool isReal(std::string_view field) {
   return parseReal(field, value);
 }
 
-bool allReal(const std::vector<std::string_view>& fields) {
-  return std::all_of(fields.begin(), fields.end(), isReal);
-}
+bool allReal(const std::vector<std::string_view>& fields) { return std::all_of(fields.begin(), fields.end(), isReal); }
 
 bool allPositiveCounts(const std::vector<std::string_view>& fields) {
   return !fields.empty() && std::all_of(fields.begin(), fields.end(), [](std::string_view f) {
@@ -222,8 +220,7 @@ bool looksLikeXyz(std::string_view head) {
   if (!parseCount(trimBlanks(lines[first]), count)) return false;
   std::vector<std::string_view> fields;
   splitFields(lines[first + 2], fields);
-  if (fields.size() >= 4 && !isReal(fields[0]))
-    return isReal(fields[1]) && isReal(fields[2]) && isReal(fields[3]);
+  if (fields.size() >= 4 && !isReal(fields[0])) return isReal(fields[1]) && isReal(fields[2]) && isReal(fields[3]);
   return looksLikeNumberedXyz(lines, first);
 }
 

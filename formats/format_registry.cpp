@@ -20,8 +20,7 @@ namespace {
 constexpr std::array<FormatInfo, 7> kFormats = {{
     {FormatId::Native, "native", "native atom file", "Data Files", "*.dat *.xyz *.xya *.txt", "",
      looksLikeNativeAtomFile, nullptr, nullptr, nullptr},
-    {FormatId::Xyz, "xyz", "XYZ", "XYZ Files", "*.xyz *.extxyz", "", looksLikeXyz, scanXyzFrame, readXyzFrame,
-     nullptr},
+    {FormatId::Xyz, "xyz", "XYZ", "XYZ Files", "*.xyz *.extxyz", "", looksLikeXyz, scanXyzFrame, readXyzFrame, nullptr},
     {FormatId::LammpsDump, "lammps-dump", "LAMMPS dump", "LAMMPS Dumps", "*.dump *.lammpstrj", "dump.*",
      looksLikeLammpsDump, scanLammpsDumpFrame, readLammpsDumpFrame, nullptr},
     {FormatId::Poscar, "poscar", "POSCAR", "VASP Files", "POSCAR* CONTCAR* *.vasp *.poscar", "", looksLikePoscar,
@@ -47,7 +46,8 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 // "*.ext" matches any letter case of the extension; "PREFIX*" the name as written.
 bool nameMatches(std::string_view pattern, std::string_view name, std::string_view lowerName) {
   if (pattern.substr(0, 2) == "*.") return endsWith(lowerName, lowerCase(pattern.substr(1)));
-  if (!pattern.empty() && pattern.back() == '*') return name.substr(0, pattern.size() - 1) == pattern.substr(0, pattern.size() - 1);
+  if (!pattern.empty() && pattern.back() == '*')
+    return name.substr(0, pattern.size() - 1) == pattern.substr(0, pattern.size() - 1);
   return name == pattern;
 }
 
