@@ -185,7 +185,12 @@ BlockOutputs blockOutputs(const CommandLine& o, const FrameBlock& block) {
 int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::function<void()>& show,
                        const ProgressLine& line) {
   hideSpeciesNamed(scene(), o.hide);
-  const FormatId format = o.format ? *formatByName(*o.format) : detectFileFormat(*o.dataFile);
+  const std::optional<FormatId> detected = o.format ? formatByName(*o.format) : detectFileFormat(*o.dataFile, messages);
+  if (!detected) {
+    show();
+    return 1;
+  }
+  const FormatId format = *detected;
   if (format == FormatId::Native) return nativeFile(o, messages, show, line);
 
   std::unique_ptr<Trajectory> trajectory = Trajectory::open(*o.dataFile, format, messages);

@@ -35,20 +35,6 @@ FileDialogRequest paramDialog(FileDialogKind kind, const char* title) {
   return request;
 }
 
-// The open dialog: the data-file entry, one entry per other format, All Files.
-std::string openDialogFilter() {
-  std::string filter;
-  for (const FormatInfo& info : formatTable()) filter += std::string(info.filter) + "|";
-  return filter + "All Files (*.*)|*.*||";
-}
-
-// The format the chosen filter entry stands for; the data-file entry and All Files detect.
-std::optional<FormatId> formatOfFilterEntry(int index) {
-  const auto formats = formatTable();
-  if (index <= 0 || index >= static_cast<int>(formats.size())) return std::nullopt;
-  return formats[static_cast<std::size_t>(index)].id;
-}
-
 }  // namespace
 
 std::string absoluteFilePath(const std::string& path) {
@@ -117,7 +103,7 @@ void CZeltoDoc::onFileOpen() {
   request.flags = ofn::kOpenFlags;
   const FileDialogResult answer = platform().fileDialog(request);
   if (!answer.accepted) return;
-  loadDataFile(answer.path, formatOfFilterEntry(answer.filterIndex));
+  loadDataFile(answer.path, formatOfOpenDialogEntry(answer.filterIndex));
 }
 
 void CZeltoDoc::onFileClosed() {
@@ -127,12 +113,18 @@ void CZeltoDoc::onFileClosed() {
 }
 
 void CZeltoDoc::loadDataFile(const std::string& path, std::optional<FormatId> format) {
+  // A file whose content fits no format is refused before anything changes.
+  Messages refused;
+  const std::optional<FormatId> id = format ? format : detectFileFormat(path, refused);
+  if (!id) {
+    showMessages(refused);
+    return;
+  }
   if (trajectory_->playing()) trajectory_->togglePlay();  // no frame lands during the load
-  const FormatId id = format ? *format : detectFileFormat(path);
-  if (id == FormatId::Native)
+  if (*id == FormatId::Native)
     loadNativeFile(path);
   else
-    loadForeignFile(path, id);
+    loadForeignFile(path, *id);
 }
 
 void CZeltoDoc::loadForeignFile(const std::string& path, FormatId format) {

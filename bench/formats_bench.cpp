@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench_data.h"
-#include "formats/gzip_stream.h"
 #include "formats/trajectory.h"
+#include "io/gzip_stream.h"
 
 namespace {
 

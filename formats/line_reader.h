@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/byte_stream.h"
+#include "io/byte_stream.h"
 
 class LineReader {
  public:

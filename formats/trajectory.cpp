@@ -1,11 +1,5 @@
 #include "formats/trajectory.h"
 
-#include "formats/cif.h"
-#include "formats/gro.h"
-#include "formats/lammps_dump.h"
-#include "formats/pdb.h"
-#include "formats/poscar.h"
-#include "formats/xyz.h"
 #include "io/file_name.h"
 
 namespace {
@@ -14,28 +8,6 @@ namespace {
 constexpr std::uint64_t kWholeFileLimit = std::uint64_t{2} << 30;
 
 std::string baseName(const std::string& path) { return std::string(fileNameOf(path, PathSeparators::Slash)); }
-
-using ScanFunction = ScanResult (*)(LineReader&);
-using ReadFunction = std::optional<FormatError> (*)(LineReader&, Frame&);
-
-ScanFunction scanFunction(FormatId format) {
-  switch (format) {
-    case FormatId::Xyz: return scanXyzFrame;
-    case FormatId::LammpsDump: return scanLammpsDumpFrame;
-    case FormatId::Gro: return scanGroFrame;
-    default: return nullptr;
-  }
-}
-
-ReadFunction lineReadFunction(FormatId format) {
-  switch (format) {
-    case FormatId::Xyz: return readXyzFrame;
-    case FormatId::LammpsDump: return readLammpsDumpFrame;
-    case FormatId::Gro: return readGroFrame;
-    case FormatId::Poscar: return readPoscar;
-    default: return nullptr;
-  }
-}
 
 }  // namespace
 
@@ -60,7 +32,7 @@ std::unique_ptr<Trajectory> Trajectory::fromBytes(std::string bytes, std::string
 
 Message Trajectory::refusal(std::size_t frameNumber, const FormatError& error) const {
   std::string text = name_ + " (" + std::string(formatInfo(format_).title) + ")";
-  if (formatInfo(format_).trajectory) text += ", frame " + std::to_string(frameNumber);
+  if (formatInfo(format_).trajectory()) text += ", frame " + std::to_string(frameNumber);
   if (error.line > 0) text += ", line " + std::to_string(error.line);
   text += ": " + error.text;
   if (text.empty() || text.back() != '.') text += '.';
@@ -75,7 +47,7 @@ Message Trajectory::emptyFrameNotice(std::size_t index) const {
 
 bool Trajectory::buildIndex(const Progress& progress, const StopCheck& stop) {
   if (indexComplete()) return true;
-  const ScanFunction scan = scanFunction(format_);
+  const FrameScanner scan = formatInfo(format_).scan;
   if (!scan) {
     // Single-frame formats: the frame is the file.
     {
@@ -134,8 +106,7 @@ std::optional<FormatError> Trajectory::readWhole(ByteStream& stream, Frame& fram
   bool tooLarge = false;
   std::optional<std::string> bytes = readRest(stream, kWholeFileLimit, &tooLarge);
   if (!bytes) return FormatError{0, tooLarge ? "the file is larger than 2 GiB" : stream.error()};
-  if (format_ == FormatId::Cif) return readCif(std::move(*bytes), frame);
-  return readPdb(std::move(*bytes), frame);
+  return formatInfo(format_).readWhole(std::move(*bytes), frame);
 }
 
 bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages, const Progress& progress,
@@ -151,17 +122,20 @@ bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages, 
     start = starts_[index];
   }
   if (!readStream_) readStream_ = source_->newStream();
+  const FormatInfo& info = formatInfo(format_);
   std::optional<FormatError> error;
-  if (!readStream_->seek(start.offset)) {
+  if (!info.readsFrames()) {
+    error = FormatError{0, "there is no reader of frames for this format"};
+  } else if (!readStream_->seek(start.offset)) {
     error = FormatError{start.line, readStream_->error()};
-  } else if (const ReadFunction read = lineReadFunction(format_)) {
+  } else if (info.readLines) {
     LineReader in(*readStream_, start.offset, start.line);
     if (progress || stop)
       in.setRefillHook([&](const ByteStream& stream) {
         if (progress) progress(stream.sourcePosition(), stream.sourceSize());
         return !(stop && stop());
       });
-    error = read(in, frame);
+    error = info.readLines(in, frame);
     if (in.stopped()) {
       // Stopped on request: the frame is cut short, which is no fault of the file.
       frame.clear();

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/byte_source.h"
 #include "formats/format_error.h"
 #include "formats/format_registry.h"
+#include "io/byte_source.h"
 #include "model/frame.h"
 #include "model/message.h"
 

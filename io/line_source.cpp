@@ -13,6 +13,8 @@
 #include <cstring>
 #include <utility>
 
+#include "io/byte_source.h"
+
 namespace {
 
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;  // large reads keep loading at disk speed
@@ -39,6 +41,14 @@ std::size_t findLineEndOrStop(const char* p, std::size_t n) {
   return i;
 }
 
+// The gzip trailer's length of the uncompressed data (modulo 2^32), as a size hint.
+std::uint64_t gzipLengthHint(int fd, std::uint64_t fileSize) {
+  unsigned char trailer[4] = {};
+  if (fileSize < 18 || ::pread(fd, trailer, sizeof trailer, static_cast<off_t>(fileSize - 4)) != 4) return 0;
+  return std::uint64_t{trailer[0]} | std::uint64_t{trailer[1]} << 8 | std::uint64_t{trailer[2]} << 16 |
+         std::uint64_t{trailer[3]} << 24;
+}
+
 }  // namespace
 
 LineSource LineSource::fromMemory(std::string_view bytes) {
@@ -55,7 +65,7 @@ LineSource LineSource::fromMemoryThenError(std::string_view bytes) {
   return source;
 }
 
-std::optional<LineSource> LineSource::openFile(const std::string& path) {
+std::optional<LineSource> LineSource::openFile(const std::string& path, Gzip gzip) {
   // Non-blocking open so that a FIFO without a writer cannot hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
@@ -73,6 +83,18 @@ std::optional<LineSource> LineSource::openFile(const std::string& path) {
     size = std::max<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, 4096);
   source.chunk_.resize(size);
   if (S_ISREG(info.st_mode) && info.st_size > 0) source.sizeHint_ = static_cast<std::uint64_t>(info.st_size);
+  char magic[2] = {};
+  if (gzip == Gzip::Inflate && S_ISREG(info.st_mode) && ::pread(fd, magic, sizeof magic, 0) == 2 &&
+      looksGzip(std::string_view(magic, sizeof magic))) {
+    // The same gzip stream as the other formats read through, from the start (no seek
+    // points: the native file is read once, front to back).
+    std::shared_ptr<ByteSource> bytes = ByteSource::openFile(path, nullptr);
+    if (!bytes) return std::nullopt;
+    source.inflated_ = bytes->newStream();
+    source.sizeHint_ = std::max(source.sizeHint_, gzipLengthHint(fd, source.sizeHint_));
+    source.chunk_.resize(kChunkSize);
+    ::close(std::exchange(source.fd_, -1));  // the stream reads through its own descriptor
+  }
   return source;
 }
 
@@ -82,6 +104,7 @@ LineSource& LineSource::operator=(LineSource&& other) noexcept {
   if (this == &other) return *this;
   if (fd_ >= 0) ::close(fd_);
   fd_ = std::exchange(other.fd_, -1);
+  inflated_ = std::move(other.inflated_);
   errorAtEnd_ = other.errorAtEnd_;
   stopped_ = other.stopped_;
   eof_ = other.eof_;
@@ -110,14 +133,14 @@ bool LineSource::seek(std::uint64_t offset, std::uint64_t lineNumber) {
   stopped_ = eof_ = cancelled_ = false;
   lineNumber_ = lineNumber;
   lineStart_ = offset;
-  if (fd_ < 0) {
+  if (fromMemoryBytes()) {
     const auto size = static_cast<std::uint64_t>(memoryEnd_ - begin_);
     cur_ = begin_ + std::min(offset, size);
     end_ = memoryEnd_;
     return offset <= size;
   }
   error_ = false;
-  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+  if (inflated_ ? !inflated_->seek(offset) : ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
     error_ = true;
     cur_ = end_;
     return false;
@@ -127,35 +150,36 @@ bool LineSource::seek(std::uint64_t offset, std::uint64_t lineNumber) {
   return true;
 }
 
+std::ptrdiff_t LineSource::readChunk() {
+  if (inflated_) return inflated_->read(chunk_.data(), chunk_.size());
+  for (;;) {
+    const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+
 bool LineSource::fill() {
   if (cur_ != end_) return true;
   if (stopped_ || eof_ || error_) return false;
-  if (fd_ < 0) {
+  if (fromMemoryBytes()) {
     (errorAtEnd_ ? error_ : eof_) = true;
     return false;
   }
-  for (;;) {
-    const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
-    if (n > 0) {
-      chunkOffset_ += static_cast<std::uint64_t>(end_ - begin_);
-      begin_ = cur_ = chunk_.data();
-      end_ = cur_ + n;
-      if (progress_ && !progress_(chunkOffset_ + static_cast<std::uint64_t>(n))) {
-        cancelled_ = true;
-        stop();
-        return false;
-      }
-      return true;
-    }
-    if (n == 0) {
-      eof_ = true;
+  const std::ptrdiff_t n = readChunk();
+  if (n > 0) {
+    chunkOffset_ += static_cast<std::uint64_t>(end_ - begin_);
+    begin_ = cur_ = chunk_.data();
+    end_ = cur_ + n;
+    const std::uint64_t reached = inflated_ ? inflated_->sourcePosition() : chunkOffset_ + static_cast<std::uint64_t>(n);
+    if (progress_ && !progress_(reached)) {
+      cancelled_ = true;
+      stop();
       return false;
     }
-    if (errno != EINTR) {
-      error_ = true;
-      return false;
-    }
+    return true;
   }
+  (n == 0 ? eof_ : error_) = true;
+  return false;
 }
 
 bool LineSource::atEnd() { return !fill() && (stopped_ || eof_); }

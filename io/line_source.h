@@ -3,15 +3,19 @@
 // parameter file.
 // Lines end at LF, CR or CR LF; byte 0x1A ends the data at once; a line holds at most
 // 254 characters (255 characters without a line end are reported, and a further call
-// goes on with the rest of the line).
+// goes on with the rest of the line). A gzip-compressed file can be read as its
+// uncompressed bytes through the gzip stream of io/gzip_stream.h.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/byte_stream.h"
 
 inline constexpr int kLineBufferSize = 256;
 
@@ -24,15 +28,20 @@ inline constexpr int kReadLineError = 3;    ///< the source reported a read erro
 /// Buffered byte source for readLine, from memory or from a file read in large chunks.
 class LineSource {
  public:
-  /// Told the byte offset reached after each chunk read; returning false stops the reading.
+  /// Told the byte offset of the stored file reached after each chunk read (compressed
+  /// bytes for a gzip file); returning false stops the reading.
   using Progress = std::function<bool(std::uint64_t bytesRead)>;
 
   /// Reads from bytes, which must outlive the source.
   static LineSource fromMemory(std::string_view bytes);
   /// Reads from bytes, then reports a read error instead of the end (for tests).
   static LineSource fromMemoryThenError(std::string_view bytes);
-  /// Opens a file for reading; nullopt when it cannot be opened or is a directory.
-  static std::optional<LineSource> openFile(const std::string& path);
+  /// What openFile does with a file that starts with the gzip magic number.
+  enum class Gzip { Raw, Inflate };
+  /// Opens a file for reading; nullopt when it cannot be opened or is a directory. With
+  /// Gzip::Inflate a gzip-compressed regular file is read as its uncompressed bytes
+  /// (offsets and seeks count those; progress counts the compressed bytes read).
+  static std::optional<LineSource> openFile(const std::string& path, Gzip gzip = Gzip::Raw);
 
   LineSource(LineSource&& other) noexcept;
   LineSource& operator=(LineSource&& other) noexcept;
@@ -77,8 +86,12 @@ class LineSource {
 
  private:
   LineSource() = default;
+  bool fromMemoryBytes() const { return fd_ < 0 && !inflated_; }
+  /// Reads the next chunk from the file: the count, 0 at the end, -1 on an error.
+  std::ptrdiff_t readChunk();
 
   int fd_ = -1;
+  std::unique_ptr<ByteStream> inflated_;  ///< the uncompressed bytes of a gzip file
   bool errorAtEnd_ = false;
   bool stopped_ = false;
   bool eof_ = false;

@@ -168,13 +168,13 @@ AtomLoadResult readAtomFrame(LineSource& in, const SpeciesNameTable& known, Fram
 }
 
 AtomLoadResult readAtomFrameFile(const std::string& path, const SpeciesNameTable& known, Frame& frame) {
-  std::optional<LineSource> source = LineSource::openFile(path);
+  std::optional<LineSource> source = LineSource::openFile(path, LineSource::Gzip::Inflate);
   if (!source) return AtomLoadResult{};
   return readAtomFrame(*source, known, frame);
 }
 
 AtomLoadResult loadAtomFile(const std::string& path) {
-  std::optional<LineSource> source = LineSource::openFile(path);
+  std::optional<LineSource> source = LineSource::openFile(path, LineSource::Gzip::Inflate);
   if (!source) return AtomLoadResult{};
   return loadInto(scene(), *source);
 }

@@ -7,6 +7,7 @@
 // token 4 is the species name cut to 4 characters, further tokens are ignored; a line
 // with fewer than four tokens is a failed line and adds no atom.
 // Deviation: reading stops at the atom and species capacities (flags in AtomLoadResult).
+// A gzip-compressed file is read as its uncompressed bytes, with the same results.
 
 #include <string>
 #include <string_view>

@@ -13,7 +13,7 @@ void notify(Messages& messages, const char* caption, const char* text) {
 AtomFileRead readDataFile(const std::string& path, const SpeciesNameTable& known,
                           const LineSource::Progress& progress) {
   AtomFileRead read;
-  std::optional<LineSource> source = LineSource::openFile(path);
+  std::optional<LineSource> source = LineSource::openFile(path, LineSource::Gzip::Inflate);
   if (!source) return read;
   source->setProgress(progress);
   read.result = readAtomFrame(*source, known, read.frame);

@@ -10,6 +10,7 @@
 
 #include "app/zelto_view.h"
 #include "app_fixture.h"
+#include "formats/format_registry.h"
 #include "resources/command_ids.h"
 
 using namespace cmd;
@@ -34,15 +35,12 @@ TEST_F(DataFileCommands, OpenDialogTextsAndFirstLoad) {
   const FileDialogRequest& r = platform.fileRequests[0];
   EXPECT_EQ(r.kind, FileDialogKind::Open);
   EXPECT_EQ(r.title, "Open a Data File. (Selected File will be never changed.)");
-  // The data-file entry first, as it always was, then one entry per other format.
-  EXPECT_EQ(r.filter,
-            "Data Files (*.dat;*.xyz;*.xya;*.txt)|*.dat; *.xyz; *.xya; *.txt|"
-            "XYZ Files (*.xyz;*.extxyz)|*.xyz; *.extxyz; *.xyz.gz; *.extxyz.gz|"
-            "LAMMPS Dumps (*.dump;*.lammpstrj)|*.dump; *.lammpstrj; *.dump.gz; *.lammpstrj.gz|"
-            "VASP Files (POSCAR*;CONTCAR*;*.vasp)|POSCAR*; CONTCAR*; *.vasp; *.poscar; *.vasp.gz; *.poscar.gz|"
-            "CIF Files (*.cif;*.mmcif)|*.cif; *.mmcif; *.cif.gz; *.mmcif.gz|"
-            "PDB Files (*.pdb;*.ent)|*.pdb; *.ent; *.pdb.gz; *.ent.gz|"
-            "GROMACS Files (*.gro)|*.gro; *.gro.gz|All Files (*.*)|*.*||");
+  // The list comes from the format table (its text is checked with the table): every
+  // atom file first, the data-file entry, one per other format, and every file last.
+  EXPECT_EQ(r.filter, openDialogFilter());
+  EXPECT_EQ(r.filter.rfind("All atom files (", 0), 0u);
+  EXPECT_NE(r.filter.find("|Data Files (*.dat;*.xyz;*.xya;*.txt)|"), std::string::npos);
+  EXPECT_EQ(r.filter.substr(r.filter.size() - 18), "|All Files (*)|*||");
   EXPECT_EQ(r.initialName, "*.dat;*.xyz;*.xya;*.txt");
   EXPECT_EQ(r.defaultExtension, "");
   EXPECT_EQ(r.flags, 6148u);
@@ -52,6 +50,18 @@ TEST_F(DataFileCommands, OpenDialogTextsAndFirstLoad) {
   EXPECT_EQ(scene().phi, 75);
   EXPECT_DOUBLE_EQ(scene().screenEdge, 2.0);
   EXPECT_EQ(title(), path + "  - Zelto");
+}
+
+TEST_F(DataFileCommands, AFileOfNoFormatIsRefusedAndChangesNothing) {
+  openData("four.xyz", kFourAtoms);
+  const std::string before = title();
+  platform.answerFile(writeFile("dump.weird", std::string("\x01\x02garbage\0\xff\n\x10\x11", 15)));
+  send(ID_FILE_OPEN);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].caption, "Warning !");
+  EXPECT_EQ(platform.messages[0].text.rfind("dump.weird: not a file Zelto reads;", 0), 0u) << platform.messages[0].text;
+  EXPECT_EQ(scene().lastAtom, 3);
+  EXPECT_EQ(title(), before);
 }
 
 TEST_F(DataFileCommands, LaterLoadKeepsParameters) {

@@ -235,7 +235,7 @@ TEST_F(FrameCommands, ABrokenFrameOrFileLeavesTheAtomsShown) {
   openData("four.xyz", kFourAtoms);
   const std::string title = this->title();
   // Its only frame cannot be read: one message, nothing else changes.
-  platform.answerFile(writeFile("bad.xyz", "2\n\nO 0 0 0\nH 1 x 0\n"), 1);
+  platform.answerFile(writeFile("bad.xyz", "2\n\nO 0 0 0\nH 1 x 0\n"), 2);  // the XYZ entry
   send(ID_FILE_OPEN);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_NE(platform.messages[0].text.find("bad.xyz (XYZ)"), std::string::npos) << platform.messages[0].text;
@@ -261,15 +261,15 @@ TEST_F(FrameCommands, ABrokenFrameOrFileLeavesTheAtomsShown) {
 TEST_F(FrameCommands, TheChosenFilterOverridesDetection) {
   // A POSCAR under a name the detection takes for an atom file.
   const std::string poscar = fixture("POSCAR");
-  openTrajectory("quartz.txt", poscar, 3);
+  openTrajectory("quartz.txt", poscar, 4);  // the VASP entry
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_EQ(scene().lastAtom, 11);
   ASSERT_TRUE(scene().cell);
   // One frame: nothing to step through.
   EXPECT_EQ(position(), "");
   EXPECT_FALSE(app->dispatcher().isEnabled(ID_FRAME_NEXT));
-  // The data-file entry and All Files detect: a .cif is read as CIF.
-  for (int entry : {0, 7}) {
+  // All atom files, the data-file entry and All Files detect: a .cif is read as CIF.
+  for (int entry : {0, 1, 8}) {
     SCOPED_TRACE(entry);
     resetScene();
     openTrajectory("rutile.cif", fixture("rutile_p1.cif"), entry);

@@ -9,8 +9,9 @@ fixture, a reference file holding what ASE or gemmi read from it:
     SPECIES x y z                                  (N lines)
 
 Numbers are written in Python's shortest round-trip form. Run it from anywhere:
-    tests/data/make_fixtures.py
-It rewrites every fixture; the results are small and committed.
+    tests/data/make_fixtures.py [PART ...]
+with PART one of lammps, gromacs, ase, gemmi, named (all of them when none is given).
+It rewrites the fixtures of each part; the results are small and committed.
 """
 
 import gzip
@@ -18,6 +19,7 @@ import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import tempfile
 
 import numpy as np
@@ -319,16 +321,76 @@ def make_gemmi(work):
         write_reference(name, gemmi_frames(OUT / name))
 
 
+# --- Files under the names their programs give them (detected by content) ----------
+
+LAMMPS_MELT = """
+units lj
+atom_style atomic
+lattice fcc 0.8442
+region box block 0 3 0 3 0 3
+create_box 1 box
+create_atoms 1 box
+mass 1 1.0
+velocity all create 3.0 87287 loop geom
+pair_style lj/cut 2.5
+pair_coeff 1 1 1.0 1.0 2.5
+neighbor 0.3 bin
+neigh_modify every 20 delay 0 check no
+fix 1 all nve
+dump id all atom 50 dump.melt
+run 100
+"""
+
+LAMMPS_ATOM = LAMMPS_COMMON.format(region="region box block 0 2 0 2 0 2") + """
+dump d all atom 10 dump.atom
+dump_modify d sort id
+run 20
+"""
+
+
+def make_named(work):
+    # LAMMPS's own names: dump.melt (as its melt example writes it) and dump.atom, both
+    # in the atom style (scaled coordinates, species from the type).
+    for name, text in (("melt.in", LAMMPS_MELT), ("atom.in", LAMMPS_ATOM)):
+        (work / name).write_text(text)
+        run(["lmp", "-in", name, "-log", "none", "-screen", "none"], work)
+    for name in ("dump.melt", "dump.atom"):
+        shutil.copy(work / name, OUT / name)
+        images = ase.io.read(OUT / name, format="lammps-dump-text", index=":")
+        write_reference(name, ase_frames(images, lambda a: [str(z) for z in a.numbers], shift_by_celldisp=True))
+
+    # A POSCAR whose name only contains POSCAR (LiFePO4, olivine, Pnma).
+    olivine = crystal(["Li", "Fe", "P", "O", "O", "O"],
+                      basis=[(0, 0, 0), (0.282, 0.25, 0.975), (0.095, 0.25, 0.418), (0.097, 0.25, 0.743),
+                             (0.457, 0.25, 0.206), (0.166, 0.046, 0.285)],
+                      spacegroup=62, cellpar=[10.33, 6.01, 4.69, 90, 90, 90])
+    ase.io.write(OUT / "LFP_POSCAR_e", olivine, format="vasp", direct=True, vasp5=True)
+    write_reference("LFP_POSCAR_e", ase_frames([ase.io.read(OUT / "LFP_POSCAR_e", format="vasp")]))
+
+    # XYZ with atomic numbers for species, as several quantum chemistry programs write it
+    # (ASE reads the numbers as elements; Zelto keeps them as the species' names).
+    ethanol = ase.Atoms("C2OH6", positions=[[-0.0007, -0.5468, 0.0], [1.2, 0.37, 0.0], [-1.16, 0.25, 0.0],
+                                            [-1.96, -0.31, 0.0], [0.05, -1.19, 0.88], [0.05, -1.19, -0.88],
+                                            [1.17, 1.01, 0.88], [1.17, 1.01, -0.88], [2.13, -0.2, 0.0]])
+    text = "9\nethanol, species as atomic numbers\n"
+    for z, p in zip(ethanol.numbers, ethanol.positions):
+        text += "%3d %14.8f %14.8f %14.8f\n" % (z, p[0], p[1], p[2])
+    (OUT / "numbered.xyz").write_text(text)
+    write_reference("numbered.xyz", ase_frames([ethanol], lambda a: [str(z) for z in a.numbers]))
+
+
+PARTS = {"lammps": make_lammps, "gromacs": make_gromacs, "ase": make_ase, "gemmi": make_gemmi, "named": make_named}
+
+
 def main():
     OUT.mkdir(exist_ok=True)
+    parts = sys.argv[1:] or list(PARTS)
     with tempfile.TemporaryDirectory() as tmp:
         work = pathlib.Path(tmp)
         os.environ.setdefault("GMXLIB", "/usr/share/gromacs/top")
         os.environ["GMX_MAXBACKUP"] = "-1"  # no "#name.1#" copies of rewritten files
-        make_lammps(work)
-        make_gromacs(work)
-        make_ase(work)
-        make_gemmi(work)
+        for part in parts:
+            PARTS[part](work)
 
 
 if __name__ == "__main__":

@@ -1,14 +1,34 @@
 // Every fixture written by LAMMPS, GROMACS, ASE and gemmi (tests/data/make_fixtures.py)
 // read through the detection and the trajectory, compared with what ASE or gemmi read
-// from the same file: species, positions to 1e-9 relative, cell.
+// from the same file: species, positions to 1e-9 relative, cell. Also under names
+// that say nothing of the format, where the content decides.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "io/gzip_stream.h"
 
 #include "formats/format_registry.h"
 #include "frame_reading.h"
 #include "tests/support/reference_frames.h"
 
 namespace {
+
+// Reads the file at path as format and compares every frame with the reference file.
+void expectReadAsReference(const std::string& path, FormatId format, const std::string& referencePath, bool ordered) {
+  const std::vector<RefFrame> reference = loadReference(referencePath);
+  const ReadOutcome read = readFileAll(path, format);
+  EXPECT_TRUE(read.messages.empty()) << read.messages.front();
+  ASSERT_EQ(read.frames.size(), reference.size());
+  for (std::size_t f = 0; f < reference.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f + 1));
+    compareCell(read.frames[f], reference[f]);
+    compareAtoms(read.frames[f], reference[f], ordered);
+  }
+}
 
 struct Fixture {
   const char* file;
@@ -42,20 +62,52 @@ TEST(ReferenceFixtures, ReadAsTheWritingProgramsReadThem) {
       {"peptide.pdb", FormatId::Pdb, true},
       {"peptide.cif", FormatId::Cif, true},
       {"water_noelements.pdb", FormatId::Pdb, true},
+      // Names their programs give them, which say nothing of the format (or, for the
+      // .xyz of atomic numbers, not that it is no native file): detected by content.
+      {"dump.melt", FormatId::LammpsDump, true},
+      {"dump.atom", FormatId::LammpsDump, true},
+      {"LFP_POSCAR_e", FormatId::Poscar, true},
+      {"numbered.xyz", FormatId::Xyz, true},
   };
   for (const Fixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.file);
     const std::string path = std::string(ZELTO_TEST_DATA) + "/formats/" + fixture.file;
-    EXPECT_EQ(detectFileFormat(path), fixture.format);
-    const std::vector<RefFrame> reference = loadReference(path + ".ref");
-    const ReadOutcome read = readFileAll(path, fixture.format);
-    EXPECT_TRUE(read.messages.empty()) << read.messages.front();
-    ASSERT_EQ(read.frames.size(), reference.size());
-    for (std::size_t f = 0; f < reference.size(); ++f) {
-      SCOPED_TRACE("frame " + std::to_string(f + 1));
-      compareCell(read.frames[f], reference[f]);
-      compareAtoms(read.frames[f], reference[f], fixture.ordered);
-    }
+    Messages refused;
+    EXPECT_EQ(detectFileFormat(path, refused), fixture.format);
+    expectReadAsReference(path, fixture.format, path + ".ref", fixture.ordered);
+  }
+}
+
+TEST(ReferenceFixtures, NamesWithoutAnExtensionAreReadByContent) {
+  const struct {
+    const char* file;
+    const char* name;  // the name it is given here
+    FormatId format;
+    bool gzip;
+  } fixtures[] = {
+      {"peptide.pdb", "peptide", FormatId::Pdb, false},
+      {"water_noelements.pdb", "conf.out", FormatId::Pdb, false},
+      {"peptide.cif", "structure", FormatId::Cif, false},
+      {"rutile_p1.cif", "rutile", FormatId::Cif, true},
+      {"water.gro", "confout", FormatId::Gro, false},
+      {"water_triclinic.gro", "box.v2", FormatId::Gro, true},
+      {"plain.xyz", "molecule", FormatId::Xyz, false},
+      {"ortho.lammpstrj", "dump.ortho", FormatId::LammpsDump, true},
+      {"cartesian.vasp", "Si_relaxed", FormatId::Poscar, false},
+  };
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "zelto_by_content";
+  std::filesystem::create_directories(dir);
+  for (const auto& fixture : fixtures) {
+    SCOPED_TRACE(fixture.name);
+    const std::string source = std::string(ZELTO_TEST_DATA) + "/formats/" + fixture.file;
+    std::stringstream bytes;
+    bytes << std::ifstream(source, std::ios::binary).rdbuf();
+    const std::string path = (dir / (std::string(fixture.name) + (fixture.gzip ? ".gz" : ""))).string();
+    std::ofstream(path, std::ios::binary) << (fixture.gzip ? gzipCompress(bytes.str()) : bytes.str());
+    Messages refused;
+    EXPECT_EQ(detectFileFormat(path, refused), fixture.format);
+    EXPECT_TRUE(refused.empty());
+    expectReadAsReference(path, fixture.format, source + ".ref", fixture.format != FormatId::Cif);
   }
 }
 

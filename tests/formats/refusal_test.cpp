@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 
-#include "formats/gzip_stream.h"
+#include "io/gzip_stream.h"
 #include "frame_reading.h"
 
 namespace {

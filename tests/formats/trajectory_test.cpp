@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "formats/gzip_stream.h"
+#include "io/gzip_stream.h"
 #include "frame_reading.h"
 
 namespace {

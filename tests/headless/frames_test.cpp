@@ -216,6 +216,32 @@ TEST_F(FramesTest, FormatOptionOverridesDetectionAndNativeFilesStayNative) {
   EXPECT_EQ(frame.cell->c, (std::array<double, 3>{0, 0, 5}));
 }
 
+TEST_F(FramesTest, NamesThatSayNothingAreReadByContentAndOtherFilesRefused) {
+  // LAMMPS's own name for a dump: read as one, not as a native atom file.
+  fs::copy_file(fixture("dump.melt"), dir_ / "dump.melt");
+  HeadlessOutcome outcome = run({"--export", path("out.eps"), "--export", path("out.xyz"), path("dump.melt")});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_GT(fs::file_size(dir_ / "out.eps"), 0u);
+  const std::vector<RefFrame> reference = loadReference(fixture("dump.melt") + ".ref");
+  const Frame frame = readWrittenXyz(dir_ / "out.xyz");
+  compareCell(frame, reference[0]);
+  compareAtoms(frame, reference[0], true);
+
+  // Neither a format of other programs nor a native atom file: exit 1, nothing written.
+  write("dump.weird", std::string("\x01\x02garbage\0\xff\n\x10\x11", 15));
+  outcome = run({"--export", path("w.eps"), path("dump.weird")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "Warning !: dump.weird: not a file Zelto reads; its content fits none of the formats tried (native atom "
+            "file, XYZ, LAMMPS dump, POSCAR, CIF, PDB, GRO).\n");
+  EXPECT_FALSE(fs::exists(dir_ / "w.eps"));
+  // --format still reads it as asked (and its reader says what is wrong).
+  outcome = run({"--format", "native", "--export", path("w.eps"), path("dump.weird")});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err.find("not a file Zelto reads"), std::string::npos);
+}
+
 TEST_F(FramesTest, CellOptionShowsTheCellOfLaterFrames) {
   // Frame 1 has no cell; frame 2 brings one (around its atoms), which only --cell draws.
   write("t.xyz", trajectoryFrame(1) + trajectoryFrame(2, "Lattice=\"0.2 0 0 0 0.2 0 0 0 0.2\" Origin=\"1.9 0.9 -0.1\""));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/gzip_stream.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -121,6 +122,57 @@ TEST_F(OpenDataTest, SpeciesCapacityIsReported) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], "Notice !: Only the first 100 species were read; atoms of further species were not read.");
   EXPECT_EQ(scene().lastAtom, kSpeciesCapacity - 1);
+}
+
+TEST_F(OpenDataTest, GzippedFilesReadExactlyAsTheirBytes) {
+  std::string many;  // beyond one chunk of the reader
+  for (int i = 0; many.size() < (std::size_t{3} << 20); ++i)
+    many += std::to_string(i % 97) + ".5 " + std::to_string(i % 89) + " -" + std::to_string(i % 83) + "e-1 " +
+            (i % 3 ? "Si" : "O") + "\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"atoms and a comment", "! water\n0 0 0.117 O\n0 0.757 -0.469 H\n0 -0.757 -0.469 H\n"},
+      {"a failed last line", "0 0 0 C\n1 1 1 C\n2 2\n"},
+      {"a line too long", "0 0 0 C\n1 1 1 N\n" + std::string(300, '7') + "\n2 2 2 O\n"},
+      {"CR ends and 0x1A", "0 0 0 C\r1 1 1 N\r\x1a" "2 2 2 O\r"},
+      {"one atom", "0 0 0 C\n"},
+      {"an empty file", ""},
+      {"many atoms", many},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> logs[2];
+    std::vector<double> xs[2];
+    std::vector<std::string> names[2];
+    const std::string paths[2] = {file(c.bytes), file(gzipCompress(c.bytes))};
+    for (int k = 0; k < 2; ++k) {
+      resetScene();
+      log.clear();
+      open(paths[k]);
+      logs[k] = log;
+      xs[k].assign(scene().atomX.begin(), scene().atomX.begin() + (scene().lastAtom + 1));
+      for (int i = 0; i <= scene().lastSpecies; ++i) names[k].emplace_back(scene().speciesName[i]);
+    }
+    EXPECT_EQ(logs[1], logs[0]);
+    EXPECT_EQ(xs[1], xs[0]);
+    EXPECT_EQ(names[1], names[0]);
+  }
+  // Progress counts the compressed bytes, up to the file's size, and can stop the reading.
+  const std::string packed = gzipCompress(many, 1);
+  const std::string path = file(packed);
+  std::uint64_t last = 0;
+  AtomFileRead read = readDataFile(path, SpeciesNameTable{}, [&](std::uint64_t done) {
+    EXPECT_GE(done, last);
+    last = done;
+    return true;
+  });
+  EXPECT_EQ(last, packed.size());
+  EXPECT_FALSE(read.result.cancelled);
+  read = readDataFile(path, SpeciesNameTable{}, [](std::uint64_t) { return false; });
+  EXPECT_TRUE(read.result.cancelled);
+  EXPECT_LT(read.frame.atomCount(), std::size_t{1000000});
 }
 
 }  // namespace
