@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "app/background_work.h"
@@ -27,9 +28,15 @@ double meanNearestOf(Frame& frame) {
   return mean;
 }
 
+// Running out of memory while reading: the reading is off the scene, which stays as it was.
+Message notEnoughMemoryToRead(const std::string& path) {
+  return {MessageKind::Ownerless, "Warning !",
+          "Not enough memory to read " + std::filesystem::path(path).filename().string() + "."};
+}
+
 }  // namespace
 
-BackgroundLoad openDataFileInBackground(const std::string& path) {
+BackgroundLoad openDataFileInBackground(const std::string& path) try {
   BackgroundLoad load;
   const SpeciesNameTable known = SpeciesNameTable::of(scene());
   const bool firstLoad = scene().lastSpecies == -1;
@@ -69,9 +76,13 @@ BackgroundLoad openDataFileInBackground(const std::string& path) {
     if (wasPrepared) load.opened.messages = opened.messages;
   }
   return load;
+} catch (const std::bad_alloc&) {
+  BackgroundLoad load;
+  load.opened.messages = {notEnoughMemoryToRead(path)};
+  return load;
 }
 
-ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId format) {
+ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId format) try {
   ForeignFileOpen open;
   const bool firstLoad = scene().lastSpecies == -1;
   const std::string name = std::filesystem::path(path).filename().string();
@@ -115,5 +126,9 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
     open.commit = commitFrame(scene(), frame, FrameSource::NewFile, meanNearest);
     open.commit.messages = notices;
   }
+  return open;
+} catch (const std::bad_alloc&) {
+  ForeignFileOpen open;
+  open.messages = {notEnoughMemoryToRead(path)};
   return open;
 }
