@@ -170,7 +170,8 @@ TEST_F(BackgroundWorkTest, RunningOutOfMemoryOnTheWorkThreadIsAMessageAndChanges
     std::string text;
   };
   const Case cases[] = {
-      {"an atom file", writeFile("next.dat", "0 0 0 Na\n1 0 0 Cl\n"), ID_FILE_OPEN, "Not enough memory to read next.dat."},
+      {"an atom file", writeFile("next.dat", "0 0 0 Na\n1 0 0 Cl\n"), ID_FILE_OPEN,
+       "Not enough memory to read next.dat."},
       {"a file of frames", writeFile("next.xyz", "2\nframe\nNa 0 0 0\nCl 1 0 0\n"), ID_FILE_OPEN,
        "Not enough memory to read next.xyz."},
       {"Save as PNG", picture, ID_EDIT_SAVE_AS, "Not enough memory to write picture.png."},

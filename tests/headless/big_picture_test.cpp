@@ -148,8 +148,8 @@ TEST_F(BigPictureTest, TheLargestPictureOfLargeDiscsIsDrawn) {
   if (kSanitizedBuild) GTEST_SKIP() << "a 3 GiB picture is too slow under the sanitizers";
   writeAtoms("atoms.dat", 4097);
   write("large.zlp", paramFile("500."));
-  const ChildEnd end = run({"--param", path("large.zlp"), "--export", path("big.png"), "--size", "32768x32768",
-                            path("atoms.dat")});
+  const ChildEnd end =
+      run({"--param", path("large.zlp"), "--export", path("big.png"), "--size", "32768x32768", path("atoms.dat")});
   ASSERT_TRUE(end.exited) << "signal " << end.signal;
   EXPECT_EQ(end.status, 0);
   EXPECT_EQ(read("err.txt"), "");
@@ -160,7 +160,8 @@ TEST_F(BigPictureTest, TheLargestPictureOfLargeDiscsIsDrawn) {
   EXPECT_EQ(height, 32768);
   ASSERT_EQ(pixels.size(), places.size());
   // The nearest disc covers the whole picture: its fill everywhere.
-  for (const auto& [place, pixel] : pixels) EXPECT_EQ(pixel, (Pixel{200, 40, 20})) << place.first << ", " << place.second;
+  for (const auto& [place, pixel] : pixels)
+    EXPECT_EQ(pixel, (Pixel{200, 40, 20})) << place.first << ", " << place.second;
 }
 
 // The address space a little above what the child has mapped: what needs more runs out.
@@ -175,8 +176,8 @@ TEST_F(BigPictureTest, RunningOutOfMemoryIsAWarningAndExitStatus1) {
     xyz << "1000000\nmany\n";
     native << "# a million atoms\n";
     for (int i = 0; i < 1000000; ++i) {
-      const std::string place = std::to_string(i % 100) + ".5 " + std::to_string(i / 100 % 100) + ".25 " +
-                                std::to_string(i / 10000) + ".75";
+      const std::string place =
+          std::to_string(i % 100) + ".5 " + std::to_string(i / 100 % 100) + ".25 " + std::to_string(i / 10000) + ".75";
       xyz << "C " << place << '\n';
       native << place << " C\n";
     }
@@ -196,10 +197,16 @@ TEST_F(BigPictureTest, RunningOutOfMemoryIsAWarningAndExitStatus1) {
        256 * kMiB,
        "Warning !: Not enough memory to make the PNG File old.png.\n",
        {"pic.eps"}},
-      {"loading a native atom file", {"--export", path("many.eps"), path("many.dat")}, 24 * kMiB,
-       "Warning !: Not enough memory to read many.dat.\n", {}},
-      {"loading an XYZ file", {"--export", path("many.eps"), path("many.xyz")}, 24 * kMiB,
-       "Warning !: Not enough memory to read many.xyz.\n", {}},
+      {"loading a native atom file",
+       {"--export", path("many.eps"), path("many.dat")},
+       24 * kMiB,
+       "Warning !: Not enough memory to read many.dat.\n",
+       {}},
+      {"loading an XYZ file",
+       {"--export", path("many.eps"), path("many.xyz")},
+       24 * kMiB,
+       "Warning !: Not enough memory to read many.xyz.\n",
+       {}},
   };
   const std::set<std::string> inputs{"atoms.dat", "old.png", "many.xyz", "many.dat", "err.txt"};
   for (const Case& c : cases) {
