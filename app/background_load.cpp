@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <utility>
 
 #include "app/background_work.h"
@@ -42,9 +43,15 @@ constexpr double kReadShare = 0.8;
 constexpr double kScanShare = 0.2;
 constexpr double kMeasuredShare = 0.95;
 
+// Running out of memory while reading: the reading is off the scene, which stays as it was.
+Message notEnoughMemoryToRead(const std::string& path) {
+  return {MessageKind::Ownerless, "Warning !",
+          "Not enough memory to read " + std::filesystem::path(path).filename().string() + "."};
+}
+
 }  // namespace
 
-BackgroundLoad openDataFileInBackground(const std::string& path) {
+BackgroundLoad openDataFileInBackground(const std::string& path) try {
   BackgroundLoad load;
   const SpeciesNameTable known = SpeciesNameTable::of(scene());
   const bool firstLoad = scene().lastSpecies == -1;
@@ -96,9 +103,13 @@ BackgroundLoad openDataFileInBackground(const std::string& path) {
   }
   load.committed = load.opened.outcome != OpenDataOutcome::NotOpened;
   return load;
+} catch (const std::bad_alloc&) {
+  BackgroundLoad load;
+  load.opened.messages = {notEnoughMemoryToRead(path)};
+  return load;
 }
 
-ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId format) {
+ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId format) try {
   ForeignFileOpen open;
   const std::string name = std::filesystem::path(path).filename().string();
   Frame first;
@@ -160,5 +171,9 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
     open.commit = commitFrame(scene(), frame, FrameSource::NewFile, meanNearest);
     open.commit.messages = notices;
   }
+  return open;
+} catch (const std::bad_alloc&) {
+  ForeignFileOpen open;
+  open.messages = {notEnoughMemoryToRead(path)};
   return open;
 }

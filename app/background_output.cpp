@@ -4,6 +4,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <filesystem>
+#include <new>
 
 #include "app/picture_renderings.h"
 #include "model/scene_state.h"
@@ -39,9 +40,15 @@ BackgroundWork::Outcome saveInBackground(const std::string& path, const ExportOp
   Messages said;
   bool ok = false;
   const std::string name = std::filesystem::path(path).filename().string();
-  const BackgroundWork::Outcome outcome =
-      backgroundWork().run(QStringLiteral("Saving %1").arg(QString::fromStdString(name)),
-                           [&](WorkControl&) { ok = saveAsByExtension(path, snapshot.input(), options, said); });
+  BackgroundWork::Outcome outcome = BackgroundWork::Outcome::Done;
+  try {
+    outcome = backgroundWork().run(QStringLiteral("Saving %1").arg(QString::fromStdString(name)), [&](WorkControl&) {
+      ok = saveAsByExtension(path, snapshot.input(), options, said);
+    });
+  } catch (const std::bad_alloc&) {  // the writers say it themselves; this is what escaped them
+    said = {{MessageKind::ViewOwned, "Warning !", "Not enough memory to write " + name + "."}};
+    ok = false;
+  }
   if (outcome == BackgroundWork::Outcome::Done) {
     messages.insert(messages.end(), said.begin(), said.end());
     written = ok;

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
+#include <exception>
 #include <thread>
 
 BackgroundWork& backgroundWork() {
@@ -18,17 +19,29 @@ BackgroundWork::Outcome BackgroundWork::run(const QString& what, const std::func
   what_ = what;
   QEventLoop loop;
   std::atomic<bool> finished{false};
+  std::exception_ptr failure;  // what the work threw, thrown again on this thread
   emit started();
-  std::thread thread([&] {
-    {
+  auto body = [&] {
+    try {
       const ScopedCancelFlag current(flag);
       if (beforeWork) beforeWork();
       if (!flag.cancelled()) work(control);
       if (afterWork) afterWork();
+    } catch (...) {
+      failure = std::current_exception();
     }
     finished.store(true);
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
+  };
+  std::thread thread;
+  try {
+    thread = std::thread(body);
+  } catch (...) {  // no thread to be had: no work runs, and the next may start
+    control_ = nullptr;
+    what_.clear();
+    emit ended();
+    throw;
+  }
   // Everything else goes on meanwhile: paints, menus, the dialogs, Cancel. The loop also
   // ends when the application quits: the work is then asked to stop.
   loop.exec();
@@ -37,6 +50,7 @@ BackgroundWork::Outcome BackgroundWork::run(const QString& what, const std::func
   control_ = nullptr;
   what_.clear();
   emit ended();
+  if (failure) std::rethrow_exception(failure);
   return flag.cancelled() ? Outcome::Cancelled : Outcome::Done;
 }
 

@@ -45,7 +45,8 @@ class BackgroundWork final : public QObject {
   };
 
   /// Runs work on a thread of its own, named by what in the status bar, and returns
-  /// when it has ended. One work at a time.
+  /// when it has ended. One work at a time. What the work throws (std::bad_alloc when
+  /// the memory runs out) is thrown again here, on the calling thread, once it has ended.
   Outcome run(const QString& what, const std::function<void(WorkControl&)>& work);
 
   /// True while a work runs.

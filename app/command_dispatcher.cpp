@@ -1,7 +1,10 @@
 #include "app/command_dispatcher.h"
 
+#include <new>
+
 #include "app/command_rules.h"
 #include "model/scene_state.h"
+#include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
 
 void CommandDispatcher::setHandler(CommandObject object, int id, Handler handler) {
@@ -25,7 +28,13 @@ void CommandDispatcher::send(int id) {
     if (it == table.end()) continue;
     // A copy: the handler may replace or clear handlers while it runs.
     const Handler handler = it->second;
-    handler();
+    // The commands that take much memory (loads, pictures, saves) say so themselves; this
+    // is the last word for the others, rather than an end of the program.
+    try {
+      handler();
+    } catch (const std::bad_alloc&) {
+      showMessage({MessageKind::Ownerless, "Warning !", "Not enough memory to finish the command."});
+    }
     if (afterCommand) afterCommand();
     return;
   }

@@ -1,11 +1,29 @@
 #include "app/headless.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/headless_frames.h"
 #include "paramfile/param_file.h"
+
+namespace {
+
+// Runs a step; running out of memory in it is the message "Not enough memory to read
+// NAME." and a failure (the outputs catch their own, naming the output instead).
+bool withMemory(const std::string& path, Messages& messages, const std::function<bool()>& step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    const std::size_t slash = path.find_last_of('/');
+    messages.push_back({MessageKind::Ownerless, "Warning !",
+                        "Not enough memory to read " + path.substr(slash == std::string::npos ? 0 : slash + 1) + "."});
+    return false;
+  }
+}
+
+}  // namespace
 
 int runHeadless(int argc, char** argv) {
   CommandLine o;
@@ -29,12 +47,17 @@ int runHeadless(int argc, char** argv) {
     for (const Message& m : messages) std::fputs((messageLine(m) + "\n").c_str(), stderr);
     messages.clear();
   };
-  const bool paramRead = !o.param || readParamCommand(*o.param, messages);
+  const bool paramRead =
+      !o.param || withMemory(*o.param, messages, [&] { return readParamCommand(*o.param, messages); });
   print();
   if (!paramRead) return 1;
-  const int status = loadFramesAndWrite(o, messages, print, [&print](const std::string& line) {
-    print();
-    std::fputs((line + "\n").c_str(), stderr);
+  int status = 1;
+  withMemory(*o.dataFile, messages, [&] {
+    status = loadFramesAndWrite(o, messages, print, [&print](const std::string& line) {
+      print();
+      std::fputs((line + "\n").c_str(), stderr);
+    });
+    return true;
   });
   print();
   return status;

@@ -6,6 +6,7 @@
 #ifdef __GLIBC__
 #endif
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ void warn(Messages& messages, std::string text) {
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Runs the writer of the output at path: running out of memory fails that output alone,
+// with a message, and the memory it held is free again for the next.
+bool writeOne(const std::string& path, Messages& messages, const std::function<bool()>& write) {
+  try {
+    return write();
+  } catch (const std::bad_alloc&) {
+    warn(messages, "Not enough memory to write " + fileNameOf(path) + ".");
+    return false;
+  }
 }
 
 // The names of the outputs of frame number, exports first, then the parameter file.
@@ -104,13 +116,15 @@ bool writeOutputs(const CommandLine& o, std::size_t number, const Frame& frame, 
   for (std::size_t i = 0; i < o.exports.size(); ++i) {
     if (kept[i]) continue;
     const std::string& path = names[i];
-    const bool written = isXyzFileName(path) ? writeXyzFile(path, frame, messages)
-                                             : saveAsByExtension(path, pictureInput(s), options, messages);
+    const bool written = writeOne(path, messages, [&] {
+      return isXyzFileName(path) ? writeXyzFile(path, frame, messages)
+                                 : saveAsByExtension(path, pictureInput(s), options, messages);
+    });
     ok = ok && written;
     show();
   }
   if (o.writeParam && !kept.back()) {
-    ok = writeParamCommand(names.back(), messages) && ok;
+    ok = writeOne(names.back(), messages, [&] { return writeParamCommand(names.back(), messages); }) && ok;
     show();
   }
   return ok;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
+#include <new>
 
 #include "app/background_work.h"
 #include "app/watched_surface.h"
@@ -143,7 +144,13 @@ void paintShadedView(QImage& image, const PictureInput& in, Projection& drawn) {
   options.transparent = in.lastSpecies < 0;
   options.shaded = true;
   Projection copy = drawn;
-  const PixelImage pixels = rasterisePicture(makePicture(in, *frame, std::move(copy), options));
+  PixelImage pixels;
+  try {
+    pixels = rasterisePicture(makePicture(in, *frame, std::move(copy), options));
+  } catch (const std::bad_alloc&) {  // a paint cannot fail: the window shows no atoms until the next
+    drawn.discs.clear();
+    return;
+  }
   const QImage picture(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * (pixels.alpha ? 4 : 3),
                        pixels.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
   QPainter(&image).drawImage(0, 0, picture);

@@ -1,6 +1,7 @@
 #include "app/trajectory_session.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/background_work.h"
 #include "app/trajectory_status.h"
@@ -41,10 +42,17 @@ void TrajectorySession::start(std::unique_ptr<Trajectory> trajectory) {
   current_ = 0;
   problemShown_ = false;
   stopScan_ = false;
+  scanOutOfMemory_ = false;
   Trajectory* scanned = trajectory_.get();
   // The scan reads the file with a stream of its own, so frames are read meanwhile.
   if (!scanned->indexComplete())
-    scan_ = std::thread([this, scanned] { scanned->buildIndex({}, [this] { return stopScan_.load(); }); });
+    scan_ = std::thread([this, scanned] {
+      try {
+        scanned->buildIndex({}, [this] { return stopScan_.load(); });
+      } catch (const std::bad_alloc&) {  // the frames found so far stay usable
+        scanOutOfMemory_ = true;
+      }
+    });
   poll_.start();
   publishStatus();
 }
@@ -82,6 +90,14 @@ void TrajectorySession::waitForIndex() {
 
 void TrajectorySession::poll() {
   if (!trajectory_) return;
+  if (scanOutOfMemory_.exchange(false)) {
+    poll_.stop();
+    publishStatus();
+    showMessage({MessageKind::Ownerless, "Warning !",
+                 "Not enough memory to find every frame of " + trajectory_->name() + ": the " +
+                     std::to_string(frameCount()) + " found so far can be shown."});
+    return;
+  }
   const bool complete = trajectory_->indexComplete();
   if (frameCount() != shownCount_) {
     shownCount_ = frameCount();

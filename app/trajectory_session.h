@@ -80,6 +80,7 @@ class TrajectorySession final : public QObject {
   std::unique_ptr<Trajectory> trajectory_;
   std::thread scan_;
   std::atomic<bool> stopScan_{false};
+  std::atomic<bool> scanOutOfMemory_{false};  // the scan stopped short: said once by poll()
   std::size_t current_ = 0;
   std::size_t shownCount_ = 0;
   bool problemShown_ = false;

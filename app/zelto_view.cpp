@@ -10,6 +10,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QWheelEvent>
+#include <new>
 
 #include "app/background_output.h"
 #include "app/background_work.h"
@@ -23,6 +24,7 @@
 #include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
+#include "platform/shell_hooks.h"
 #include "render/picture_notice.h"
 #include "render/picture_settings.h"
 #include "render/renderer.h"
@@ -120,7 +122,13 @@ void CZeltoView::onFilePrint() {
 }
 
 void CZeltoView::onFilePrintDirect() {
-  switch (printInBackground(printer_)) {
+  BackgroundWork::Outcome outcome = BackgroundWork::Outcome::Done;
+  try {
+    outcome = printInBackground(printer_);
+  } catch (const std::bad_alloc&) {  // the page is sent only once drawn: nothing was printed
+    return showMessage({MessageKind::Ownerless, "Warning !", "Not enough memory to print the picture."});
+  }
+  switch (outcome) {
     case BackgroundWork::Outcome::Busy: showStatus(kBusyText); return;
     case BackgroundWork::Outcome::Cancelled: showStatus("Printing cancelled: nothing was printed."); return;
     case BackgroundWork::Outcome::Done: sayWhatThePictureLeftOut(); return;

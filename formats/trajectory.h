@@ -39,6 +39,8 @@ class Trajectory {
   static std::unique_ptr<Trajectory> fromBytes(std::string bytes, std::string name, FormatId format);
 
   FormatId format() const { return format_; }
+  /// The file's name as messages give it.
+  const std::string& name() const { return name_; }
   /// Frames found so far.
   std::size_t frameCount() const { return frameCount_.load(std::memory_order_acquire); }
   /// True once the scan reached the end of the file or a broken frame.

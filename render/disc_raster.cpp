@@ -142,34 +142,62 @@ struct TileDisc {
   PixelBox box;
 };
 
-// The discs of each tile, far first: a disc is listed in every tile its box meets. The
-// lists hold copies, read in order, rather than indices into the depth-ordered discs.
+// The discs of each tile, nearest first: a disc is listed in every tile its box meets,
+// up to the first disc that covers the whole tile (nothing behind it can show). The lists
+// hold copies, read in order, rather than indices into the depth-ordered discs. Offsets
+// are 64-bit: a large picture of large discs lists billions.
 struct TileLists {
   int columns = 0, rows = 0;
-  std::vector<std::uint32_t> start;  // per tile, into discs; one more at the end
+  std::vector<std::size_t> start;  // per tile, into discs; one more at the end
   std::unique_ptr<TileDisc[]> discs;
 };
 
-TileLists binDiscs(const Picture& p) {
+// True when every pixel of the tile's pixels x0..x1, y0..y1 lies wholly inside the disc:
+// the same sums as ExactCircle::coverage's test for a full pixel, at the farthest corner.
+bool coversTile(const TileDisc& d, int x0, int x1, int y0, int y1) {
+  const double fu = std::max(-(x0 - d.x), (x1 - d.x) + 1.0), fv = std::max(-(y0 - d.y), (y1 - d.y) + 1.0);
+  return fu * fu + fv * fv <= d.r * d.r;
+}
+
+// Calls list(tile, disc) for each tile a disc is listed in, nearest disc first.
+template <class List>
+void forEachListing(const Picture& p, int columns, int rows, const List& list) {
+  std::vector<std::uint8_t> covered(static_cast<std::size_t>(columns) * rows, 0);
+  std::vector<int> coveredInRow(static_cast<std::size_t>(rows), 0);
+  for (std::size_t i = p.discs.size(); i-- > 0;) {
+    const Disc& disc = p.discs[i];
+    const TileDisc d{disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height)};
+    const PixelBox& b = d.box;
+    for (int ty = b.y0 / kTile; b.x0 <= b.x1 && ty <= b.y1 / kTile; ++ty) {
+      if (coveredInRow[static_cast<std::size_t>(ty)] == columns) continue;
+      const int top = ty * kTile, bottom = std::min(top + kTile, p.height) - 1;
+      for (int tx = b.x0 / kTile; tx <= b.x1 / kTile; ++tx) {
+        const std::size_t tile =
+            static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx);
+        if (covered[tile]) continue;
+        list(tile, d);
+        const int left = tx * kTile, right = std::min(left + kTile, p.width) - 1;
+        if (coversTile(d, left, right, top, bottom)) {
+          covered[tile] = 1;
+          ++coveredInRow[static_cast<std::size_t>(ty)];
+        }
+      }
+    }
+  }
+}
+
+TileLists binDiscs(const Picture& p, std::uint64_t imageBytes) {
   TileLists t;
   t.columns = (p.width + kTile - 1) / kTile;
   t.rows = (p.height + kTile - 1) / kTile;
-  t.start.assign(static_cast<std::size_t>(t.columns) * t.rows + 1, 0);
-  for (std::size_t i = 0; i < p.discs.size(); ++i) {
-    const PixelBox b = discBox(p.discs[i], p.width, p.height);
-    for (int ty = b.y0 / kTile; b.x0 <= b.x1 && ty <= b.y1 / kTile; ++ty)
-      for (int tx = b.x0 / kTile; tx <= b.x1 / kTile; ++tx) ++t.start[static_cast<std::size_t>(ty) * t.columns + tx + 1];
-  }
+  t.start.assign(static_cast<std::size_t>(t.columns) * static_cast<std::size_t>(t.rows) + 1, 0);
+  forEachListing(p, t.columns, t.rows, [&](std::size_t tile, const TileDisc&) { ++t.start[tile + 1]; });
   for (std::size_t i = 1; i < t.start.size(); ++i) t.start[i] += t.start[i - 1];
+  const std::uint64_t bytes = imageBytes + t.start.back() * sizeof(TileDisc) + t.start.size() * sizeof(std::size_t);
+  if (bytes > kRasterMemoryCap) throw PictureTooLarge(bytes);
   t.discs = std::make_unique_for_overwrite<TileDisc[]>(t.start.back());
-  std::vector<std::uint32_t> next(t.start.begin(), t.start.end() - 1);
-  for (std::size_t i = 0; i < p.discs.size(); ++i) {
-    const Disc& d = p.discs[i];
-    const PixelBox b = discBox(d, p.width, p.height);
-    for (int ty = b.y0 / kTile; b.x0 <= b.x1 && ty <= b.y1 / kTile; ++ty)
-      for (int tx = b.x0 / kTile; tx <= b.x1 / kTile; ++tx)
-        t.discs[next[static_cast<std::size_t>(ty) * t.columns + tx]++] = {d.x, d.y, d.r, d.species, b};
-  }
+  std::vector<std::size_t> next(t.start.begin(), t.start.end() - 1);
+  forEachListing(p, t.columns, t.rows, [&](std::size_t tile, const TileDisc& d) { t.discs[next[tile]++] = d; });
   return t;
 }
 
@@ -312,22 +340,30 @@ double discPixelCoverage(double cx, double cy, double r, int x0, int y0) {
   return circle.coverage(x0, y0);
 }
 
+PictureTooLarge::PictureTooLarge(std::uint64_t needed) : bytes(needed) {}
+
+const char* PictureTooLarge::what() const noexcept { return "picture too large"; }
+
 PixelImage rasterisePicture(const Picture& p) {
   PixelImage image;
   if (p.width <= 0 || p.height <= 0) return image;
+  const std::uint64_t imageBytes =
+      static_cast<std::uint64_t>(p.width) * static_cast<std::uint64_t>(p.height) * (p.transparent ? 4u : 3u);
+  // The lists first: they tell whether the whole fits under the cap before the pixels
+  // take their share.
+  const TileLists tiles = binDiscs(p, imageBytes);
   image.width = p.width, image.height = p.height, image.alpha = p.transparent;
-  image.bytes.resize(static_cast<std::size_t>(p.width) * p.height * (image.alpha ? 4 : 3));
-  const TileLists tiles = binDiscs(p);
+  image.bytes.resize(static_cast<std::size_t>(imageBytes));
   const int tileCount = tiles.columns * tiles.rows;
   std::atomic<int> nextTile{0};
   auto work = [&] {
     TileCanvas canvas(p);
     for (int tile = nextTile++; tile < tileCount; tile = nextTile++) {
       canvas.begin(tile % tiles.columns * kTile, tile / tiles.columns * kTile);
-      // Nearest first: the lines from the last drawn, then the discs from the last drawn.
+      // Nearest first: the lines from the last drawn, then the discs as listed.
       for (std::size_t k = p.lines.size(); k-- > 0;) canvas.line(p.lines[k].from, p.lines[k].to, p.lines[k].colour);
       const std::size_t t = static_cast<std::size_t>(tile);
-      for (std::uint32_t i = tiles.start[t + 1]; i-- > tiles.start[t] && !canvas.full();) canvas.disc(tiles.discs[i]);
+      for (std::size_t i = tiles.start[t]; i < tiles.start[t + 1] && !canvas.full(); ++i) canvas.disc(tiles.discs[i]);
       canvas.finish(image);
     }
   };

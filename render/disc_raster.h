@@ -38,8 +38,22 @@ struct PixelImage {
   std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> bytes;
 };
 
+/// The most memory a picture's pixels and its lists of discs per tile may take together,
+/// in bytes (8 GiB): twice the largest picture's pixels (32768 x 32768 RGBA), and a third
+/// of the memory of a well-equipped workstation.
+inline constexpr std::uint64_t kRasterMemoryCap = std::uint64_t{8} << 30;
+
+/// Thrown by rasterisePicture, before it takes the memory, when a picture would need
+/// more than kRasterMemoryCap; a kind of std::bad_alloc, as running out of memory is.
+struct PictureTooLarge : std::bad_alloc {
+  explicit PictureTooLarge(std::uint64_t needed);
+  const char* what() const noexcept override;
+  std::uint64_t bytes;  ///< what the picture would need
+};
+
 /// The picture at its size. A transparent picture leaves clear what nothing covers
-/// (RGBA); otherwise that is white, as paper.
+/// (RGBA); otherwise that is white, as paper. Throws PictureTooLarge above the cap, and
+/// std::bad_alloc when the memory runs out.
 PixelImage rasterisePicture(const Picture& picture);
 
 /// The exact area of the pixel [x0, x0 + 1] x [y0, y0 + 1] inside the disc of radius r

@@ -1,5 +1,8 @@
 #include "render/picture_files.h"
 
+#include <new>
+
+#include "io/file_name.h"
 #include "io/safe_file_writer.h"
 #include "render/deflate.h"
 #include "render/disc_raster.h"
@@ -17,6 +20,12 @@ const char* kindName(PictureFileKind kind) {
     case PictureFileKind::Pdf: return "PDF";
   }
   return "";
+}
+
+// Bytes in GiB with one decimal, rounded up ("9.3"); the same in every locale.
+std::string gibibytes(std::uint64_t bytes) {
+  const std::uint64_t tenths = (bytes * 10 + (std::uint64_t{1} << 30) - 1) >> 30;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 }  // namespace
@@ -50,9 +59,22 @@ bool writePictureFile(PictureFileKind kind, const std::string& path, const Pictu
     warn(name + " File Open failed !");
     return false;
   }
-  const std::optional<std::string> bytes = pictureFileBytes(kind, in, options);
+  const std::string fileName(fileNameOf(path, PathSeparators::Slash));
+  const std::string noMemory = "Not enough memory to make the " + name + " File " + fileName + ".";
+  std::optional<std::string> bytes;
+  try {
+    bytes = pictureFileBytes(kind, in, options);
+  } catch (const PictureTooLarge& large) {
+    warn(name + " File " + fileName + " not made: the " + std::to_string(options.width) + " x " +
+         std::to_string(options.height) + " picture would take " + gibibytes(large.bytes) + " GiB, more than the " +
+         gibibytes(kRasterMemoryCap) + " GiB a picture may take.");
+    return false;
+  } catch (const std::bad_alloc&) {
+    warn(noMemory);
+    return false;
+  }
   if (!bytes) {
-    warn(name + " File could not be made (out of memory).");
+    warn(noMemory);
     return false;
   }
   file.write(*bytes);

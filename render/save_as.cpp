@@ -1,5 +1,7 @@
 #include "render/save_as.h"
 
+#include <new>
+
 #include "io/file_name.h"
 #include "render/emf_file.h"
 #include "render/hidden_atoms.h"
@@ -34,8 +36,9 @@ ExportKind exportKindForFileName(const std::string& fileName) {
   return ExportKind::Unknown;
 }
 
-bool saveAsByExtension(const std::string& path, const PictureInput& in, const ExportOptions& options,
-                       Messages& messages) {
+namespace {
+
+bool saveByKind(const std::string& path, const PictureInput& in, const ExportOptions& options, Messages& messages) {
   const ExportKind kind = exportKindForFileName(path);
   // The classic files draw from an input without the hidden atoms when asked.
   auto classic = [&](ClassicOutput output, auto write) {
@@ -65,6 +68,21 @@ bool saveAsByExtension(const std::string& path, const PictureInput& in, const Ex
       break;
   }
   return false;
+}
+
+}  // namespace
+
+bool saveAsByExtension(const std::string& path, const PictureInput& in, const ExportOptions& options,
+                       Messages& messages) {
+  // The writers hold the file beside its name until it is complete: running out of
+  // memory on the way leaves the file as it was.
+  try {
+    return saveByKind(path, in, options, messages);
+  } catch (const std::bad_alloc&) {
+    messages.push_back({MessageKind::ViewOwned, "Warning !",
+                        "Not enough memory to write " + std::string(fileNameOf(path, PathSeparators::Slash)) + "."});
+    return false;
+  }
 }
 
 bool saveAsByExtension(const std::string& path, const PictureInput& in, Messages& messages) {

@@ -23,7 +23,8 @@ struct ExportOptions {
   bool leaveOutHidden = false;
 };
 
-/// Writes path with the writer its extension names, as below, with the options.
+/// Writes path with the writer its extension names, as below, with the options. Running
+/// out of memory adds "Not enough memory to write NAME." and gives false.
 bool saveAsByExtension(const std::string& path, const PictureInput& in, const ExportOptions& options,
                        Messages& messages);
 

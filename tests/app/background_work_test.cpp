@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <new>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -236,6 +237,59 @@ TEST_F(BackgroundWorkTest, ACancelledPrintPrintsNothing) {
   // Not cancelled, the same print is made.
   send(ID_FILE_PRINT_DIRECT);
   EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// The work's thread runs out of memory: the command says so in a message box, and the
+// scene, title and files stay as they were; the window goes on.
+TEST_F(BackgroundWorkTest, RunningOutOfMemoryOnTheWorkThreadIsAMessageAndChangesNothing) {
+  const SceneState before = scene();
+  const std::string oldTitle = title();
+  const std::string picture = writeFile("picture.png", "the earlier picture");
+  QPrinter& printer = app->printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = dir.filePath("page.pdf");
+  printer.setOutputFileName(pdf);
+  platform.pngSizeAnswer = PngSizeRequest{};
+  struct Case {
+    const char* what;
+    std::string answer;  // the file dialog's answer, if one is asked
+    int command;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"an atom file", writeFile("next.dat", "0 0 0 Na\n1 0 0 Cl\n"), ID_FILE_OPEN,
+       "Not enough memory to read next.dat."},
+      {"a file of frames", writeFile("next.xyz", "2\nframe\nNa 0 0 0\nCl 1 0 0\n"), ID_FILE_OPEN,
+       "Not enough memory to read next.xyz."},
+      {"Save as PNG", picture, ID_EDIT_SAVE_AS, "Not enough memory to write picture.png."},
+      {"a print", "", ID_FILE_PRINT_DIRECT, "Not enough memory to print the picture."},
+  };
+  backgroundWork().beforeWork = [] { throw std::bad_alloc(); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.messages.clear();
+    if (!c.answer.empty()) platform.answerFile(c.answer);
+    send(c.command);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].caption, "Warning !");
+    EXPECT_EQ(platform.messages[0].text, c.text);
+    EXPECT_FALSE(backgroundWork().busy());
+    const SceneState& s = scene();
+    EXPECT_EQ(s.lastAtom, before.lastAtom);
+    EXPECT_EQ(s.atomX, before.atomX);
+    EXPECT_EQ(s.lastSpecies, before.lastSpecies);
+    EXPECT_EQ(s.centerX, before.centerX);
+    EXPECT_EQ(title(), oldTitle);
+  }
+  std::ifstream in(picture);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier picture");
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);  // four.xyz, next.*, picture.png
+  // With memory again, the same file opens.
+  backgroundWork().beforeWork = nullptr;
+  platform.answerFile(cases[0].answer);
+  send(ID_FILE_OPEN);
+  EXPECT_EQ(scene().lastAtom, 1);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 
+#include "render/parallel_parts.h"
 #include "render/picture.h"
 
 namespace {
@@ -132,6 +135,69 @@ TEST(DiscRasterTest, TransparentPicturesKeepAlpha) {
   EXPECT_GT(edge[3], 0);
   EXPECT_LT(edge[3], 255);
   EXPECT_EQ(edge[0], 0);  // the outline is black
+}
+
+// A wide picture under more discs than 32-bit offsets can list: each covers all of its
+// 2048 tiles, 2^21 + 1 of them make 2^32 + 2048 listings. Only the nearest covering disc
+// of a tile is listed, and the picture is that disc with a small one in front of it.
+TEST(DiscRasterTest, DiscsCoveringEveryTileOfAWidePictureAreDrawn) {
+  Picture p;
+  p.width = 32768, p.height = 64;
+  p.background = true;
+  p.backColour = rgbColour(0, 0, 0);
+  p.fill[0] = rgbColour(200, 30, 30), p.line[0] = rgbColour(0, 0, 90);
+  p.fill[1] = rgbColour(30, 200, 90), p.line[1] = rgbColour(10, 10, 10);
+  p.fill[2] = rgbColour(20, 20, 250), p.line[2] = rgbColour(10, 10, 10);
+  const std::size_t covering = (std::size_t{1} << 21) + 1;
+  p.discs.reserve(covering + 1);
+  for (std::size_t i = 0; i < covering; ++i)
+    p.discs.push_back({16384.0 + double(i % 7), 32.0, 40000.0 - double(i % 5), int(i), i + 1 == covering ? 1 : 0});
+  p.discs.push_back({100.0, 32.0, 20.0, int(covering), 2});
+  const PixelImage image = rasterisePicture(p);
+  ASSERT_EQ(image.bytes.size(), std::size_t{32768} * 64 * 3);
+  auto pixel = [&](int x, int y) {
+    const std::uint8_t* at = &image.bytes[(std::size_t(y) * 32768 + std::size_t(x)) * 3];
+    return std::array<int, 3>{at[0], at[1], at[2]};
+  };
+  const std::array<int, 3> nearestCovering{30, 200, 90}, inFront{20, 20, 250};
+  for (const auto& [x, y] : {std::pair{0, 0}, {32767, 63}, {16384, 32}, {31000, 5}, {130, 32}})
+    EXPECT_EQ(pixel(x, y), nearestCovering) << x << ", " << y;
+  EXPECT_EQ(pixel(100, 32), inFront);
+  EXPECT_EQ(pixel(85, 40), inFront);
+}
+
+// Discs whose edges cross every tile of a row without covering any: each is listed in
+// all 1024 tiles, and 200,000 of them would take 9.2 GiB of lists.
+TEST(DiscRasterTest, APictureAboveTheMemoryCapIsRefusedBeforeItTakesTheMemory) {
+  Picture p;
+  p.width = 32768, p.height = 32;
+  for (int i = 0; i < 200000; ++i) p.discs.push_back({16384.0, -1.0e7, 1.0e7 + 16.0 + i * 1e-5, i, 0});
+  try {
+    rasterisePicture(p);
+    FAIL() << "the picture was drawn";
+  } catch (const PictureTooLarge& large) {
+    EXPECT_GT(large.bytes, kRasterMemoryCap);
+    EXPECT_GT(large.bytes, std::uint64_t{200000} * 1024 * 40);
+  }
+}
+
+TEST(ParallelPartsTest, AThrowingPartReportsItsErrorAfterEveryPartHasEnded) {
+  for (const int thrower : {0, 1, 3}) {
+    SCOPED_TRACE(thrower);
+    std::atomic<int> ended{0};
+    try {
+      runInParts(4, [&](int k) {
+        if (k == thrower) throw std::runtime_error("part " + std::to_string(k));
+        ++ended;
+      });
+      FAIL() << "nothing was thrown";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), "part " + std::to_string(thrower));
+    }
+    EXPECT_EQ(ended.load(), 3);
+  }
+  // Several parts throw: one of their errors arrives, the program goes on.
+  EXPECT_THROW(runInParts(3, [](int) { throw std::bad_alloc(); }), std::bad_alloc);
 }
 
 }  // namespace
