@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "formats/format_registry.h"
 #include "frame_reading.h"
 #include "tests/support/reference_frames.h"
@@ -14,6 +17,7 @@ struct Fixture {
   const char* file;
   FormatId format;  // what detection must find
   bool ordered;     // atoms in the reference's order
+  std::vector<std::string> notices = {};
 };
 
 TEST(ReferenceFixtures, ReadAsTheWritingProgramsReadThem) {
@@ -39,8 +43,8 @@ TEST(ReferenceFixtures, ReadAsTheWritingProgramsReadThem) {
       {"rutile_p1.cif", FormatId::Cif, false},
       {"rutile_symops.cif", FormatId::Cif, false},
       {"monoclinic_hm.cif", FormatId::Cif, false},
-      {"peptide.pdb", FormatId::Pdb, true},
-      {"peptide.cif", FormatId::Cif, true},
+      {"peptide.pdb", FormatId::Pdb, true, {"Notice !: peptide.pdb (PDB): 2 models; the first was read."}},
+      {"peptide.cif", FormatId::Cif, true, {"Notice !: peptide.cif (CIF): 2 models; the first was read."}},
       {"water_noelements.pdb", FormatId::Pdb, true},
   };
   for (const Fixture& fixture : fixtures) {
@@ -49,7 +53,7 @@ TEST(ReferenceFixtures, ReadAsTheWritingProgramsReadThem) {
     EXPECT_EQ(detectFileFormat(path), fixture.format);
     const std::vector<RefFrame> reference = loadReference(path + ".ref");
     const ReadOutcome read = readFileAll(path, fixture.format);
-    EXPECT_TRUE(read.messages.empty()) << read.messages.front();
+    EXPECT_EQ(read.messages, fixture.notices);
     ASSERT_EQ(read.frames.size(), reference.size());
     for (std::size_t f = 0; f < reference.size(); ++f) {
       SCOPED_TRACE("frame " + std::to_string(f + 1));
