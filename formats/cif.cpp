@@ -20,15 +20,34 @@ namespace {
 
 constexpr double kSamePlace = 0.4;  // Å: sites closer than this are one atom
 
-// "z+.5" as "z+0.5": gemmi's parser wants a digit before the point.
-std::string withLeadingZeros(const std::string& text) {
+// Decimal numbers in a symmetry operation ("z+.5", "x+0.25", "y+0.3333") as the
+// fractions of 24ths gemmi's parser takes ("z+12/24"); a decimal farther than 0.001
+// from every such fraction is left as written, for gemmi to refuse.
+std::string withFractions(const std::string& text) {
   std::string out;
-  out.reserve(text.size() + 4);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool digitBefore = i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9';
-    const bool digitAfter = i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
-    if (text[i] == '.' && !digitBefore && digitAfter) out += '0';
-    out += text[i];
+  out.reserve(text.size() + 8);
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 0; i < text.size();) {
+    const bool starts = (isDigit(text[i]) || text[i] == '.') && (i == 0 || (!isDigit(text[i - 1]) && text[i - 1] != '/'));
+    if (!starts) {
+      out += text[i++];
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && (isDigit(text[end]) || text[end] == '.')) ++end;
+    const std::string number = text.substr(i, end - i);
+    double value = 0;
+    if (number.find('.') != std::string::npos && parseReal(number, value) && value < 100.0) {
+      const double twentyFourths = value * 24.0;
+      const double whole = std::round(twentyFourths);
+      if (std::abs(twentyFourths - whole) < 0.024) {
+        out += std::to_string(static_cast<int>(whole)) + "/24";
+        i = end;
+        continue;
+      }
+    }
+    out += number;
+    i = end;
   }
   return out;
 }
@@ -48,7 +67,7 @@ bool setImagesFromList(gemmi::cif::Block& block, gemmi::UnitCell& cell, std::str
     cell.images.clear();
     for (const std::string& text : column) {
       const std::string written = gemmi::cif::as_string(text);
-      const std::string op_text = withLeadingZeros(written);
+      const std::string op_text = withFractions(written);
       std::size_t digitRun = 0;
       for (const char c : op_text) {
         digitRun = c >= '0' && c <= '9' ? digitRun + 1 : 0;

@@ -46,6 +46,21 @@ TEST(ReferenceFixtures, ReadAsTheWritingProgramsReadThem) {
       {"peptide.pdb", FormatId::Pdb, true, {"Notice !: peptide.pdb (PDB): 2 models; the first was read."}},
       {"peptide.cif", FormatId::Cif, true, {"Notice !: peptide.cif (CIF): 2 models; the first was read."}},
       {"water_noelements.pdb", FormatId::Pdb, true},
+      // Files of other programs (and in their layouts) that lost atoms, species or cells.
+      {"slab_ase.pdb", FormatId::Pdb, true},
+      {"cu_ase.pdb", FormatId::Pdb, true},
+      {"water_wrap.pdb", FormatId::Pdb, true},
+      {"ethane_obabel.pdb", FormatId::Pdb, true},
+      {"waters_restart.pdb", FormatId::Pdb, true},
+      {"old_style.pdb", FormatId::Pdb, true},
+      {"helix_amber.pdb", FormatId::Pdb, true},
+      {"ions.gro", FormatId::Gro, true},
+      {"blank_box.gro", FormatId::Gro, true,
+       {"Notice !: blank_box.gro (GRO), frame 1, line 6: the box line is blank; the frame has no cell."}},
+      {"rocksalt_labels.cif", FormatId::Cif, false},
+      {"hcp_half.cif", FormatId::Cif, false},
+      {"li_ase.cif", FormatId::Cif, false},
+      {"POSCAR_W", FormatId::Poscar, true},
   };
   for (const Fixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.file);
