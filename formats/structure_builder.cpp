@@ -7,23 +7,43 @@
 StructureBuilder::StructureBuilder(Frame& frame, AtomNameColumns columns)
     : frame_(frame), builder_(frame), columns_(columns) {}
 
-std::uint32_t StructureBuilder::nameIndex(std::string_view name) {
-  key_.assign(name);
-  auto [it, added] = names_.try_emplace(key_, static_cast<std::uint32_t>(frame_.identity.nameTable.size()));
-  if (added) frame_.identity.nameTable.push_back(key_);
+std::uint32_t StructureBuilder::intern(Interned& map, std::string_view text, std::vector<std::string>* table) {
+  // Names repeat in short cycles (OW HW1 HW2, N CA C O): the last few are compared first.
+  for (const Recent& recent : recent_)
+    if (recent.map == &map && recent.text == text) return recent.id;
+  const std::uint32_t id = lookUp(map, text, table);
+  Recent& slot = recent_[nextRecent_++ % kRecent];
+  slot.map = &map;
+  slot.text.assign(text);
+  slot.id = id;
+  return id;
+}
+
+std::uint32_t StructureBuilder::lookUp(Interned& map, std::string_view text, std::vector<std::string>* table) {
+  key_.assign(text);
+  auto [it, added] = map.try_emplace(key_, static_cast<std::uint32_t>(map.size()));
+  if (added && table) table->push_back(key_);
   return it->second;
 }
 
-std::string_view StructureBuilder::speciesOf(const StructureAtom& atom) {
-  if (!atom.element.empty()) {
-    if (const std::string_view symbol = elementSymbolAnyCase(atom.element); !symbol.empty()) return symbol;
-    if (atom.element == "D" || atom.element == "d") return "D";  // deuterium
+std::string_view StructureBuilder::speciesOf(const StructureAtom& atom, std::uint32_t nameColumnsId) {
+  // The rules read tables; a file holds few distinct elements, residue and atom names,
+  // so each combination is looked up once.
+  if (!atom.element.empty() && atom.element.size() <= 2) {
+    const std::uint64_t key = std::uint64_t{1} << 63 | static_cast<unsigned char>(atom.element[0]) << 8 |
+                              static_cast<unsigned char>(atom.element.size() > 1 ? atom.element[1] : ' ');
+    auto [it, added] = species_.try_emplace(key);
+    if (added) {
+      it->second = elementSymbolAnyCase(atom.element);
+      if (atom.element == "D" || atom.element == "d") it->second = "D";  // deuterium
+    }
+    if (!it->second.empty()) return it->second;
   }
-  // The rule reads a few tables; a file holds few distinct residue and atom names.
-  key_.assign(atom.residueName);
-  key_ += '\n';
-  key_ += atom.nameColumns;
-  auto [it, added] = species_.try_emplace(key_);
+  const std::uint64_t key = std::uint64_t{residueNameId_} << 32 | nameColumnsId;
+  if (key == lastSpeciesKey_) return *lastSpecies_;
+  auto [it, added] = species_.try_emplace(key);
+  lastSpeciesKey_ = key;
+  lastSpecies_ = &it->second;
   if (added) {
     const std::string_view element = elementOfAtom(atom.residueName, atom.nameColumns, columns_);
     it->second = !element.empty() ? std::string(element) : !atom.name.empty() ? std::string(atom.name) : "X";
@@ -53,14 +73,7 @@ bool StructureBuilder::add(const StructureAtom& atom) {
     if (groupAltloc_ == ' ') groupAltloc_ = atom.altloc;
     if (atom.altloc != groupAltloc_) return true;  // another conformation
   }
-  if (!builder_.add(atom.x, atom.y, atom.z, speciesOf(atom))) return false;
   AtomIdentity& identity = frame_.identity;
-  if (atom.serial && everySerial_) {
-    identity.ids.push_back(*atom.serial);
-  } else {
-    everySerial_ = false;
-  }
-  identity.atomNames.push_back(nameIndex(atom.name));
   const bool sameResidue = inResidue_ && sameGroup && atom.residueName == residueName_ &&
                            atom.residueNumber == residueNumber_ && atom.insertion == insertion_ &&
                            atom.chain == chain_;
@@ -70,8 +83,18 @@ bool StructureBuilder::add(const StructureAtom& atom) {
     residueNumber_ = atom.residueNumber;
     insertion_.assign(atom.insertion);
     chain_.assign(atom.chain);
+    residueNameId_ = intern(residueNames_, atom.residueName, nullptr);
     identity.residueTable.push_back({residueName_, residueNumber_, chain_});
   }
+  const std::uint32_t nameId = intern(names_, atom.name, &identity.nameTable);
+  const std::uint32_t columnsId = atom.nameColumns == atom.name ? nameId : intern(nameColumns_, atom.nameColumns, nullptr) | 1u << 31;
+  if (!builder_.add(atom.x, atom.y, atom.z, speciesOf(atom, columnsId))) return false;
+  if (atom.serial && everySerial_) {
+    identity.ids.push_back(*atom.serial);
+  } else {
+    everySerial_ = false;
+  }
+  identity.atomNames.push_back(nameId);
   identity.residues.push_back(static_cast<std::uint32_t>(identity.residueTable.size() - 1));
   return true;
 }

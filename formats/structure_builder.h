@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "formats/atom_species.h"
 #include "formats/frame_builder.h"
@@ -48,15 +49,31 @@ class StructureBuilder {
   void finish();
 
  private:
-  std::string_view speciesOf(const StructureAtom& atom);
-  std::uint32_t nameIndex(std::string_view name);
+  using Interned = std::unordered_map<std::string, std::uint32_t>;
+  /// The number of text in map (numbered in order of first use), appended to table when new.
+  std::uint32_t intern(Interned& map, std::string_view text, std::vector<std::string>* table);
+  std::uint32_t lookUp(Interned& map, std::string_view text, std::vector<std::string>* table);
+  std::string_view speciesOf(const StructureAtom& atom, std::uint32_t nameColumnsId);
+
+  struct Recent {
+    const Interned* map = nullptr;
+    std::string text;
+    std::uint32_t id = 0;
+  };
+  static constexpr std::size_t kRecent = 8;
 
   Frame& frame_;
   FrameBuilder builder_;
   AtomNameColumns columns_;
   bool everySerial_ = true;
-  std::unordered_map<std::string, std::uint32_t> names_;
-  std::unordered_map<std::string, std::string> species_;  // by residue, name and element
+  Interned names_, nameColumns_, residueNames_;
+  std::uint32_t residueNameId_ = 0;
+  // By element (top bit set), or by residue name and name columns: the species.
+  std::unordered_map<std::uint64_t, std::string> species_;
+  std::uint64_t lastSpeciesKey_ = ~std::uint64_t{0};
+  const std::string* lastSpecies_ = nullptr;
+  Recent recent_[kRecent];
+  std::size_t nextRecent_ = 0;
   // The residue of the last atom kept, and the first alternate location seen in the
   // residue's number, insertion code and chain (whatever its name: a residue can have
   // another name in another conformation).
