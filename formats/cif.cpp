@@ -190,7 +190,8 @@ std::optional<FormatError> readSmallMolecule(gemmi::cif::Block& block, Frame& fr
   gemmi::SmallStructure small = gemmi::make_small_structure_from_block(block);
   const gemmi::UnitCell& cell = small.cell;
   const std::uint64_t cellLine = lineOf(block.find_values("_cell_length_a").item());
-  const std::uint64_t sitesLine = lineOf(block.find_values("_atom_site_label").item());
+  std::uint64_t sitesLine = lineOf(block.find_values("_atom_site_label").item());
+  if (sitesLine == 0) sitesLine = lineOf(block.find_values("_atom_site_fract_x").item());
   if (!isProperCell(cell))
     return FormatError{cellLine ? cellLine : sitesLine,
                        "expected a unit cell of lengths above 0 and angles that close (_cell_length_a ... "
@@ -210,7 +211,10 @@ std::optional<FormatError> readSmallMolecule(gemmi::cif::Block& block, Frame& fr
   // labels that land on the same place count as one atom (the first one listed).
   FrameBuilder builder(frame);
   SiteGrid placed(small.cell);
+  AtomIdentity& identity = frame.identity;  // each atom named by its site's label
   for (const gemmi::SmallStructure::Site& site : small.sites) {
+    identity.nameTable.push_back(site.label);
+    const auto labelIndex = static_cast<std::uint32_t>(identity.nameTable.size() - 1);
     std::string_view label = site.element.name();
     if (site.element == gemmi::El::X) label = site.type_symbol.empty() ? site.label : site.type_symbol;
     for (std::size_t k = 0; k <= small.cell.images.size(); ++k) {
@@ -220,6 +224,7 @@ std::optional<FormatError> readSmallMolecule(gemmi::cif::Block& block, Frame& fr
       const gemmi::Position p = small.cell.orthogonalize(f);
       if (!builder.add(p.x, p.y, p.z, label))
         return FormatError{sitesLine, std::string(kOutOfRange) + " at site " + site.label};
+      identity.atomNames.push_back(labelIndex);
     }
   }
   frame.cell = cellFromGemmi(small.cell);

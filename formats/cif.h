@@ -12,7 +12,8 @@
 //    coordinates wrapped into [0, 1), and every place counted once: an image closer than
 //    0.4 Å (minimum image in the cell) to one already placed, of the same site or of a
 //    site listed under another label, is the same atom (the first one listed is kept).
-//    Species: the element of the type symbol (charges dropped), else the site's label.
+//    Species: the element of the type symbol (charges dropped), else the site's label;
+//    each atom keeps its site's label as its name.
 // Messages give the line of the item concerned (the loop's first line for a value in
 // a loop). Bytes outside printable ASCII (in CIF 2.0 text values only) become "?"
 // before gemmi reads the file; integers beyond the range of int and symmetry

@@ -65,6 +65,20 @@ TEST(Structures, IdentityOfEveryAtomAsTheFileGivesIt) {
     EXPECT_EQ(frame->identity.residues, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 3, 3}));
   }
 
+  // Serials and residue numbers beyond 5 and 4 digits in hybrid-36.
+  const ReadOutcome wide = readAll(
+      "ATOM  A0000  OW  SOL  A000       1.000   2.000   3.000  1.00  0.00           O\n"
+      "ATOM  A0001  HW1 SOL  A000       1.000   2.000   3.000  1.00  0.00           H\n",
+      "x.pdb", FormatId::Pdb);
+  ASSERT_EQ(wide.frames.size(), 1u);
+  EXPECT_EQ(wide.frames[0].identity.ids, (std::vector<std::int64_t>{100000, 100001}));
+  EXPECT_EQ(residueTable(wide.frames[0]), std::vector<std::string>{"SOL 10000"});
+
+  // CIF: each atom named by its site's label, images and sites of two labels once.
+  const Frame rocksalt = readOne(fixture("rocksalt_labels.cif"), FormatId::Cif);
+  ASSERT_EQ(rocksalt.atomCount(), 8u);
+  EXPECT_EQ(atomNames(rocksalt), (std::vector<std::string>{"Na1", "Na1", "Na1", "Na1", "Cl1", "Cl1", "Cl1", "Cl1"}));
+
   // GRO: atom numbers, names and residues; ions are their elements.
   const Frame ions = readOne(fixture("ions.gro"), FormatId::Gro);
   ASSERT_EQ(ions.atomCount(), 94u);
