@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 FormatError errorFromGemmi(const std::string& message) {
   std::size_t start = 0;
   if (message.rfind(':', 0) == 0) {

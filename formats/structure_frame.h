@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the readers that go through gemmi (PDB, CIF, mmCIF): cells, messages, text.
+// Helpers of the PDB and CIF readers: gemmi's cells and messages, text made safe for it.
 
 #include <cstdint>
 #include <optional>
