@@ -42,11 +42,11 @@ std::string_view withoutCharge(std::string_view name) {
 // The element of an ion's name (upper case, without charge), empty when none.
 std::string_view ionElement(std::string_view name) {
   static constexpr std::string_view kCharmm[][2] = {{"SOD", "Na"}, {"POT", "K"},  {"CLA", "Cl"}, {"CAL", "Ca"},
-                                                     {"CES", "Cs"}, {"LIT", "Li"}, {"RUB", "Rb"}, {"BAR", "Ba"}};
+                                                    {"CES", "Cs"}, {"LIT", "Li"}, {"RUB", "Rb"}, {"BAR", "Ba"}};
   for (const auto& entry : kCharmm)
     if (name == entry[0]) return entry[1];
-  if (isOneOf(name, {"F", "CL", "BR", "I", "LI", "NA", "K", "RB", "CS", "MG", "CA", "SR", "BA", "MN", "FE", "CO",
-                     "NI", "CU", "ZN", "CD", "HG", "AG", "PB"}))
+  if (isOneOf(name, {"F",  "CL", "BR", "I",  "LI", "NA", "K",  "RB", "CS", "MG", "CA", "SR",
+                     "BA", "MN", "FE", "CO", "NI", "CU", "ZN", "CD", "HG", "AG", "PB"}))
     return elementSymbolAnyCase(name);
   return {};
 }
@@ -64,9 +64,9 @@ std::string_view ionOf(std::string_view residue, std::string_view atom) {
 
 bool isProtein(std::string_view name) {
   auto aminoAcid = [](std::string_view n) {
-    return isOneOf(n, {"ALA", "ARG", "ASN", "ASP", "CYS", "GLN", "GLU", "GLY", "HIS", "ILE", "LEU", "LYS", "MET",
-                       "PHE", "PRO", "SER", "THR", "TRP", "TYR", "VAL", "ASX", "GLX", "PYL", "HID", "HIE", "HIP",
-                       "HSD", "HSE", "HSP", "CYX", "CYM", "ASH", "GLH", "LYN", "HYP"});
+    return isOneOf(n, {"ALA", "ARG", "ASN", "ASP", "CYS", "GLN", "GLU", "GLY", "HIS", "ILE", "LEU", "LYS",
+                       "MET", "PHE", "PRO", "SER", "THR", "TRP", "TYR", "VAL", "ASX", "GLX", "PYL", "HID",
+                       "HIE", "HIP", "HSD", "HSE", "HSP", "CYX", "CYM", "ASH", "GLH", "LYN", "HYP"});
   };
   if (aminoAcid(name) || isOneOf(name, {"ACE", "NME", "NMA", "NH2"})) return true;
   return name.size() == 4 && (name[0] == 'N' || name[0] == 'C') && aminoAcid(name.substr(1));
@@ -117,8 +117,7 @@ std::string_view alignedElement(std::string_view name4) {
   if (!isLetter(c[1])) return oneLetterElement(c[0]);
   if (upper(c[0]) == 'H' && trimmed(name4).size() >= 3) return "H";
   const char two[2] = {c[0], c[1]};
-  if (const std::string_view element = elementSymbolAnyCase(std::string_view(two, 2)); !element.empty())
-    return element;
+  if (const std::string_view element = elementSymbolAnyCase(std::string_view(two, 2)); !element.empty()) return element;
   return oneLetterElement(c[0]);
 }
 

@@ -57,14 +57,14 @@ std::optional<std::int64_t> readInteger(std::string_view field) {
 
 std::optional<FormatError> readCoordinates(std::string_view line, std::uint64_t number, StructureAtom& atom) {
   if (line.size() < kCoordinates + 24)
-    return FormatError{number, "expected coordinates in columns 31-54, found " + std::to_string(line.size()) +
-                                   " columns"};
+    return FormatError{number,
+                       "expected coordinates in columns 31-54, found " + std::to_string(line.size()) + " columns"};
   double* p[3] = {&atom.x, &atom.y, &atom.z};
   for (std::size_t k = 0; k < 3; ++k) {
     const std::string_view field = trimBlanks(line.substr(kCoordinates + 8 * k, 8));
     if (!parseReal(field, *p[k]))
-      return FormatError{number, "expected a number in " + columnRange(kCoordinates + 8 * k + 1, 8) + ", found " +
-                                     quotedField(field)};
+      return FormatError{
+          number, "expected a number in " + columnRange(kCoordinates + 8 * k + 1, 8) + ", found " + quotedField(field)};
   }
   return std::nullopt;
 }
@@ -104,9 +104,9 @@ StructureAtom atomOf(std::string_view line) {
 std::optional<FormatError> readPdb(std::string bytes, Frame& frame) {
   replaceNonText(bytes);
   StructureBuilder builder(frame, AtomNameColumns::Pdb);
-  bool reading = true;     // within the first model
+  bool reading = true;  // within the first model
   bool cellSeen = false;
-  bool inModel = false;    // atoms seen since the last MODEL, ENDMDL or END
+  bool inModel = false;  // atoms seen since the last MODEL, ENDMDL or END
   std::uint64_t models = 0;
   std::uint64_t number = 0;
   std::size_t start = 0;
@@ -137,7 +137,8 @@ std::optional<FormatError> readPdb(std::string bytes, Frame& frame) {
         frame.clear();
         return error;
       }
-    } else if (isRecord(line, "MODE") || isRecord(line, "ENDM") || (isRecord(line, "END") && trimBlanks(line).size() == 3)) {
+    } else if (isRecord(line, "MODE") || isRecord(line, "ENDM") ||
+               (isRecord(line, "END") && trimBlanks(line).size() == 3)) {
       if (inModel && builder.count() > 0) reading = false;
       inModel = false;
     }

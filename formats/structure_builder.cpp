@@ -60,8 +60,8 @@ void StructureBuilder::reserve(std::uint64_t atoms, std::uint64_t cap) {
 }
 
 bool StructureBuilder::add(const StructureAtom& atom) {
-  const bool sameGroup = inGroup_ && atom.residueNumber == groupNumber_ && atom.insertion == groupInsertion_ &&
-                         atom.chain == groupChain_;
+  const bool sameGroup =
+      inGroup_ && atom.residueNumber == groupNumber_ && atom.insertion == groupInsertion_ && atom.chain == groupChain_;
   if (!sameGroup) {
     inGroup_ = true;
     groupNumber_ = atom.residueNumber;
@@ -75,8 +75,7 @@ bool StructureBuilder::add(const StructureAtom& atom) {
   }
   AtomIdentity& identity = frame_.identity;
   const bool sameResidue = inResidue_ && sameGroup && atom.residueName == residueName_ &&
-                           atom.residueNumber == residueNumber_ && atom.insertion == insertion_ &&
-                           atom.chain == chain_;
+                           atom.residueNumber == residueNumber_ && atom.insertion == insertion_ && atom.chain == chain_;
   if (!sameResidue) {
     inResidue_ = true;
     residueName_.assign(atom.residueName);
@@ -87,7 +86,8 @@ bool StructureBuilder::add(const StructureAtom& atom) {
     identity.residueTable.push_back({residueName_, residueNumber_, chain_});
   }
   const std::uint32_t nameId = intern(names_, atom.name, &identity.nameTable);
-  const std::uint32_t columnsId = atom.nameColumns == atom.name ? nameId : intern(nameColumns_, atom.nameColumns, nullptr) | 1u << 31;
+  const std::uint32_t columnsId =
+      atom.nameColumns == atom.name ? nameId : intern(nameColumns_, atom.nameColumns, nullptr) | 1u << 31;
   if (!builder_.add(atom.x, atom.y, atom.z, speciesOf(atom, columnsId))) return false;
   if (atom.serial && everySerial_) {
     identity.ids.push_back(*atom.serial);
@@ -102,4 +102,3 @@ bool StructureBuilder::add(const StructureAtom& atom) {
 void StructureBuilder::finish() {
   if (!everySerial_) frame_.identity.ids.clear();
 }
-

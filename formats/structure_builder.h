@@ -29,9 +29,9 @@ struct StructureAtom {
   char altloc = ' ';             ///< ' ' when none
   std::string_view residueName;
   std::int64_t residueNumber = 0;
-  std::string_view insertion;    ///< insertion code
+  std::string_view insertion;  ///< insertion code
   std::string_view chain;
-  std::string_view element;      ///< element symbol, empty when the file gives none
+  std::string_view element;  ///< element symbol, empty when the file gives none
 };
 
 class StructureBuilder {
@@ -86,4 +86,3 @@ class StructureBuilder {
   char groupAltloc_ = ' ';
   std::string key_;
 };
-
