@@ -41,6 +41,17 @@ std::string_view elementSymbol(long long z) {
   return kSymbols[static_cast<std::size_t>(z)];
 }
 
+std::string_view elementSymbolAnyCase(std::string_view text) {
+  if (text.empty() || text.size() > 2) return {};
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  const char proper[2] = {upper(text[0]), text.size() > 1 ? lower(text[1]) : '\0'};
+  const std::string_view wanted(proper, text.size());
+  for (std::size_t z = 1; z < kSymbols.size(); ++z)
+    if (kSymbols[z] == wanted) return kSymbols[z];
+  return {};
+}
+
 std::string_view gromacsElementGuess(std::string_view name) {
   if (name.empty()) return {};
   if (name.size() <= 2 || !isDigit(name[2])) {

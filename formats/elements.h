@@ -6,6 +6,10 @@
 /// Symbol of atomic number z (1 to 118), "X" for 0, empty otherwise.
 std::string_view elementSymbol(long long z);
 
+/// The symbol of the element of 1 to 118 written as text in any letter case ("CL", "cl"
+/// and "Cl" give "Cl"), empty when none.
+std::string_view elementSymbolAnyCase(std::string_view text);
+
 /// The element symbol GROMACS guesses for an atom name (as its tools do for PDB atom
 /// names without an element column), or empty when it finds none. Matching is
 /// case-sensitive against the symbols of elements 1 to 109: the first two characters

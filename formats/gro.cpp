@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/elements.h"
 #include "formats/frame_builder.h"
+#include "formats/structure_builder.h"
 #include "formats/text_fields.h"
 
 namespace {
@@ -54,6 +54,10 @@ std::string columnRange(std::size_t start, std::size_t width) {
 }
 
 std::optional<FormatError> readBox(const LineReader& in, std::string_view line, Frame& frame) {
+  if (isBlankLine(line)) {
+    frame.notices.push_back({in.lineNumber(), "the box line is blank; the frame has no cell"});
+    return std::nullopt;
+  }
   std::vector<std::string_view> fields;
   splitFields(line, fields);
   if (fields.size() != 3 && fields.size() != 9)
@@ -99,7 +103,7 @@ ScanResult scanGroFrame(LineReader& in) {
 }
 
 std::optional<FormatError> readGroFrame(LineReader& in, Frame& frame) {
-  FrameBuilder builder(frame);
+  StructureBuilder builder(frame, AtomNameColumns::Free);
   std::uint64_t count = 0;
   FormatError error;
   switch (readStart(in, count, error)) {
@@ -133,11 +137,19 @@ std::optional<FormatError> readGroFrame(LineReader& in, Frame& frame) {
                            "expected a number in " + columnRange(start, width) + ", found " + quotedField(field)};
       p[k] *= kAngstromPerNm;
     }
-    const std::string_view name = trimBlanks(line.substr(10, 5));
-    const std::string_view element = gromacsElementGuess(name);
-    if (!builder.add(p[0], p[1], p[2], !element.empty() ? element : !name.empty() ? name : std::string_view("X")))
-      return FormatError{in.lineNumber(), kOutOfRange};
+    StructureAtom atom;
+    atom.x = p[0];
+    atom.y = p[1];
+    atom.z = p[2];
+    long long number = 0;
+    if (parseInteger(trimBlanks(line.substr(0, 5)), number)) atom.residueNumber = number;
+    atom.residueName = trimBlanks(line.substr(5, 5));
+    atom.name = trimBlanks(line.substr(10, 5));
+    atom.nameColumns = atom.name;
+    if (parseInteger(trimBlanks(line.substr(15, 5)), number)) atom.serial = number;
+    if (!builder.add(atom)) return FormatError{in.lineNumber(), kOutOfRange};
   }
+  builder.finish();
   if (!in.next(line)) return missingLine(in, "expected the box line");
   return readBox(in, line, frame);
 }

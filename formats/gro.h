@@ -7,9 +7,12 @@
 // as GROMACS reads it; velocities may follow); last the box line: 3 numbers (v1x v2y
 // v3z) or 9 (v1x v2y v3z v1y v1z v2x v2z v3x v3y), in nm. Frames follow each other;
 // blank lines at the end of the file are accepted.
-// Positions and the box are converted to Å (times 10); an all-zero box means no cell.
-// Species: the element GROMACS guesses from the atom name (elements.h), or the atom
-// name itself when it guesses none.
+// Positions and the box are converted to Å (times 10); an all-zero box means no cell,
+// and so does a blank box line (as ASE writes a molecule), with a notice.
+// Species: from the atom and residue names (atom_species.h: ions such as NA and CL in
+// their own residues, the atoms of proteins, nucleic acids and water, else the element
+// GROMACS guesses), or the atom name itself when none is found. Each atom keeps its
+// number, name and residue (structure_builder.h).
 
 #include <optional>
 

@@ -2,10 +2,6 @@
 
 #include <cmath>
 
-#include <gemmi/modify.hpp>
-
-#include "formats/frame_builder.h"
-
 FormatError errorFromGemmi(const std::string& message) {
   std::size_t start = 0;
   if (message.rfind(':', 0) == 0) {
@@ -52,32 +48,16 @@ bool isProperCell(const gemmi::UnitCell& cell) {
   return true;
 }
 
-std::optional<FormatError> frameFromStructure(gemmi::Structure& structure, Frame& frame) {
-  FrameBuilder builder(frame);
-  if (structure.models.empty()) return FormatError{0, "expected atoms, found none"};
-  gemmi::Model& model = structure.models.front();
-  gemmi::remove_alternative_conformations(model);
-  std::size_t number = 0;
-  for (const gemmi::Chain& chain : model.chains)
-    for (const gemmi::Residue& residue : chain.residues)
-      for (const gemmi::Atom& atom : residue.atoms) {
-        ++number;
-        const gemmi::Position& p = atom.pos;
-        std::string_view label = atom.element.name();
-        if (atom.element == gemmi::El::X && !atom.name.empty()) label = atom.name;
-        if (!builder.add(p.x, p.y, p.z, label))
-          return FormatError{0, "expected the coordinates of atom " + std::to_string(number) + " (" + atom.name +
-                                    ") as numbers"};
-      }
-  if (number == 0) return FormatError{0, "expected atoms, found none"};
-  const gemmi::UnitCell& cell = structure.cell;
-  const bool zeroCell = cell.a == 0.0 && cell.b == 0.0 && cell.c == 0.0;
-  if (cell.is_crystal() && !zeroCell) {
-    if (!isProperCell(cell)) {
-      frame.clear();
-      return FormatError{0, "expected a unit cell of lengths above 0 and angles that close (CRYST1 or _cell)"};
-    }
-    frame.cell = cellFromGemmi(cell);
-  }
+std::optional<FormatError> setStructureCell(const double (&p)[6], std::uint64_t line, const char* where,
+                                            Frame& frame) {
+  for (const double value : p)
+    if (!std::isfinite(value)) return FormatError{line, std::string("expected the numbers of a unit cell in ") + where};
+  const gemmi::UnitCell cell(p[0], p[1], p[2], p[3], p[4], p[5]);
+  const bool zeroCell = p[0] == 0.0 && p[1] == 0.0 && p[2] == 0.0;
+  if (!cell.is_crystal() || zeroCell) return std::nullopt;
+  if (!isProperCell(cell))
+    return FormatError{line, std::string("expected a unit cell of lengths above 0 and angles that close (") + where +
+                                 ")"};
+  frame.cell = cellFromGemmi(cell);
   return std::nullopt;
 }

@@ -1,19 +1,20 @@
 #pragma once
-// A gemmi Structure (from PDB or mmCIF) as a Frame: the atoms of the first model,
-// alternate locations reduced to the first, hydrogens kept, species from the element
-// (gemmi infers it from the atom name when the file has no element column), the cell
-// when the structure is a crystal (CRYST1 or _cell; a 1 x 1 x 1 cell and one of zero
-// lengths mean none; any other cell that is not proper is refused).
+// Helpers of the PDB and CIF readers: gemmi's cells and messages, text made safe for it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include <gemmi/model.hpp>
+#include <gemmi/unitcell.hpp>
 
 #include "formats/format_error.h"
 #include "model/frame.h"
 
-std::optional<FormatError> frameFromStructure(gemmi::Structure& structure, Frame& frame);
+/// Sets the frame's cell from lengths and angles (degrees) as a structure gives them:
+/// none for a 1 x 1 x 1 cell, one of zero lengths or a zero gamma (placeholders); an
+/// error at line (naming where, "CRYST1") for any other cell that is not proper.
+std::optional<FormatError> setStructureCell(const double (&parameters)[6], std::uint64_t line, const char* where,
+                                            Frame& frame);
 
 /// gemmi's message as an error: its line (":12:3: text" from the CIF parser, "Problem in
 /// line 12: text" from the PDB reader) taken out of the text.

@@ -144,7 +144,15 @@ bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages, 
   } else {
     error = readWhole(*readStream_, frame);
   }
-  if (!error) return true;
+  if (!error) {
+    for (const ReaderNotice& notice : frame.notices) {
+      Message said = refusal(index + 1, {notice.line, notice.text});
+      said.caption = "Notice !";
+      messages.push_back(std::move(said));
+    }
+    frame.notices.clear();
+    return true;
+  }
   frame.clear();
   messages.push_back(refusal(index + 1, *error));
   return false;

@@ -23,4 +23,5 @@ void Frame::clear() {
   names.clear();
   cell.reset();
   identity.clear();
+  notices.clear();
 }

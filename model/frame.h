@@ -40,12 +40,20 @@ struct AtomIdentity {
   void clear() { *this = AtomIdentity{}; }
 };
 
+/// What a reader read otherwise than the file has it ("20 models; the first was read"):
+/// said once as a notice naming the file, the frame and the line (0: no line applies).
+struct ReaderNotice {
+  std::uint64_t line = 0;
+  std::string text;  ///< no final period
+};
+
 struct Frame {
   std::vector<double> x, y, z;
   std::vector<int> species;         ///< per atom: index into names
   std::vector<std::string> names;   ///< the frame's labels, in order of first use, as read
   std::optional<Cell> cell;
   AtomIdentity identity;            ///< ids, names and residues, where the file gives them
+  std::vector<ReaderNotice> notices;
 
   std::size_t atomCount() const { return x.size(); }
   /// Index of label in names, appending it when new.

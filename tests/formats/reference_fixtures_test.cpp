@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "io/gzip_stream.h"
 
@@ -18,10 +20,12 @@
 namespace {
 
 // Reads the file at path as format and compares every frame with the reference file.
-void expectReadAsReference(const std::string& path, FormatId format, const std::string& referencePath, bool ordered) {
+// notices: the messages the reading must give, in order.
+void expectReadAsReference(const std::string& path, FormatId format, const std::string& referencePath, bool ordered,
+                           const std::vector<std::string>& notices) {
   const std::vector<RefFrame> reference = loadReference(referencePath);
   const ReadOutcome read = readFileAll(path, format);
-  EXPECT_TRUE(read.messages.empty()) << read.messages.front();
+  EXPECT_EQ(read.messages, notices);
   ASSERT_EQ(read.frames.size(), reference.size());
   for (std::size_t f = 0; f < reference.size(); ++f) {
     SCOPED_TRACE("frame " + std::to_string(f + 1));
@@ -34,6 +38,7 @@ struct Fixture {
   const char* file;
   FormatId format;  // what detection must find
   bool ordered;     // atoms in the reference's order
+  std::vector<std::string> notices = {};
 };
 
 TEST(ReferenceFixtures, ReadAsTheWritingProgramsReadThem) {
@@ -59,9 +64,24 @@ TEST(ReferenceFixtures, ReadAsTheWritingProgramsReadThem) {
       {"rutile_p1.cif", FormatId::Cif, false},
       {"rutile_symops.cif", FormatId::Cif, false},
       {"monoclinic_hm.cif", FormatId::Cif, false},
-      {"peptide.pdb", FormatId::Pdb, true},
-      {"peptide.cif", FormatId::Cif, true},
+      {"peptide.pdb", FormatId::Pdb, true, {"Notice !: peptide.pdb (PDB): 2 models; the first was read."}},
+      {"peptide.cif", FormatId::Cif, true, {"Notice !: peptide.cif (CIF): 2 models; the first was read."}},
       {"water_noelements.pdb", FormatId::Pdb, true},
+      // Files of other programs (and in their layouts) that lost atoms, species or cells.
+      {"slab_ase.pdb", FormatId::Pdb, true},
+      {"cu_ase.pdb", FormatId::Pdb, true},
+      {"water_wrap.pdb", FormatId::Pdb, true},
+      {"ethane_obabel.pdb", FormatId::Pdb, true},
+      {"waters_restart.pdb", FormatId::Pdb, true},
+      {"old_style.pdb", FormatId::Pdb, true},
+      {"helix_amber.pdb", FormatId::Pdb, true},
+      {"ions.gro", FormatId::Gro, true},
+      {"blank_box.gro", FormatId::Gro, true,
+       {"Notice !: blank_box.gro (GRO), frame 1, line 6: the box line is blank; the frame has no cell."}},
+      {"rocksalt_labels.cif", FormatId::Cif, false},
+      {"hcp_half.cif", FormatId::Cif, false},
+      {"li_ase.cif", FormatId::Cif, false},
+      {"POSCAR_W", FormatId::Poscar, true},
       // Names their programs give them, which say nothing of the format (or, for the
       // .xyz of atomic numbers, not that it is no native file): detected by content.
       {"dump.melt", FormatId::LammpsDump, true},
@@ -74,7 +94,7 @@ TEST(ReferenceFixtures, ReadAsTheWritingProgramsReadThem) {
     const std::string path = std::string(ZELTO_TEST_DATA) + "/formats/" + fixture.file;
     Messages refused;
     EXPECT_EQ(detectFileFormat(path, refused), fixture.format);
-    expectReadAsReference(path, fixture.format, path + ".ref", fixture.ordered);
+    expectReadAsReference(path, fixture.format, path + ".ref", fixture.ordered, fixture.notices);
   }
 }
 
@@ -84,10 +104,11 @@ TEST(ReferenceFixtures, NamesWithoutAnExtensionAreReadByContent) {
     const char* name;  // the name it is given here
     FormatId format;
     bool gzip;
+    std::vector<std::string> notices = {};
   } fixtures[] = {
-      {"peptide.pdb", "peptide", FormatId::Pdb, false},
+      {"peptide.pdb", "peptide", FormatId::Pdb, false, {"Notice !: peptide (PDB): 2 models; the first was read."}},
       {"water_noelements.pdb", "conf.out", FormatId::Pdb, false},
-      {"peptide.cif", "structure", FormatId::Cif, false},
+      {"peptide.cif", "structure", FormatId::Cif, false, {"Notice !: structure (CIF): 2 models; the first was read."}},
       {"rutile_p1.cif", "rutile", FormatId::Cif, true},
       {"water.gro", "confout", FormatId::Gro, false},
       {"water_triclinic.gro", "box.v2", FormatId::Gro, true},
@@ -107,7 +128,7 @@ TEST(ReferenceFixtures, NamesWithoutAnExtensionAreReadByContent) {
     Messages refused;
     EXPECT_EQ(detectFileFormat(path, refused), fixture.format);
     EXPECT_TRUE(refused.empty());
-    expectReadAsReference(path, fixture.format, source + ".ref", fixture.format != FormatId::Cif);
+    expectReadAsReference(path, fixture.format, source + ".ref", fixture.format != FormatId::Cif, fixture.notices);
   }
 }
 

@@ -81,7 +81,7 @@ TEST(Refusal, OneMessageAndNothingOfTheRefusedFrame) {
       {"POSCAR counts of the wrong number", "Si\n1.0\n1 0 0\n0 1 0\n0 0 1\nSi O\n2\nDirect\n0 0 0\n0.5 0.5 0.5\n",
        "POSCAR", FormatId::Poscar, 0, {"Warning !: POSCAR (POSCAR), line 7: expected 2 atom counts, found 1."}},
       {"a CIF without sites", "data_x\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n", "x.cif", FormatId::Cif,
-       0, {"Warning !: x.cif (CIF): expected atom sites (_atom_site_fract_x ... or _atom_site.Cartn_x ...), found none."}},
+       0, {"Warning !: x.cif (CIF), line 1: expected atom sites (_atom_site_fract_x ... or _atom_site.Cartn_x ...), found none."}},
       {"a scaled position beyond the range of numbers",
        "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: BOX BOUNDS pp pp pp\n0 1e300\n0 1\n0 1\n"
        "ITEM: ATOMS id type xs ys zs\n1 1 1e300 0 0\n",
@@ -92,7 +92,7 @@ TEST(Refusal, OneMessageAndNothingOfTheRefusedFrame) {
        "_cell_angle_gamma 170\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
        "Na1 0 0 0\n",
        "x.cif", FormatId::Cif, 0,
-       {"Warning !: x.cif (CIF): expected a unit cell of lengths above 0 and angles that close (_cell_length_a ... "
+       {"Warning !: x.cif (CIF), line 2: expected a unit cell of lengths above 0 and angles that close (_cell_length_a ... "
         "_cell_angle_gamma)."}},
       {"a CIF loop with a value missing (gemmi's message)",
        "data_x\n_cell_length_a 4\nloop_\n_atom_site_label\n_atom_site_fract_x\nNa1 0 1\n", "x.cif", FormatId::Cif,

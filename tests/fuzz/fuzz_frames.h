@@ -2,7 +2,9 @@
 // The checks every foreign-format fuzz target makes: arbitrary bytes read as one format
 // (gzip-compressed when they start with the gzip magic) must never crash or hang, and
 // every frame a reader accepts must be whole: as many species as positions, each
-// species one of the frame's labels, every number finite, a refused frame one message.
+// species one of the frame's labels, every number finite, what the file says about
+// each atom for every atom or none, an accepted frame notices only, a refused frame
+// one message.
 
 #include <cmath>
 #include <cstdint>
@@ -26,6 +28,12 @@ inline void checkFrame(const Frame& frame) {
     check(frame.species[i] >= 0 && static_cast<std::size_t>(frame.species[i]) < frame.names.size());
     check(std::isfinite(frame.x[i]) && std::isfinite(frame.y[i]) && std::isfinite(frame.z[i]));
   }
+  const AtomIdentity& identity = frame.identity;
+  check(identity.ids.empty() || identity.ids.size() == n);
+  check(identity.atomNames.empty() || identity.atomNames.size() == n);
+  check(identity.residues.empty() || identity.residues.size() == n);
+  for (const std::uint32_t k : identity.atomNames) check(k < identity.nameTable.size());
+  for (const std::uint32_t k : identity.residues) check(k < identity.residueTable.size());
   if (frame.cell)
     check(finite3(frame.cell->a) && finite3(frame.cell->b) && finite3(frame.cell->c) && finite3(frame.cell->origin));
 }
@@ -42,7 +50,7 @@ void readEveryFrame(const std::uint8_t* data, std::size_t size, FormatId format,
   for (std::size_t i = frames; i-- > 0;) {  // backwards: every read seeks
     Messages messages;
     if (trajectory->readFrame(i, frame, messages)) {
-      check(messages.empty());
+      for (const Message& message : messages) check(message.caption == "Notice !" && !message.text.empty());
       checkFrame(frame);
       accepted(frame);
     } else {

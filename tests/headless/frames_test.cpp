@@ -100,11 +100,14 @@ TEST_F(FramesTest, ConvertsTheFixturesToExtendedXyzAsTheirProgramsReadThem) {
   const struct {
     const char* file;
     bool ordered;
+    const char* notice = "";  // after the frame's line
   } fixtures[] = {
       {"ortho.lammpstrj", true},   {"tric_scaled.lammpstrj", true}, {"water.gro", true},
       {"water_triclinic.gro", true}, {"molecules.extxyz.gz", true}, {"numbers.extxyz", true},
       {"CONTCAR_vasp4", true},     {"volume.vasp", true},           {"rutile_symops.cif", false},
-      {"monoclinic_hm.cif", false}, {"peptide.pdb", true},          {"peptide.cif", true},
+      {"monoclinic_hm.cif", false},
+      {"peptide.pdb", true, "Notice !: peptide.pdb (PDB): 2 models; the first was read.\n"},
+      {"peptide.cif", true, "Notice !: peptide.cif (CIF): 2 models; the first was read.\n"},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.file);
@@ -120,7 +123,7 @@ TEST_F(FramesTest, ConvertsTheFixturesToExtendedXyzAsTheirProgramsReadThem) {
       compareCell(frame, reference[k - 1]);
       compareAtoms(frame, reference[k - 1], f.ordered);
     }
-    EXPECT_EQ(outcome.err, lines);  // a line per frame, nothing else
+    EXPECT_EQ(outcome.err, lines + f.notice);  // a line per frame, nothing else but the notice
     EXPECT_EQ(written(), expected);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
   }
