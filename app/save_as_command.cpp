@@ -1,13 +1,13 @@
 #include "app/save_as_command.h"
 
 #include "app/background_output.h"
+#include "app/picture_settings.h"
 #include "formats/xyz.h"
 #include "model/scene_state.h"
 #include "io/file_name.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
 #include "render/export_table.h"
-#include "render/picture_settings.h"
 #include "render/save_as.h"
 
 namespace {

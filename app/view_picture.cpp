@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/picture_renderings.h"
+#include "app/picture_settings.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/picture_notice.h"
-#include "render/picture_settings.h"
 #include "render/renderer.h"
 
 PictureKey PictureKey::of(const SceneState& s) {

@@ -19,6 +19,7 @@
 #include "app/help_command.h"
 #include "app/mouse.h"
 #include "app/picture_renderings.h"
+#include "app/picture_settings.h"
 #include "app/save_as_command.h"
 #include "app/view_commands.h"
 #include "dialogs/dialog_coordinator.h"
@@ -26,7 +27,6 @@
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
 #include "render/picture_notice.h"
-#include "render/picture_settings.h"
 #include "render/renderer.h"
 #include "resources/command_ids.h"
 
