@@ -7,8 +7,8 @@
 #include <new>
 
 #include "app/picture_renderings.h"
+#include "app/picture_settings.h"
 #include "model/scene_state.h"
-#include "render/picture_settings.h"
 #include "render/projection.h"
 #include "render/save_as.h"
 

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "app/picture_renderings.h"
+#include "app/picture_settings.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "render/emf_file.h"
 #include "render/hidden_atoms.h"
-#include "render/picture_settings.h"
 #include "render/projection.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "formats/format_registry.h"
 #include "formats/xyz.h"
-#include "render/save_as.h"
+#include "render/export_table.h"
 
 namespace {
 
@@ -165,8 +165,8 @@ void declare(Declarations& d, CommandLine& o) {
           "species names", o.hide);
   d.flag("--element-colours", "colour and size the species by element", o.elementColours);
   d.repeatable("--export", "OUT",
-               "write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg, .svgz or .pdf, or in .xyz for the atoms as "
-               "extended XYZ (repeatable)",
+               "write the picture; OUT ends in " + exportExtensionList() +
+                   ", or in .xyz for the atoms as extended XYZ (repeatable)",
                "a file name", o.exports);
   d.onceRead("--size", "WxH", "PNG size in pixels (SVG and PDF in their units), default 1000x1000", "a size",
              [&o](const std::string& v) { return readSize(v, o.picture); });
@@ -243,8 +243,8 @@ std::string checkComplete(const CommandLine& o) {
   for (const std::string& out : o.exports) {
     if (std::string problem = checkOutputName("--export", out, o.frames, parsed); !problem.empty()) return problem;
     const std::string first = nameForFrame(parsed, o.frames.first);
-    if (exportKindForFileName(first) == ExportKind::Unknown && !isXyzFileName(first))
-      return "unsupported export file type: " + out + " (use .emf, .eps, .ps, .ngp, .png, .svg, .svgz, .pdf or .xyz)";
+    if (exportFormatForFileName(first) == nullptr && !isXyzFileName(first))
+      return "unsupported export file type: " + out + " (use " + exportExtensionList({"xyz"}) + ")";
   }
   if (o.writeParam)
     if (std::string problem = checkOutputName("--write-param", *o.writeParam, o.frames, parsed); !problem.empty())

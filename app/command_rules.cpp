@@ -1,8 +1,8 @@
 #include "app/command_rules.h"
 
+#include "app/picture_settings.h"
 #include "app/trajectory_status.h"
 #include "model/scene_state.h"
-#include "render/picture_settings.h"
 #include "resources/command_table.h"
 
 bool commandEnabled(int id, const SceneState& s) {

@@ -6,13 +6,13 @@
 #include <new>
 
 #include "app/background_work.h"
+#include "app/picture_settings.h"
 #include "app/watched_surface.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/disc_raster.h"
 #include "render/hidden_atoms.h"
 #include "render/picture_files.h"
-#include "render/picture_settings.h"
 #include "render/renderer.h"
 #include "render/sphere_shading.h"
 

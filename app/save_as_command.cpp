@@ -1,12 +1,13 @@
 #include "app/save_as_command.h"
 
 #include "app/background_output.h"
+#include "app/picture_settings.h"
 #include "formats/xyz.h"
 #include "model/scene_state.h"
 #include "io/file_name.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
-#include "render/picture_settings.h"
+#include "render/export_table.h"
 #include "render/save_as.h"
 
 namespace {
@@ -42,32 +43,30 @@ Frame frameOfScene() {
 
 std::string unknownFileTypeText(const std::string& path) {
   return "Unknown file type: " + std::string(fileNameOf(path, PathSeparators::SlashOrBackslash)) +
-         "\nThe picture can be saved as .emf, .eps, .ps, .ngp, .png, .svg, .svgz or .pdf; nothing was written.";
+         "\nThe picture can be saved as " + exportExtensionList() + "; nothing was written.";
 }
 
 bool saveAsCommand(const ShownFrameReader& shownFrame) {
   FileDialogRequest request;
   request.kind = FileDialogKind::Save;
-  request.title = "Save as a scalable file.( *.emf, *.eps, *.ps)";
-  request.filter =
-      "PostScript File (*.ps)|*.ps|Encoupseled PostScript File (*.eps)|*.eps|Enhanced Meta File "
-      "(*.emf)|*.emf|Ngraph Shell File (*.ngp)|*.ngp|PNG Picture (*.png)|*.png|SVG Picture (*.svg)|*.svg|"
-      "Compressed SVG Picture (*.svgz)|*.svgz|PDF Picture (*.pdf)|*.pdf|Extended XYZ Atoms (*.xyz)|*.xyz||";
-  request.initialName = "*.ps;*.eps;*.emf;*.ngp;*.png;*.svg;*.svgz;*.pdf;*.xyz";
+  request.title = exportDialogTitle();
+  // The atoms as extended XYZ come last: not a picture, written from the frame.
+  request.filter = exportDialogFilter() + exportFilterEntry("Extended XYZ Atoms", "xyz") + "|";
+  request.initialName = exportDialogPattern() + ";*.xyz";
   request.flags = ofn::kSaveFlags;
   const FileDialogResult answer = platform().fileDialog(request);
   if (!answer.accepted) return false;
   if (isXyzFileName(answer.path)) return saveXyz(answer.path, shownFrame);
   // A silent no-op looked like a successful save; tell the user instead.
-  const ExportKind kind = exportKindForFileName(answer.path);
-  if (kind == ExportKind::Unknown) {
+  const ExportFormat* format = exportFormatForFileName(answer.path);
+  if (format == nullptr) {
     platform().messageBox(Message{MessageKind::Ownerless, "Warning !", unknownFileTypeText(answer.path)});
     return false;
   }
   ExportOptions options;
   options.leaveOutHidden = pictureSettings().leaveOutHidden;
   options.picture.shaded = pictureSettings().shaded;
-  if (kind == ExportKind::Png) {
+  if (format->raster) {
     PngSizeRequest size = lastPngSize();
     if (!platform().pngSizeDialog(size)) return false;
     lastPngSize() = size;

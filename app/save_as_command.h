@@ -13,7 +13,7 @@ using ShownFrameReader = std::function<bool(Frame& frame, Messages& messages)>;
 /// The scene's atoms as a frame: their positions and species names, and the cell.
 Frame frameOfScene();
 
-/// The message for a name whose extension is none of emf, eps, ps, ngp.
+/// The message for a name whose extension is none of the exports'.
 std::string unknownFileTypeText(const std::string& path);
 
 /// Shows the dialog and writes the chosen file; an unknown extension gets a message.

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/picture_renderings.h"
+#include "app/picture_settings.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/picture_notice.h"
-#include "render/picture_settings.h"
 #include "render/renderer.h"
 
 PictureKey PictureKey::of(const SceneState& s) {
@@ -38,7 +38,7 @@ PictureKey PictureKey::of(const SceneState& s) {
   k.colours.reserve(6 * kSpeciesCapacity);
   for (const auto* channel : {&s.fillR, &s.fillG, &s.fillB, &s.lineR, &s.lineG, &s.lineB})
     k.colours.insert(k.colours.end(), std::begin(*channel), std::end(*channel));
-  k.atoms = s.atomX.data();
+  k.generation = s.generation;
   k.hiddenSpecies = s.hiddenSpeciesNames;
   k.shaded = pictureSettings().shaded;
   return k;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct PictureKey {
   std::vector<std::string> hiddenSpecies;
   std::vector<double> radiusFactor;
   std::vector<int> colours;
-  const void* atoms = nullptr;
+  std::uint64_t generation = 0;  // which atoms (SceneState::generation)
   bool shaded = false;
 
   static PictureKey of(const SceneState& s);

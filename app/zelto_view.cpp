@@ -19,6 +19,7 @@
 #include "app/help_command.h"
 #include "app/mouse.h"
 #include "app/picture_renderings.h"
+#include "app/picture_settings.h"
 #include "app/save_as_command.h"
 #include "app/view_commands.h"
 #include "dialogs/dialog_coordinator.h"
@@ -26,7 +27,6 @@
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
 #include "render/picture_notice.h"
-#include "render/picture_settings.h"
 #include "render/renderer.h"
 #include "resources/command_ids.h"
 
@@ -103,6 +103,7 @@ void CZeltoView::onFileClose() {
   SceneState& s = scene();
   s.lastAtom = -1;
   s.lastSpecies = -1;
+  markAtomsChanged(s);
   s.hiddenSpeciesNames.clear();  // the species are forgotten with the atoms
   if (fileClosed) fileClosed();
   picture_.invalidate();
@@ -195,14 +196,14 @@ void CZeltoView::showStatus(const std::string& text) {
 
 const std::vector<int>& CZeltoView::chosenAtoms() {
   // Another file's atoms (or none): the choice went with the atoms it was made from.
-  if (chosenFrom_ != scene().atomX.data()) chosen_.clear();
+  if (chosenFrom_ != scene().generation) chosen_.clear();
   return chosen_.atoms();
 }
 
 void CZeltoView::carryChoiceToNextFrame() {
   if (chosen_.atoms().empty()) return;
   if (!chosen_.follow(scene())) return;
-  chosenFrom_ = scene().atomX.data();
+  chosenFrom_ = scene().generation;
   showStatus(selectionText(scene(), chosen_.atoms()));
 }
 
@@ -232,7 +233,7 @@ void CZeltoView::mouseReleaseEvent(QMouseEvent* event) {
     else
       chosen_.choose(atom);
     chosen_.rememberIds(scene());
-    chosenFrom_ = scene().atomX.data();
+    chosenFrom_ = scene().generation;
     showStatus(selectionText(scene(), chosen_.atoms()));
     update();
   }

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "app/atom_picking.h"
@@ -84,7 +85,7 @@ class CZeltoView final : public QWidget {
   // Picking: the chosen atoms belong to the atoms they were chosen from; a left press
   // that moves before its release is a drag, not a click.
   AtomSelection chosen_;
-  const void* chosenFrom_ = nullptr;
+  std::uint64_t chosenFrom_ = 0;  // SceneState::generation of the atoms chosen from
   QPointF pressedAt_;
   bool pressed_ = false, dragged_ = false;
 };

@@ -15,15 +15,6 @@ bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\0'
 
 bool isCommentStart(char c) { return c == '!' || c == '#' || c == '/' || c == 'C' || c == 'c'; }
 
-// Species names compare like strcmp on at most kSpeciesNameSize bytes.
-bool sameName(const char* a, const char* b) {
-  for (int i = 0; i < kSpeciesNameSize; ++i) {
-    if (a[i] != b[i]) return false;
-    if (a[i] == '\0') return true;
-  }
-  return true;
-}
-
 // Cuts the next token out of line[pos..kLineLimit): separators become NUL.
 // Returns the token start, or nullptr when no token is left.
 char* nextToken(char* line, int& pos) {
@@ -64,25 +55,6 @@ AtomLoadResult loadInto(SceneState& s, LineSource& in) {
 }
 
 }  // namespace
-
-SpeciesNameTable SpeciesNameTable::of(const SceneState& s) {
-  SpeciesNameTable table;
-  std::memcpy(table.name, s.speciesName, sizeof table.name);
-  table.last = std::clamp(s.lastSpecies, -1, kSpeciesCapacity - 1);
-  return table;
-}
-
-int SpeciesNameTable::intern(const char* text) {
-  char key[kSpeciesNameSize] = {};
-  for (int i = 0; i < kSpeciesNameSize - 1 && text[i] != '\0'; ++i) key[i] = text[i];
-  last = std::clamp(last, -1, kSpeciesCapacity - 1);
-  for (int i = 0; i <= last; ++i)
-    if (sameName(name[i], key)) return i;
-  if (last + 1 >= kSpeciesCapacity) return -1;
-  ++last;
-  std::memcpy(name[last], key, kSpeciesNameSize);
-  return last;
-}
 
 int parseAtomLine(char* line, double& x, double& y, double& z, int& species, SpeciesNameTable& names) {
   line[kLineBufferSize - 1] = '\0';

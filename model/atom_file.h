@@ -15,24 +15,12 @@
 #include "io/line_source.h"
 #include "model/frame.h"
 #include "model/scene_state.h"
+#include "model/species_name_table.h"
 
 // parseAtomLine result codes.
 inline constexpr int kParseAtomOk = 0;
 inline constexpr int kParseAtomTooFewTokens = 1;
 inline constexpr int kParseAtomSpeciesFull = 2;  ///< a new species would exceed kSpeciesCapacity
-
-/// A species name table like the scene's: names cut to 4 characters, at most
-/// kSpeciesCapacity of them.
-struct SpeciesNameTable {
-  char name[kSpeciesCapacity][kSpeciesNameSize] = {};
-  int last = -1;
-
-  /// The scene's names (a reader works on a copy, off the scene).
-  static SpeciesNameTable of(const SceneState& s);
-  /// Index of name (cut to 4 characters), appending it when new; -1 when it is new
-  /// and the table is full.
-  int intern(const char* name);
-};
 
 /// Splits a readLine buffer (kLineBufferSize bytes, NULs separate tokens too) into an atom.
 /// Stores each coordinate as soon as its token is read; stores species only on success.

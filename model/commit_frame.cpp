@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "model/atom_file.h"
 #include "model/defaults.h"
 #include "model/fit_all.h"
 #include "model/geometry.h"
 #include "model/periodic.h"
+#include "model/species_name_table.h"
 
 namespace {
 
@@ -164,6 +164,7 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   s.atomSpecies.swap(frame.species);
   s.atomIdentity = std::move(frame.identity);
   s.lastAtom = static_cast<int>(kept) - 1;
+  markAtomsChanged(s);
   ensureAtomSlots(s, static_cast<int>(kept));
   frame = Frame{};  // frees the previous atoms now
   return messages;

@@ -63,12 +63,11 @@ bool sameParameters(const SceneState& a, const SceneState& b) {
 }
 
 PreparedCommit::PreparedCommit(SceneState& s)
-    : before_(parameterCopy(s)), state_(before_), atomsBefore_(s.atomX.data()), lastAtomBefore_(s.lastAtom) {}
+    : before_(parameterCopy(s)), state_(before_), generationBefore_(s.generation) {}
 
 bool PreparedCommit::applyTo(SceneState& s) {
   assert(&s != &scene() || onSceneThread());
-  if (!prepared_ || s.atomX.data() != atomsBefore_ || s.lastAtom != lastAtomBefore_ || !sameParameters(s, before_))
-    return false;
+  if (!prepared_ || s.generation != generationBefore_ || !sameParameters(s, before_)) return false;
   state_.viewDlgOpen = s.viewDlgOpen;
   state_.atomDlgOpen = s.atomDlgOpen;
   state_.backDlgOpen = s.backDlgOpen;

@@ -36,8 +36,7 @@ class PreparedCommit {
  private:
   SceneState before_;  // s's parameters when the copy was made
   SceneState state_;
-  const void* atomsBefore_;
-  int lastAtomBefore_;
+  std::uint64_t generationBefore_;  // s's atoms when the copy was made
   bool prepared_ = false;
 };
 

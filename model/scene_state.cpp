@@ -1,6 +1,7 @@
 #include "model/scene_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -13,6 +14,14 @@ void atLeast(std::vector<T>& v, std::size_t size) {
   if (v.size() < size) v.resize(size, T{});
 }
 }  // namespace
+
+std::uint64_t newSceneGeneration() {
+  // Scenes are copied and committed off the scene's thread too (model/prepared_commit.h).
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void markAtomsChanged(SceneState& s) { s.generation = newSceneGeneration(); }
 
 SceneState& scene() { return g_scene; }
 

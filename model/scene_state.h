@@ -1,6 +1,7 @@
 #pragma once
 // The one process-wide record of atoms, species, view parameters and derived geometry.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,15 @@ inline constexpr int kSpeciesNameSize = 5;  // 4 characters and a NUL
 // Degrees to radians: this decimal value exactly, not the full-precision pi/180.
 inline constexpr double DEG2RAD = 0.01745329252;
 
+/// A number no scene had before: what tells one scene's atoms from another's. Freed
+/// blocks are reused, so an old buffer address can come back; a generation never does.
+std::uint64_t newSceneGeneration();
+
 struct SceneState {
+  // Taken anew (markAtomsChanged) on every change of the atoms: commit, close, reset.
+  // Consumers ask "did the scene change?" by comparing it, never buffer addresses.
+  std::uint64_t generation = newSceneGeneration();
+
   // Atom table. Vectors grow on demand up to kSceneAtomLimit; slots above lastAtom
   // keep what an earlier load left in them.
   std::vector<double> atomX, atomY, atomZ;
@@ -72,6 +81,9 @@ SceneState& scene();
 void resetScene();
 
 /// Makes sure each per-atom array holds at least n slots (n <= kSceneAtomLimit).
+/// Gives s a new generation: its atoms are not the ones any consumer saw.
+void markAtomsChanged(SceneState& s);
+
 void ensureAtomSlots(SceneState& s, int n);
 void ensureAtomSlots(int n);
 

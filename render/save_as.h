@@ -1,5 +1,5 @@
 #pragma once
-// Save as: the file name's extension chooses the writer.
+// Save as: the file name's extension chooses the writer (render/export_table.h).
 
 #include <string>
 
@@ -7,13 +7,6 @@
 #include "render/picture.h"
 
 struct PictureInput;
-
-enum class ExportKind { Emf, PostScript, Ngraph, Png, Svg, Svgz, Pdf, Unknown };
-
-/// The kind for a file name or path: the text after the last "." of the name
-/// without folder, compared without regard to case ("emf"; "eps" or "ps"; "ngp";
-/// "png"; "svg"; "svgz"; "pdf").
-ExportKind exportKindForFileName(const std::string& fileName);
 
 /// What Save as takes besides the scene: the size, resolution, background and shading
 /// of PNG, SVG and PDF files, and whether PostScript, EMF and Ngraph files leave the
@@ -23,7 +16,8 @@ struct ExportOptions {
   bool leaveOutHidden = false;
 };
 
-/// Writes path with the writer its extension names, as below, with the options. Running
+/// Writes path with the writer its extension names, as below, with the options; a
+/// culled export leaves the hidden atoms out when the options ask it. Running
 /// out of memory adds "Not enough memory to write NAME." and gives false.
 bool saveAsByExtension(const std::string& path, const PictureInput& in, const ExportOptions& options,
                        Messages& messages);

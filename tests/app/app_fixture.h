@@ -13,10 +13,10 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "app/picture_settings.h"
 #include "app/zelto_app.h"
 #include "model/scene_state.h"
 #include "platform/scripted_platform.h"
-#include "render/picture_settings.h"
 
 /// The one QApplication of the test program.
 inline QApplication& testApplication() {

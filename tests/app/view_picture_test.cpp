@@ -34,6 +34,20 @@ TEST_F(ViewPictureTest, ExposesRepaintFromTheKeptPicture) {
   EXPECT_EQ(view->grab().toImage().pixelColor(1, 1), QColor(10, 255, 255));
 }
 
+// New atoms in the buffers the old ones had (a freed block comes back): the scene
+// changed, so the picture is rendered again although every address is the same.
+TEST_F(ViewPictureTest, NewAtomsInTheOldBuffersRenderAgain) {
+  openData("four.xyz", kFourAtoms);
+  CZeltoView* view = app->mainFrame()->view();
+  view->grab();
+  const int first = view->picture().renders();
+  SceneState& s = scene();
+  const double* before = commitIntoTheSameBuffers(s, 0.25);
+  ASSERT_EQ(s.atomX.data(), before) << "the test needs the buffer to come back";
+  view->grab();
+  EXPECT_EQ(view->picture().renders(), first + 1);
+}
+
 // The left end of the middle row's outline and its thickness, in pixels.
 struct Outline {
   int left = -1, thickness = 0, right = -1;

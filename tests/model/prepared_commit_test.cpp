@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
 #include "model/geometry.h"
 #include "model/scene_state.h"
+#include "tests/support/scene_atoms.h"
 
 namespace {
 
@@ -91,6 +94,36 @@ TEST_F(PreparedCommitTest, AChangedSceneRefusesTheSwapAndGetsTheFrameBack) {
     EXPECT_EQ(back.names[static_cast<std::size_t>(back.species[1])], "O");
     EXPECT_EQ(back.x[1], 2.0);
   }
+}
+
+// A commit is a change even when its atoms land at the addresses the old ones had:
+// the copy made before it must not replace it.
+TEST_F(PreparedCommitTest, ANewSceneInTheOldBuffersRefusesTheSwap) {
+  Frame first = grid(40, 0.0);
+  commitFrame(scene(), first);
+  PreparedCommit prepared(scene());
+  Frame next = grid(40, 1.0);
+  prepared.prepare([&](SceneState& s) { return commitFrame(s, next, FrameSource::NextFrame); });
+  const std::uint64_t generation = scene().generation;
+  const double* before = commitIntoTheSameBuffers(scene(), 0.5);
+  ASSERT_EQ(scene().atomX.data(), before) << "the test needs the buffer to come back";
+  EXPECT_NE(scene().generation, generation);
+  EXPECT_FALSE(prepared.applyTo(scene()));
+  EXPECT_EQ(scene().atomX[1], 1.5);  // the newer commit stays
+}
+
+// Every commit and every new scene has a generation no scene had before.
+TEST_F(PreparedCommitTest, GenerationsAreNeverReused) {
+  std::vector<std::uint64_t> seen{scene().generation};
+  for (int k = 0; k < 3; ++k) {
+    Frame f = grid(10, k);
+    commitFrame(scene(), f);
+    seen.push_back(scene().generation);
+    resetScene();
+    seen.push_back(scene().generation);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
 TEST_F(PreparedCommitTest, NothingPreparedChangesNothing) {

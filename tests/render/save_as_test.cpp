@@ -9,6 +9,7 @@
 
 #include "tests/support/file_size_limit.h"
 #include "model/message.h"
+#include "render/export_table.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
 #include "two_atom_scene.h"
@@ -18,30 +19,31 @@ namespace {
 TEST(SaveAsTest, ExtensionChoosesTheWriter) {
   const struct {
     const char* name;
-    ExportKind kind;
+    const char* extension;  // of the row chosen, "" for none
   } cases[] = {
-      {"picture.emf", ExportKind::Emf},
-      {"PICTURE.EPS", ExportKind::PostScript},
-      {"picture.Ps", ExportKind::PostScript},
-      {"picture.emf.ps", ExportKind::PostScript},  // the last dot counts
-      {"picture.ps.emf", ExportKind::Emf},
-      {"picture.nGp", ExportKind::Ngraph},
-      {"picture", ExportKind::Unknown},
-      {"picture.", ExportKind::Unknown},
-      {"picture.epsx", ExportKind::Unknown},
-      {"picture.png", ExportKind::Png},
-      {"picture.SVG", ExportKind::Svg},
-      {"picture.svgz", ExportKind::Svgz},
-      {"picture.Svgz", ExportKind::Svgz},
-      {"picture.svg.gz", ExportKind::Unknown},
-      {"picture.pdf", ExportKind::Pdf},
-      {"picture.jpg", ExportKind::Unknown},
-      {"/home/u/my.eps/picture", ExportKind::Unknown},  // a dot in a folder is no extension
-      {"/home/u/dir.x/picture.ngp", ExportKind::Ngraph},
+      {"picture.emf", "emf"},
+      {"PICTURE.EPS", "eps"},
+      {"picture.Ps", "ps"},
+      {"picture.emf.ps", "ps"},  // the last dot counts
+      {"picture.ps.emf", "emf"},
+      {"picture.nGp", "ngp"},
+      {"picture", ""},
+      {"picture.", ""},
+      {"picture.epsx", ""},
+      {"picture.png", "png"},
+      {"picture.SVG", "svg"},
+      {"picture.svgz", "svgz"},
+      {"picture.Svgz", "svgz"},
+      {"picture.svg.gz", ""},
+      {"picture.pdf", "pdf"},
+      {"picture.jpg", ""},
+      {"/home/u/my.eps/picture", ""},  // a dot in a folder is no extension
+      {"/home/u/dir.x/picture.ngp", "ngp"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(exportKindForFileName(c.name), c.kind);
+    const ExportFormat* row = exportFormatForFileName(c.name);
+    EXPECT_STREQ(row ? row->extension : "", c.extension) << c.name;
   }
 }
 

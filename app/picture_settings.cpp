@@ -1,4 +1,4 @@
-#include "render/picture_settings.h"
+#include "app/picture_settings.h"
 
 PictureSettings& pictureSettings() {
   static PictureSettings settings;
