@@ -41,7 +41,7 @@ Message Trajectory::refusal(std::size_t frameNumber, const FormatError& error) c
 
 Message Trajectory::emptyFrameNotice(std::size_t index) const {
   std::string text = name_ + " (" + std::string(formatInfo(format_).title) + ")";
-  if (formatInfo(format_).trajectory) text += ", frame " + std::to_string(index + 1);
+  if (formatInfo(format_).trajectory()) text += ", frame " + std::to_string(index + 1);
   return {MessageKind::Ownerless, "Notice !", text + ": no atoms; the picture is empty."};
 }
 
