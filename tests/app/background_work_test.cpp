@@ -223,6 +223,60 @@ TEST_F(BackgroundWorkTest, ACancelledSaveAsLeavesTheOldFile) {
   EXPECT_EQ(status(), "Saving cancelled: no file was written.");
 }
 
+// A picture of a large model cancelled at any moment of its drawing, compression or
+// text: the file of before stays, and no temporary file is left beside it.
+TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfAPictureSaveLeavesTheOldFile) {
+  platform.answerFile(writeFile("large.dat", largeFile(200000, false)));
+  send(ID_FILE_OPEN);
+  ASSERT_EQ(scene().lastAtom, 199999);
+  platform.pngSizeAnswer = PngSizeRequest{3000, 3000, 300, false};
+  const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);  // four.xyz, large.dat
+  BackgroundWork& work = backgroundWork();
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (const char* name : {"picture.png", "picture.svg", "picture.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.filePath(name).toStdString();
+    // Not cancelled: the file is written, and the bar moves forward in steps.
+    std::vector<double> shares;
+    work.onProgress = [&](double share) { shares.push_back(share); };
+    platform.answerFile(path);
+    send(ID_EDIT_SAVE_AS);
+    EXPECT_NE(read(path), "");
+    ASSERT_GE(shares.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_LT(shares.front(), 0.5);
+    EXPECT_GT(shares.back(), 0.5);
+
+    writeFile(name, "the earlier picture");
+    const int reports = static_cast<int>(shares.size());
+    for (const int cancelAt : {0, 1, reports / 2, reports - 1, reports}) {
+      SCOPED_TRACE(cancelAt);
+      int seen = 0;
+      work.beforeWork = [&] {
+        if (cancelAt == 0) work.cancel();
+      };
+      work.onProgress = [&](double) {
+        if (++seen == cancelAt) work.cancel();
+      };
+      showStatus("");
+      platform.answerFile(path);
+      send(ID_EDIT_SAVE_AS);
+      EXPECT_EQ(status(), "Saving cancelled: no file was written.");
+      EXPECT_EQ(read(path), "the earlier picture");
+      EXPECT_LE(seen, std::max(cancelAt, 1) + 1);  // stopped at the next look
+      QStringList now = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+      now.removeAll(QString(name));
+      EXPECT_EQ(now, files);
+    }
+    work.beforeWork = nullptr;
+    work.onProgress = nullptr;
+  }
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(BackgroundWorkTest, ACancelledPrintPrintsNothing) {
   QPrinter& printer = app->printer();
   printer.setOutputFormat(QPrinter::PdfFormat);
