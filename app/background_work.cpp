@@ -30,6 +30,7 @@ BackgroundWork::Outcome BackgroundWork::run(const QString& what, const std::func
       if (beforeWork) beforeWork();
       if (!flag.cancelled()) work(control);
       if (afterWork) afterWork();
+    } catch (const WorkCancelled&) {  // stopped from deep inside: the flag tells the outcome
     } catch (...) {
       failure = std::current_exception();
     }

@@ -38,10 +38,12 @@ class ProgressStage {
 };
 
 /// A loop of steps that looks at this thread's cancel flag and tells its progress every so
-/// many steps: often enough to stop within milliseconds, rarely enough to cost nothing.
+/// many steps (a hundredth of the loop, 64 to 4096): often enough to stop within
+/// milliseconds and move the bar smoothly, rarely enough to cost nothing. A loop of 0
+/// steps (length not known, or a part of work whose bar is another's) tells no progress.
 class LoopWatch {
  public:
-  explicit LoopWatch(std::size_t steps, std::size_t every = 4096);
+  explicit LoopWatch(std::size_t steps);
   /// Before step i: throws WorkCancelled when the flag was set.
   void step(std::size_t i) {
     if (i % every_ == 0) look(i);

@@ -226,11 +226,16 @@ TEST_F(BackgroundWorkTest, ACancelledSaveAsLeavesTheOldFile) {
 // A picture of a large model cancelled at any moment of its drawing, compression or
 // text: the file of before stays, and no temporary file is left beside it.
 TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfAPictureSaveLeavesTheOldFile) {
-  platform.answerFile(writeFile("large.dat", largeFile(200000, false)));
+  // Two layers far apart: the whole front one shows, in the pixels and in the text.
+  std::string layers;
+  for (int i = 0; i < 200000; ++i)
+    layers += std::to_string(i % 500) + " " + std::to_string(i / 500 % 200) + " " + std::to_string(i / 100000 * 300) +
+              " Ar\n";
+  platform.answerFile(writeFile("large.dat", layers));
   send(ID_FILE_OPEN);
   ASSERT_EQ(scene().lastAtom, 199999);
+  send(ID_VIEW_FIT_ALL);  // the first fit shows a few atoms close up
   platform.pngSizeAnswer = PngSizeRequest{3000, 3000, 300, false};
-  const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);  // four.xyz, large.dat
   BackgroundWork& work = backgroundWork();
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -251,25 +256,30 @@ TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfAPictureSaveLeavesTheOldFile) {
     EXPECT_GT(shares.back(), 0.5);
 
     writeFile(name, "the earlier picture");
-    const int reports = static_cast<int>(shares.size());
-    for (const int cancelAt : {0, 1, reports / 2, reports - 1, reports}) {
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    // Cancelled before the work starts (-1), or at the first report at or past a share
+    // (the last: once all is made, just before the file replaces the old one).
+    for (const double cancelAt : {-1.0, 0.0, 0.3, 0.6, shares.back()}) {
       SCOPED_TRACE(cancelAt);
-      int seen = 0;
+      bool cancelled = false;
+      int reportsAfter = 0;
       work.beforeWork = [&] {
-        if (cancelAt == 0) work.cancel();
+        if (cancelAt < 0) cancelled = work.cancel();
       };
-      work.onProgress = [&](double) {
-        if (++seen == cancelAt) work.cancel();
+      work.onProgress = [&](double share) {
+        if (cancelled)
+          ++reportsAfter;
+        else if (share >= cancelAt)
+          cancelled = work.cancel();
       };
       showStatus("");
       platform.answerFile(path);
       send(ID_EDIT_SAVE_AS);
       EXPECT_EQ(status(), "Saving cancelled: no file was written.");
       EXPECT_EQ(read(path), "the earlier picture");
-      EXPECT_LE(seen, std::max(cancelAt, 1) + 1);  // stopped at the next look
-      QStringList now = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-      now.removeAll(QString(name));
-      EXPECT_EQ(now, files);
+      EXPECT_TRUE(cancelled);
+      EXPECT_LE(reportsAfter, 1);  // stopped at the next look at the flag
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);  // no temporary file left
     }
     work.beforeWork = nullptr;
     work.onProgress = nullptr;
