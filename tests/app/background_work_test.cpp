@@ -235,7 +235,7 @@ TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfAPictureSaveLeavesTheOldFile) {
   send(ID_FILE_OPEN);
   ASSERT_EQ(scene().lastAtom, 199999);
   send(ID_VIEW_FIT_ALL);  // the first fit shows a few atoms close up
-  platform.pngSizeAnswer = PngSizeRequest{3000, 3000, 300, false};
+  platform.pngSizeAnswer = PngSizeRequest{};  // the default: the size chosen is remembered for later tests
   BackgroundWork& work = backgroundWork();
   auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);

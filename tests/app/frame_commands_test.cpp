@@ -240,7 +240,7 @@ TEST_F(FrameCommands, AFileWhoseFirstFrameIsEmptyIsOpen) {
   EXPECT_TRUE(platform.messages.empty()) << platform.messages.front().text;
   EXPECT_EQ(slurp(xyz).substr(0, 2), "0\n");
   const std::string png = dir.filePath("none.png").toStdString();
-  platform.pngSizeAnswer = PngSizeRequest{64, 48, 96, false};
+  platform.pngSizeAnswer = PngSizeRequest{};  // the default: the size chosen is remembered for later tests
   platform.answerFile(png);
   send(ID_EDIT_SAVE_AS);
   EXPECT_TRUE(platform.messages.empty()) << platform.messages.front().text;
