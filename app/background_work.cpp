@@ -6,6 +6,8 @@
 #include <exception>
 #include <thread>
 
+#include "io/work_progress.h"
+
 BackgroundWork& backgroundWork() {
   static BackgroundWork* work = new BackgroundWork;  // lives as long as the program
   return *work;
@@ -24,9 +26,11 @@ BackgroundWork::Outcome BackgroundWork::run(const QString& what, const std::func
   auto body = [&] {
     try {
       const ScopedCancelFlag current(flag);
+      const ScopedProgressListener progress([&control](double share) { control.setProgress(share); });
       if (beforeWork) beforeWork();
       if (!flag.cancelled()) work(control);
       if (afterWork) afterWork();
+    } catch (const WorkCancelled&) {  // stopped from deep inside: the flag tells the outcome
     } catch (...) {
       failure = std::current_exception();
     }

@@ -11,6 +11,7 @@ bool commandEnabled(int id, const SceneState& s) {
   switch (info->enable) {
     case EnableRule::Always: return true;
     case EnableRule::AtomsLoaded: return s.lastAtom != -1;
+    case EnableRule::FileShown: return s.lastAtom != -1 || trajectoryStatus().fileShown;
     case EnableRule::SpeciesKnown: return s.lastSpecies != -1;
     case EnableRule::TrajectoryOpen: return trajectoryStatus().open;
     case EnableRule::CellKnown: return s.cell.has_value();

@@ -208,6 +208,7 @@ bool TrajectorySession::readCurrent(Frame& frame, Messages& messages) {
 
 void TrajectorySession::publishStatus() {
   trajectoryStatus().open = hasFrames();
+  trajectoryStatus().fileShown = trajectory_ != nullptr;
   trajectoryStatus().playing = play_.isActive();
   emit changed();
 }

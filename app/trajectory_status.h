@@ -3,6 +3,7 @@
 
 struct TrajectoryStatus {
   bool open = false;     ///< a file of frames is open
+  bool fileShown = false;  ///< a file read as frames is shown (one frame, or one without atoms, too)
   bool playing = false;  ///< Play is stepping through its frames
 };
 

@@ -214,10 +214,20 @@ bool looksLikePoscar(std::string_view head) {
 
 bool looksLikeXyz(std::string_view head) {
   const std::vector<std::string_view> lines = wholeLines(head);
-  const std::size_t first = firstNonBlank(lines);
-  if (first + 2 >= lines.size()) return false;
+  std::size_t first = firstNonBlank(lines);
   std::uint64_t count = 0;
-  if (!parseCount(trimBlanks(lines[first]), count)) return false;
+  // Frames without atoms (a count of 0 and a comment) may come first: the first frame
+  // with atoms tells, or the end of a file of empty frames.
+  for (;;) {
+    if (first >= lines.size() || !parseCount(trimBlanks(lines[first]), count)) return false;
+    if (count > 0) break;
+    if (first + 1 >= lines.size()) return false;  // no comment line
+    if (firstNonBlank(std::vector<std::string_view>(lines.begin() + static_cast<std::ptrdiff_t>(first) + 2,
+                                                    lines.end())) == lines.size() - first - 2)
+      return true;
+    first += 2;
+  }
+  if (first + 2 >= lines.size()) return false;
   std::vector<std::string_view> fields;
   splitFields(lines[first + 2], fields);
   if (fields.size() >= 4 && !isReal(fields[0])) return isReal(fields[1]) && isReal(fields[2]) && isReal(fields[3]);

@@ -17,7 +17,8 @@
 // - XYZ: the count line, a comment, then an atom line starting with a field that is not
 //   a number followed by three numbers; or, with atomic numbers as species, exactly
 //   count lines of an integer from 1 to 118 and three numbers, followed by the end, a
-//   blank line or the next frame's count.
+//   blank line or the next frame's count. Frames of no atoms (a count of 0 and a
+//   comment) may come first; a file of nothing else is XYZ too.
 // - native atom file: at least half of the data lines (not comments, model/atom_file.h)
 //   hold three numbers and a name, or there is no data line at all (an empty file, only
 //   comments), which the native reader then refuses with its own message.

@@ -18,3 +18,9 @@ CancelFlag* currentCancelFlag() { return current; }
 
 ScopedCancelFlag::ScopedCancelFlag(CancelFlag& flag) : previous_(current) { current = &flag; }
 ScopedCancelFlag::~ScopedCancelFlag() { current = previous_; }
+
+const char* WorkCancelled::what() const noexcept { return "cancelled"; }
+
+void throwIfCancelled(const CancelFlag* flag) {
+  if (flag != nullptr && flag->cancelled()) throw WorkCancelled();
+}

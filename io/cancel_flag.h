@@ -5,6 +5,7 @@
 // cancelled.
 
 #include <atomic>
+#include <exception>
 
 class CancelFlag {
  public:
@@ -36,3 +37,12 @@ class ScopedCancelFlag {
  private:
   CancelFlag* previous_;
 };
+
+/// Thrown by work that found its flag cancelled, to leave at once from deep inside (a
+/// picture half drawn): whoever catches it drops what was made.
+struct WorkCancelled : std::exception {
+  const char* what() const noexcept override;
+};
+
+/// Throws WorkCancelled when flag (may be null) was cancelled.
+void throwIfCancelled(const CancelFlag* flag);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "io/cancel_flag.h"
+#include "io/work_progress.h"
 #include "render/parallel_parts.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
@@ -106,9 +108,11 @@ class ExactCircle {
   std::vector<Row> rows_;
 };
 
-constexpr int kTile = 32;  // tile side in pixels: a tile's pixels stay in the first-level cache
+constexpr int kTile = 32;
+constexpr std::size_t kDiscsPerLook = 4096;  // discs listed between two looks at the cancel flag  // tile side in pixels: a tile's pixels stay in the first-level cache
 constexpr std::int64_t kThreadedPixels = 1'000'000;
 constexpr unsigned kMaxThreads = 8;
+constexpr double kListingShare = 0.1;  // of the progress bar: the lists of discs per tile, before the pixels
 
 struct PixelBox {
   int x0, x1, y0, y1;  // inclusive; empty when x0 > x1 or y0 > y1
@@ -161,10 +165,11 @@ bool coversTile(const TileDisc& d, int x0, int x1, int y0, int y1) {
 
 // Calls list(tile, disc) for each tile a disc is listed in, nearest disc first.
 template <class List>
-void forEachListing(const Picture& p, int columns, int rows, const List& list) {
+void forEachListing(const Picture& p, int columns, int rows, const CancelFlag* flag, const List& list) {
   std::vector<std::uint8_t> covered(static_cast<std::size_t>(columns) * rows, 0);
   std::vector<int> coveredInRow(static_cast<std::size_t>(rows), 0);
   for (std::size_t i = p.discs.size(); i-- > 0;) {
+    if (i % kDiscsPerLook == 0) throwIfCancelled(flag);
     const Disc& disc = p.discs[i];
     const TileDisc d{disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height)};
     const PixelBox& b = d.box;
@@ -186,18 +191,20 @@ void forEachListing(const Picture& p, int columns, int rows, const List& list) {
   }
 }
 
-TileLists binDiscs(const Picture& p, std::uint64_t imageBytes) {
+TileLists binDiscs(const Picture& p, std::uint64_t imageBytes, const CancelFlag* flag) {
   TileLists t;
   t.columns = (p.width + kTile - 1) / kTile;
   t.rows = (p.height + kTile - 1) / kTile;
   t.start.assign(static_cast<std::size_t>(t.columns) * static_cast<std::size_t>(t.rows) + 1, 0);
-  forEachListing(p, t.columns, t.rows, [&](std::size_t tile, const TileDisc&) { ++t.start[tile + 1]; });
+  forEachListing(p, t.columns, t.rows, flag, [&](std::size_t tile, const TileDisc&) { ++t.start[tile + 1]; });
+  reportProgress(0.5);
   for (std::size_t i = 1; i < t.start.size(); ++i) t.start[i] += t.start[i - 1];
   const std::uint64_t bytes = imageBytes + t.start.back() * sizeof(TileDisc) + t.start.size() * sizeof(std::size_t);
   if (bytes > kRasterMemoryCap) throw PictureTooLarge(bytes);
   t.discs = std::make_unique_for_overwrite<TileDisc[]>(t.start.back());
   std::vector<std::size_t> next(t.start.begin(), t.start.end() - 1);
-  forEachListing(p, t.columns, t.rows, [&](std::size_t tile, const TileDisc& d) { t.discs[next[tile]++] = d; });
+  forEachListing(p, t.columns, t.rows, flag, [&](std::size_t tile, const TileDisc& d) { t.discs[next[tile]++] = d; });
+  reportProgress(1.0);
   return t;
 }
 
@@ -351,14 +358,25 @@ PixelImage rasterisePicture(const Picture& p) {
       static_cast<std::uint64_t>(p.width) * static_cast<std::uint64_t>(p.height) * (p.transparent ? 4u : 3u);
   // The lists first: they tell whether the whole fits under the cap before the pixels
   // take their share.
-  const TileLists tiles = binDiscs(p, imageBytes);
+  // Cancel is looked at between tiles, on every thread (the flag is this thread's).
+  const CancelFlag* flag = currentCancelFlag();
+  TileLists tiles;
+  {
+    const ProgressStage listing(0.0, kListingShare);
+    tiles = binDiscs(p, imageBytes, flag);
+  }
+  const ProgressStage drawing(kListingShare, 1.0);
   image.width = p.width, image.height = p.height, image.alpha = p.transparent;
   image.bytes.resize(static_cast<std::size_t>(imageBytes));
   const int tileCount = tiles.columns * tiles.rows;
+  const int reportEvery = std::max(tileCount / 100, 1);
   std::atomic<int> nextTile{0};
-  auto work = [&] {
+  auto work = [&](bool reports) {
     TileCanvas canvas(p);
     for (int tile = nextTile++; tile < tileCount; tile = nextTile++) {
+      throwIfCancelled(flag);
+      // The calling thread tells the share of the tiles taken; its listener is its own.
+      if (reports && tile % reportEvery == 0) reportProgress(double(tile) / tileCount);
       canvas.begin(tile % tiles.columns * kTile, tile / tiles.columns * kTile);
       // Nearest first: the lines from the last drawn, then the discs as listed.
       for (std::size_t k = p.lines.size(); k-- > 0;) canvas.line(p.lines[k].from, p.lines[k].to, p.lines[k].colour);
@@ -371,6 +389,7 @@ PixelImage rasterisePicture(const Picture& p) {
   // (a frame of a batch, one process per core) stay on one thread.
   const bool large = static_cast<std::int64_t>(p.width) * p.height >= kThreadedPixels;
   const unsigned threads = large ? std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads) : 1u;
-  runInParts(static_cast<int>(threads), [&](int) { work(); });
+  runInParts(static_cast<int>(threads), [&](int part) { work(part == 0); });
+  reportProgress(1.0);
   return image;
 }

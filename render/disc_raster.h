@@ -53,7 +53,8 @@ struct PictureTooLarge : std::bad_alloc {
 
 /// The picture at its size. A transparent picture leaves clear what nothing covers
 /// (RGBA); otherwise that is white, as paper. Throws PictureTooLarge above the cap, and
-/// std::bad_alloc when the memory runs out.
+/// std::bad_alloc when the memory runs out, WorkCancelled once the calling thread's
+/// cancel flag is set (io/cancel_flag.h); tells its progress (io/work_progress.h).
 PixelImage rasterisePicture(const Picture& picture);
 
 /// The exact area of the pixel [x0, x0 + 1] x [y0, y0 + 1] inside the disc of radius r

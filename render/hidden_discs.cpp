@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "io/work_progress.h"
+
 namespace {
 
 // At most this many cells (bits, 32 MB): a 4x raster of a 4096 x 4096 picture.
@@ -192,7 +194,10 @@ std::vector<char> hiddenDiscs(const std::vector<Disc>& discs, const CoverageRast
   if (double(grid.columns()) * grid.rows() > 2 * kMaxCells) return hidden;
   CellBits bits(grid.columns(), grid.rows());
   const double slack = grid.slack();
+  // Cancel only: the picture files, the prints and the copies each fill the bar their own way.
+  LoopWatch watch(0);
   for (std::size_t i = discs.size(); i-- > 0;) {
+    watch.step(i);
     const Disc& d = discs[i];
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.r)) continue;
     const PaintedCircle c = paintedCircle(d.r, outline);

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "io/work_progress.h"
 #include "render/deflate.h"
 #include "render/fixed_text.h"
 #include "render/picture.h"
@@ -150,7 +151,10 @@ std::string pageContent(const Picture& p) {
     appendInt(out, p.height);
     out += " re f\n";
   }
-  for (const Disc& d : p.discs) {
+  LoopWatch watch(p.discs.size());
+  for (std::size_t i = 0; i < p.discs.size(); ++i) {
+    watch.step(i);
+    const Disc& d = p.discs[i];
     const PaintedCircle c = paintedCircle(d.r, kPictureOutline);
     out += "q ";
     appendNumber(out, c.pathRadius);
@@ -185,7 +189,12 @@ std::string pageContent(const Picture& p) {
 }  // namespace
 
 std::optional<std::string> pdfBytes(const Picture& p) {
-  const std::optional<std::string> content = deflateBytes(pageContent(p), kDeflateLevel);
+  std::string text;
+  {
+    const ProgressStage drawing(0.0, 0.8);
+    text = pageContent(p);
+  }
+  const std::optional<std::string> content = deflateBytes(text, kDeflateLevel);
   if (!content) return std::nullopt;
 
   PdfObjects pdf;

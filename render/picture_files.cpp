@@ -2,8 +2,10 @@
 
 #include <new>
 
+#include "io/cancel_flag.h"
 #include "io/file_name.h"
 #include "io/safe_file_writer.h"
+#include "io/work_progress.h"
 #include "render/deflate.h"
 #include "render/disc_raster.h"
 #include "render/pdf_file.h"
@@ -39,14 +41,43 @@ Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
 
 std::optional<std::string> pictureFileBytes(PictureFileKind kind, const PictureInput& in,
                                             const PictureOptions& options) {
-  Picture picture = pictureOf(in, options);
-  if (kind == PictureFileKind::Png) return pngBytes(rasterisePicture(picture), picture.dpi);
-  roundDiscsForText(picture);
-  leaveOutHiddenDiscs(picture);
+  // The shares of the progress bar: the projection, then the pixels and their compression
+  // (PNG), or the hidden discs left out and the text (SVG, PDF).
+  Picture picture;
+  {
+    const ProgressStage projecting(0.0, 0.05);
+    picture = pictureOf(in, options);
+  }
+  const CancelFlag* flag = currentCancelFlag();
+  throwIfCancelled(flag);
+  if (kind == PictureFileKind::Png) {
+    PixelImage image;
+    {
+      const ProgressStage drawing(0.05, 0.7);
+      image = rasterisePicture(picture);
+    }
+    const ProgressStage compressing(0.7, 1.0);
+    return pngBytes(image, picture.dpi);
+  }
+  {
+    const ProgressStage hiding(0.05, 0.3);
+    roundDiscsForText(picture);
+    leaveOutHiddenDiscs(picture);
+  }
+  throwIfCancelled(flag);
+  const ProgressStage writing(0.3, 1.0);
   if (kind == PictureFileKind::Svg) return svgText(picture);
-  // The text of a large model repeats one element pattern: level 6 gets nearly all of
-  // what 9 would, at a fraction of the time.
-  if (kind == PictureFileKind::Svgz) return gzipBytes(svgText(picture), 6);
+  if (kind == PictureFileKind::Svgz) {
+    std::string text;
+    {
+      const ProgressStage drawing(0.0, 0.8);
+      text = svgText(picture);
+    }
+    throwIfCancelled(flag);
+    // The text of a large model repeats one element pattern: level 6 gets nearly all of
+    // what 9 would, at a fraction of the time.
+    return gzipBytes(text, 6);
+  }
   return pdfBytes(picture);
 }
 
@@ -71,6 +102,8 @@ bool writePictureFile(PictureFileKind kind, const std::string& path, const Pictu
     return false;
   } catch (const std::bad_alloc&) {
     warn(noMemory);
+    return false;
+  } catch (const WorkCancelled&) {  // Cancel: nothing to say, the file as it was
     return false;
   }
   if (!bytes) {

@@ -14,7 +14,8 @@ enum class PictureFileKind { Png, Svg, Svgz, Pdf };
 /// The picture of in at the options' size (discs as projected, none left out).
 Picture pictureOf(const PictureInput& in, const PictureOptions& options);
 
-/// The bytes of the file; nothing when they could not be made (out of memory).
+/// The bytes of the file; nothing when they could not be made (out of memory). Throws
+/// WorkCancelled once the calling thread's cancel flag is set; tells its progress.
 std::optional<std::string> pictureFileBytes(PictureFileKind kind, const PictureInput& in,
                                             const PictureOptions& options);
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/cancel_flag.h"
+#include "io/work_progress.h"
 #include "render/disc_raster.h"
 
 namespace {
@@ -58,7 +60,14 @@ bool appendImageData(std::string& out, const PixelImage& image) {
     }
   };
   bool ok = true;
-  for (std::size_t y = 0; ok && y < static_cast<std::size_t>(image.height); ++y) {
+  const CancelFlag* flag = currentCancelFlag();
+  const auto height = static_cast<std::size_t>(image.height);
+  for (std::size_t y = 0; ok && y < height; ++y) {
+    if (flag != nullptr && flag->cancelled()) {
+      deflateEnd(&z);
+      throw WorkCancelled();
+    }
+    if (y % 64 == 0) reportProgress(double(y) / double(height));
     const std::uint8_t* in = image.bytes.data() + y * rowBytes;
     row[0] = 1;
     for (std::size_t i = 0; i < rowBytes; ++i)
@@ -69,6 +78,7 @@ bool appendImageData(std::string& out, const PixelImage& image) {
   }
   if (ok) ok = drain(Z_FINISH);
   deflateEnd(&z);
+  reportProgress(1.0);
   return ok;
 }
 

@@ -7,4 +7,5 @@
 struct PixelImage;
 
 /// The PNG bytes of an image at dpi dots per inch; nothing when compression failed.
+/// Throws WorkCancelled once the calling thread's cancel flag is set.
 std::optional<std::string> pngBytes(const PixelImage& image, int dpi);

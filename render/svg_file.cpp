@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "io/work_progress.h"
 #include "render/fixed_text.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
@@ -151,7 +152,11 @@ std::string svgText(const Picture& p) {
     out += "\"/>\n";
   }
   out += "<g stroke-width=\"1\">\n";
-  for (const Disc& d : p.discs) appendCircle(out, d, plain);
+  LoopWatch watch(p.discs.size());
+  for (std::size_t i = 0; i < p.discs.size(); ++i) {
+    watch.step(i);
+    appendCircle(out, p.discs[i], plain);
+  }
   out += "</g>\n";
   appendLines(out, p);
   out += "</svg>\n";

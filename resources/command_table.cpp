@@ -13,13 +13,14 @@ constexpr CommandObject D = CommandObject::Document;
 constexpr CommandObject A = CommandObject::App;
 constexpr EnableRule always = EnableRule::Always;
 constexpr EnableRule atoms = EnableRule::AtomsLoaded;
+constexpr EnableRule shown = EnableRule::FileShown;
 constexpr EnableRule species = EnableRule::SpeciesKnown;
 constexpr EnableRule frames = EnableRule::TrajectoryOpen;
 constexpr CheckRule none = CheckRule::None;
 
 constexpr CommandInfo kCommands[] = {
     {ID_FILE_OPEN, D, always, none, "Open a data file\nOpen data file"},
-    {ID_FILE_CLOSE, V, atoms, none, "Close the active document\nClose"},
+    {ID_FILE_CLOSE, V, shown, none, "Close the active document\nClose"},
     // Save writes the active parameters, as its prompt says: it is Write param, rule included.
     {ID_FILE_SAVE, D, species, none, "Save the active parameters\nSave param."},
     {ID_FILE_READ_PARAM, D, always, none, "Read parameter file\nRead Param."},
@@ -39,9 +40,9 @@ constexpr CommandInfo kCommands[] = {
     {ID_FILE_MRU_FILE1 + 8, A, always, none, "Open this document"},
     {ID_FILE_MRU_FILE1 + 9, A, always, none, "Open this document"},
     {ID_APP_EXIT, A, always, none, "Quit the application; prompts to save documents\nExit"},
-    {ID_EDIT_COPY, V, atoms, none,
+    {ID_EDIT_COPY, V, shown, none,
      "Copy the selection and put it on the Clipboard\nCopy image to ClipBoard"},
-    {ID_EDIT_SAVE_AS, V, atoms, none, "Save the active image in a data file\nSave image as a file"},
+    {ID_EDIT_SAVE_AS, V, shown, none, "Save the active image in a data file\nSave image as a file"},
     {ID_EDIT_COPY_STATUS, V, always, none,
      "Copy the text of the status bar (atom, distance or angle) to the Clipboard\nCopy status text"},
     {ID_OPTION_VIEW_PARAMS, V, atoms, CheckRule::ViewDialogOpen,
@@ -65,7 +66,7 @@ constexpr CommandInfo kCommands[] = {
     {ID_OPTION_SHADING_FLAT, V, always, CheckRule::ShadingFlat, "Draw the atoms as flat discs.\nShading: flat"},
     {ID_OPTION_SHADING_SPHERES, V, always, CheckRule::ShadingSpheres,
      "Draw the atoms as spheres lit from the upper left.\nShading: spheres"},
-    {ID_REDRAW, V, atoms, none, "Redaw data with the parameters on view.\nRedraw"},
+    {ID_REDRAW, V, shown, none, "Redaw data with the parameters on view.\nRedraw"},
     {ID_VIEW_ALONG_FIRST + 0, V, atoms, none, "Look along the x axis (x toward you).\nView along +x"},
     {ID_VIEW_ALONG_FIRST + 1, V, atoms, none, "Look along the x axis (x away from you).\nView along -x"},
     {ID_VIEW_ALONG_FIRST + 2, V, atoms, none, "Look along the y axis (y toward you).\nView along +y"},

@@ -11,6 +11,7 @@ enum class CommandObject { View, Document, Frame, App };
 enum class EnableRule {
   Always,        ///< handled and no rule of its own
   AtomsLoaded,   ///< lastAtom != -1
+  FileShown,     ///< atoms loaded, or a file of frames shown even when its frame has none
   SpeciesKnown,  ///< lastSpecies != -1
   TrajectoryOpen,  ///< a file of frames is open (trajectoryStatus().open)
   CellKnown,     ///< the scene has a periodic cell

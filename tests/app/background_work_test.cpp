@@ -223,6 +223,70 @@ TEST_F(BackgroundWorkTest, ACancelledSaveAsLeavesTheOldFile) {
   EXPECT_EQ(status(), "Saving cancelled: no file was written.");
 }
 
+// A picture of a large model cancelled at any moment of its drawing, compression or
+// text: the file of before stays, and no temporary file is left beside it.
+TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfAPictureSaveLeavesTheOldFile) {
+  // Two layers far apart: the whole front one shows, in the pixels and in the text.
+  std::string layers;
+  for (int i = 0; i < 200000; ++i)
+    layers += std::to_string(i % 500) + " " + std::to_string(i / 500 % 200) + " " + std::to_string(i / 100000 * 300) +
+              " Ar\n";
+  platform.answerFile(writeFile("large.dat", layers));
+  send(ID_FILE_OPEN);
+  ASSERT_EQ(scene().lastAtom, 199999);
+  send(ID_VIEW_FIT_ALL);  // the first fit shows a few atoms close up
+  platform.pngSizeAnswer = PngSizeRequest{};  // the default: the size chosen is remembered for later tests
+  BackgroundWork& work = backgroundWork();
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  for (const char* name : {"picture.png", "picture.svg", "picture.pdf"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.filePath(name).toStdString();
+    // Not cancelled: the file is written, and the bar moves forward in steps.
+    std::vector<double> shares;
+    work.onProgress = [&](double share) { shares.push_back(share); };
+    platform.answerFile(path);
+    send(ID_EDIT_SAVE_AS);
+    EXPECT_NE(read(path), "");
+    ASSERT_GE(shares.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_LT(shares.front(), 0.5);
+    EXPECT_GT(shares.back(), 0.5);
+
+    writeFile(name, "the earlier picture");
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    // Cancelled before the work starts (-1), or at the first report at or past a share
+    // (the last: once all is made, just before the file replaces the old one).
+    for (const double cancelAt : {-1.0, 0.0, 0.3, 0.6, shares.back()}) {
+      SCOPED_TRACE(cancelAt);
+      bool cancelled = false;
+      int reportsAfter = 0;
+      work.beforeWork = [&] {
+        if (cancelAt < 0) cancelled = work.cancel();
+      };
+      work.onProgress = [&](double share) {
+        if (cancelled)
+          ++reportsAfter;
+        else if (share >= cancelAt)
+          cancelled = work.cancel();
+      };
+      showStatus("");
+      platform.answerFile(path);
+      send(ID_EDIT_SAVE_AS);
+      EXPECT_EQ(status(), "Saving cancelled: no file was written.");
+      EXPECT_EQ(read(path), "the earlier picture");
+      EXPECT_TRUE(cancelled);
+      EXPECT_LE(reportsAfter, 1);  // stopped at the next look at the flag
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);  // no temporary file left
+    }
+    work.beforeWork = nullptr;
+    work.onProgress = nullptr;
+  }
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(BackgroundWorkTest, ACancelledPrintPrintsNothing) {
   QPrinter& printer = app->printer();
   printer.setOutputFormat(QPrinter::PdfFormat);

@@ -16,8 +16,8 @@ namespace {
 
 std::string fixture(const std::string& name) { return std::string(ZELTO_TEST_DATA) + "/formats/" + name; }
 
-// A LAMMPS dump as an atom file sees it: its fourth column (a coordinate) is the species,
-// so the table fills up with 100 "species" and more are left out.
+// A LAMMPS dump as an atom file sees it (named .dat, it is read as one): its fourth column
+// (a coordinate) is the species, so the table fills up with 100 "species" and more are left out.
 std::string dumpReadAsAtoms() {
   std::string text = "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n150\nITEM: ATOMS id type xs ys zs\n";
   for (int i = 1; i <= 150; ++i)
@@ -53,7 +53,7 @@ class FailedLoad : public AppFixture {
 
 TEST_F(FailedLoad, AMisreadFileThenAGoodOneThenClose) {
   const Window empty = window();
-  open(writeFile("dump.melt", dumpReadAsAtoms()));
+  open(writeFile("dump_melt.dat", dumpReadAsAtoms()));
   EXPECT_EQ(messageTexts(), std::vector<std::string>{
                                 "Only the first 100 species were read; atoms of further species were not read."});
   EXPECT_EQ(scene().lastSpecies, kSpeciesCapacity - 1);
@@ -80,7 +80,7 @@ TEST_F(FailedLoad, WhatFailsChangesNothing) {
   const std::string bad = writeFile("bad.xyz", "2\n\nO 0 0 0\nH 1 x 0\n");
   const std::string empty = writeFile("empty.dat", "# no atom\n");
   const std::string missing = dir.filePath("missing.dat").toStdString();
-  const std::string misread = writeFile("dump.melt", dumpReadAsAtoms());
+  const std::string misread = writeFile("dump_melt.dat", dumpReadAsAtoms());
   struct Case {
     const char* name;
     std::string path;

@@ -220,6 +220,63 @@ TEST_F(FrameCommands, OneAtomAndEmptyFramesAreShown) {
   EXPECT_EQ(scene().lastAtom, 2);
 }
 
+TEST_F(FrameCommands, AFileWhoseFirstFrameIsEmptyIsOpen) {
+  auto enabled = [&](int id) { return app->dispatcher().isEnabled(id); };
+  openTrajectory("empty_first.xyz", "0\nnothing yet\n" + xyzTrajectory(2));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages.front().text, "empty_first.xyz (XYZ), frame 1: no atoms; the picture is empty.");
+  platform.messages.clear();
+  EXPECT_EQ(scene().lastAtom, -1);
+  EXPECT_EQ(position(), "Frame 1 of 3");
+  for (int id : {ID_FILE_CLOSE, ID_EDIT_SAVE_AS, ID_EDIT_COPY, ID_REDRAW, ID_FRAME_NEXT, ID_FRAME_LAST})
+    EXPECT_TRUE(enabled(id)) << id;
+  // What needs atoms or species stays off: there are none to set up or to fit.
+  for (int id : {ID_OPTION_ATOM_PARAMS, ID_VIEW_FIT_ALL, ID_FILE_WRITE_PARAM}) EXPECT_FALSE(enabled(id)) << id;
+
+  // Saved as it is: an .xyz of no atoms, a picture of the background alone.
+  const std::string xyz = dir.filePath("none.xyz").toStdString();
+  platform.answerFile(xyz);
+  send(ID_EDIT_SAVE_AS);
+  EXPECT_TRUE(platform.messages.empty()) << platform.messages.front().text;
+  EXPECT_EQ(slurp(xyz).substr(0, 2), "0\n");
+  const std::string png = dir.filePath("none.png").toStdString();
+  platform.pngSizeAnswer = PngSizeRequest{};  // the default: the size chosen is remembered for later tests
+  platform.answerFile(png);
+  send(ID_EDIT_SAVE_AS);
+  EXPECT_TRUE(platform.messages.empty()) << platform.messages.front().text;
+  const QImage saved(QString::fromStdString(png));
+  ASSERT_FALSE(saved.isNull());
+  const QRgb background = qRgb(scene().backR, scene().backG, scene().backB);
+  EXPECT_EQ(saved.pixel(0, 0), background);
+  EXPECT_EQ(saved.pixel(saved.width() / 2, saved.height() / 2), background);
+
+  // To a frame with atoms and back: the atoms come and go, the file stays open.
+  send(ID_FRAME_NEXT);
+  EXPECT_EQ(scene().lastAtom, 2);
+  EXPECT_TRUE(enabled(ID_OPTION_ATOM_PARAMS));
+  send(ID_FRAME_FIRST);
+  EXPECT_EQ(position(), "Frame 1 of 3");
+  EXPECT_EQ(scene().lastAtom, -1);
+  EXPECT_TRUE(enabled(ID_FILE_CLOSE));
+  EXPECT_TRUE(enabled(ID_FRAME_NEXT));
+
+  send(ID_FILE_CLOSE);
+  EXPECT_EQ(title(), "(No file) - Zelto");
+  for (int id : {ID_FILE_CLOSE, ID_EDIT_SAVE_AS, ID_EDIT_COPY, ID_REDRAW, ID_FRAME_NEXT})
+    EXPECT_FALSE(enabled(id)) << id;
+
+  // A dump of one frame with no atoms: open, with no frames to step through, and closed.
+  openTrajectory("dump.none",
+                 "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n0\nITEM: BOX BOUNDS pp pp pp\n0 5\n0 5\n0 5\n"
+                 "ITEM: ATOMS id type x y z\n");
+  platform.messages.clear();
+  EXPECT_EQ(scene().lastAtom, -1);
+  EXPECT_TRUE(enabled(ID_FILE_CLOSE));
+  EXPECT_FALSE(enabled(ID_FRAME_NEXT));
+  send(ID_FILE_CLOSE);
+  EXPECT_FALSE(enabled(ID_FILE_CLOSE));
+}
+
 TEST_F(FrameCommands, AFileNamedAtStartUpIsDetected) {
   app.reset();
   app = std::make_unique<CZeltoApp>(&platform);

@@ -83,6 +83,10 @@ TEST(FormatRegistry, ContentDecidesWhereTheNameSaysNothing) {
       {"XYZ with atomic numbers, two frames", "water", numbered + numbered, FormatId::Xyz},
       {"XYZ with atomic numbers, gzip name", "water.gz", numbered, FormatId::Xyz},
       // Native files stay native: the species last, or a count that the lines do not fit.
+      {"XYZ whose first frames are empty", "run.xyz", "0\n\n0\nnone yet\n1\nc\nO 0 0 0\n", FormatId::Xyz},
+      {"XYZ of empty frames only", "none.xyz", "0\n\n0\nstill none\n\n", FormatId::Xyz},
+      {"a count of 0 and no comment", "zero.xyz", "0\n", FormatId::Native},
+      {"an empty frame, then no count", "zero.xyz", "0\n\n0 0 0 O\n", FormatId::Native},
       {"native", "atoms", "0 0 0.117 O\n0 0.757 -0.469 H\n", FormatId::Native},
       {"native with numbered species", "atoms", "3\nc\n0 0 0.117 8\n0 0.757 -0.469 1\n", FormatId::Native},
       {"count one short", "water.xyz", "2\nwater\n  8 0 0 0.1\n  1 0.76 0.59 0\n  1 -0.76 0.59 0\n",
