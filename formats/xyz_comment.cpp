@@ -74,9 +74,10 @@ class CommentScanner {
   std::size_t i_ = 0;
 };
 
-// Numbers of an array value: separated by blanks, commas and brackets.
-bool readNumbers(std::string_view text, std::vector<double>& numbers) {
-  numbers.clear();
+// Calls take(word) for each word of an array value, words being separated by blanks,
+// commas and brackets, until take returns false. Returns whether every word was taken.
+template <typename Take>
+bool forEachArrayWord(std::string_view text, Take take) {
   std::size_t i = 0;
   auto separator = [](char c) { return isBlank(c) || c == ',' || c == '[' || c == ']' || c == '{' || c == '}'; };
   while (i < text.size()) {
@@ -84,11 +85,20 @@ bool readNumbers(std::string_view text, std::vector<double>& numbers) {
     if (i == text.size()) break;
     const std::size_t start = i;
     while (i < text.size() && !separator(text[i])) ++i;
-    double value;
-    if (!parseReal(text.substr(start, i - start), value)) return false;
-    numbers.push_back(value);
+    if (!take(text.substr(start, i - start))) return false;
   }
   return true;
+}
+
+// Numbers of an array value.
+bool readNumbers(std::string_view text, std::vector<double>& numbers) {
+  numbers.clear();
+  return forEachArrayWord(text, [&](std::string_view word) {
+    double value;
+    if (!parseReal(word, value)) return false;
+    numbers.push_back(value);
+    return true;
+  });
 }
 
 template <std::size_t N>
@@ -129,23 +139,17 @@ std::optional<std::string> readProperties(const std::string& text, std::vector<X
 // pbc: three truth values, or one for every edge.
 std::optional<std::string> readPbc(const std::string& text, std::optional<std::array<bool, 3>>& out) {
   std::vector<bool> values;
-  std::size_t i = 0;
-  auto separator = [](char c) { return isBlank(c) || c == ',' || c == '[' || c == ']' || c == '{' || c == '}'; };
-  while (i < text.size()) {
-    while (i < text.size() && separator(text[i])) ++i;
-    if (i == text.size()) break;
-    const std::size_t start = i;
-    while (i < text.size() && !separator(text[i])) ++i;
-    const std::string_view word = std::string_view(text).substr(start, i - start);
+  const bool read = forEachArrayWord(std::string_view(text), [&](std::string_view word) {
     if (word == "T" || word == "True" || word == "true" || word == "1") {
       values.push_back(true);
     } else if (word == "F" || word == "False" || word == "false" || word == "0") {
       values.push_back(false);
     } else {
-      values.clear();
-      break;
+      return false;
     }
-  }
+    return true;
+  });
+  if (!read) values.clear();
   if (values.size() == 1) values.assign(3, values.front());
   if (values.size() != 3) return "expected three of T and F in pbc, found " + quotedField(text);
   out = std::array<bool, 3>{values[0], values[1], values[2]};

@@ -49,6 +49,13 @@ class FrameCommands : public AppFixture {
     frames().waitForIndex();
   }
   QImage picture() { return app->mainFrame()->view()->grab().toImage(); }
+  // Where the view drew atom (counted from 0), for a click on it.
+  QPoint centreOf(int atom) {
+    for (const Disc& d : app->mainFrame()->view()->picture().drawn().discs)
+      if (d.atom == atom) return QPoint(int(std::lround(d.x)), int(std::lround(d.y)));
+    ADD_FAILURE() << "atom " << atom << " not drawn";
+    return QPoint();
+  }
 };
 
 TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
@@ -131,12 +138,6 @@ TEST_F(FrameCommands, ChosenAtomsAreMeasuredAgainInEachFrame) {
   openTrajectory("walk.xyz", xyzTrajectory(3) + "1\n\nO 0 0 0\n");
   send(ID_VIEW_FIT_ALL);
   view->grab();
-  auto centreOf = [&](int atom) {
-    for (const Disc& d : view->picture().drawn().discs)
-      if (d.atom == atom) return QPoint(int(std::lround(d.x)), int(std::lround(d.y)));
-    ADD_FAILURE() << "atom " << atom << " not drawn";
-    return QPoint();
-  };
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centreOf(0));
   QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centreOf(2));
   EXPECT_EQ(app->mainFrame()->statusText().toStdString(), "Distance 1-3: 2.23607 (nearest image)");
@@ -173,12 +174,6 @@ TEST_F(FrameCommands, ChosenAtomsAreFollowedByTheirIds) {
   EXPECT_EQ(position(), "Frame 1 of 3");
   send(ID_VIEW_FIT_ALL);
   view->grab();
-  auto centreOf = [&](int atom) {
-    for (const Disc& d : view->picture().drawn().discs)
-      if (d.atom == atom) return QPoint(int(std::lround(d.x)), int(std::lround(d.y)));
-    ADD_FAILURE() << "atom " << atom << " not drawn";
-    return QPoint();
-  };
   auto status = [&] { return app->mainFrame()->statusText().toStdString(); };
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centreOf(0));
   EXPECT_EQ(status(), "Atom 1: 1 (0.5, 5, 5)");
