@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/defaults.h"
+#include "model/element_colours.h"
 #include "model/fit_all.h"
 #include "model/geometry.h"
 #include "model/periodic.h"
@@ -193,7 +194,14 @@ CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::option
       initAll(s, *meanNearest);
     else
       initAll(s);
-    result.fitAllInstead = s.lastAtom >= 0 && fitAllWhereAtomsHidden(s);
+    if (atomFile) {
+      result.fitAllInstead = s.lastAtom >= 0 && fitAllWhereAtomsHidden(s);
+    } else {
+      // A file of another format: its elements' colours and sizes, and every atom and
+      // the whole cell in the first picture.
+      applyElementDefaults(s);
+      if (fitAllAtoms(s).applied) updateGeometry(s);
+    }
     result.outcome = CommitOutcome::Fitted;
   } else {
     updateGeometry(s);

@@ -39,8 +39,10 @@ enum class FrameSource {
   NextFrame,  ///< another frame of the file already open: the view and settings stay
 };
 
-/// A frame of another format: commitAtoms and the frame's cell, then the first load's fit
-/// (all parameters to their defaults) or the geometry update with the view as it is.
+/// A frame of another format: commitAtoms and the frame's cell, then, on the first load,
+/// all parameters to their defaults, the species to their elements' colours and sizes
+/// (applyElementDefaults) and Fit all atoms with the cell shown; or, for a later frame,
+/// the geometry update with the view as it is.
 /// Every frame is taken whatever its size: one atom is fitted with its cell around it,
 /// and a frame without atoms gives an empty picture (the caller says so with
 /// Trajectory::emptyFrameNotice).

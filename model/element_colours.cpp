@@ -1,6 +1,7 @@
 #include "model/element_colours.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -46,5 +47,22 @@ void colourByElement(SceneState& s) {
       setFill(s, sp, kPalette[others++ % std::size(kPalette)]);
     }
     s.lineR[sp] = s.lineG[sp] = s.lineB[sp] = 0;
+  }
+}
+
+void applyElementDefaults(SceneState& s) {
+  colourByElement(s);
+  const int last = std::min(s.lastSpecies, kSpeciesCapacity - 1);
+  bool anyElement = false;
+  for (int sp = 0; sp <= last; ++sp)
+    anyElement = anyElement || elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)));
+  if (!anyElement) return;
+  // The other species keep their size: their factor makes up for the new scene radius.
+  const double before = std::isfinite(s.atomRadius) && s.atomRadius > 0.0 ? s.atomRadius : 1.0;
+  s.atomRadius = 1.0;
+  for (int sp = 0; sp <= last; ++sp) {
+    const Element* e = elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)));
+    // Two decimals, as the species dialog shows them.
+    s.radiusFactor[sp] = e ? std::round(kElementRadiusShare * e->covalentRadius * 100.0) / 100.0 : before;
   }
 }

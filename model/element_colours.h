@@ -9,3 +9,15 @@ struct SceneState;
 
 /// Applies the element colours to the known species (0 .. lastSpecies).
 void colourByElement(SceneState& s);
+
+/// The radius an element's atoms start with in a file of another format, in angstroms:
+/// a share of the covalent radius, so that bonded atoms and a metal's neighbours come
+/// close to touching (a molecule reads as one, a crystal shows its packing) while
+/// hydrogen stays visible and a water box shows its molecules apart.
+inline constexpr double kElementRadiusShare = 0.8;
+
+/// The species of a file of another format as it opens: the colours of colourByElement
+/// and, where at least one species is an element, the scene's radius set to 1 so that
+/// each element's factor is its radius in angstroms (kElementRadiusShare of the covalent
+/// radius); the other species keep the size the scene's radius gave them.
+void applyElementDefaults(SceneState& s);

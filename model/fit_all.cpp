@@ -42,11 +42,36 @@ double atomRadiusOf(const SceneState& s, int i) {
   return std::isfinite(r) ? r : 0.0;
 }
 
-ViewPoint viewPoint(const SceneState& s, int i, double cx, double cy, double cz) {
-  const double dx = s.atomX[i] - cx, dy = s.atomY[i] - cy, dz = s.atomZ[i] - cz;
+ViewPoint viewPointOf(const SceneState& s, const double(&p)[3], double r, double cx, double cy, double cz) {
+  const double dx = p[0] - cx, dy = p[1] - cy, dz = p[2] - cz;
   const double(&m)[3][3] = s.rot;
   return {m[0][0] * dx + m[0][1] * dy + m[0][2] * dz, m[1][0] * dx + m[1][1] * dy + m[1][2] * dz,
-          m[2][0] * dx + m[2][1] * dy + m[2][2] * dz, atomRadiusOf(s, i)};
+          m[2][0] * dx + m[2][1] * dy + m[2][2] * dz, r};
+}
+
+ViewPoint viewPoint(const SceneState& s, int i, double cx, double cy, double cz) {
+  return viewPointOf(s, {s.atomX[i], s.atomY[i], s.atomZ[i]}, atomRadiusOf(s, i), cx, cy, cz);
+}
+
+struct CellCorner {
+  double p[3];
+};
+
+// The eight corners of the cell when the picture shows it (those with finite places).
+std::vector<CellCorner> shownCellCorners(const SceneState& s) {
+  std::vector<CellCorner> corners;
+  if (!s.cell || !s.showCell) return corners;
+  const Cell& c = *s.cell;
+  for (int corner = 0; corner < 8; ++corner) {
+    CellCorner q;
+    bool finite = true;
+    for (int k = 0; k < 3; ++k) {
+      q.p[k] = c.origin[k] + ((corner & 1) ? c.a[k] : 0.0) + ((corner & 2) ? c.b[k] : 0.0) + ((corner & 4) ? c.c[k] : 0.0);
+      finite = finite && std::isfinite(q.p[k]);
+    }
+    if (finite) corners.push_back(q);
+  }
+  return corners;
 }
 
 int atomCount(const SceneState& s) {
@@ -73,39 +98,43 @@ FitAllChange fitAllAtoms(SceneState& s) {
   change.before = {s.centerX, s.centerY, s.centerZ, s.eyeDistance, s.screenEdge};
   const int n = atomCount(s);
   const DrawnAtoms drawn(s);
+  const std::vector<CellCorner> corners = shownCellCorners(s);
   double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  for (int i = 0; i < n; ++i) {
-    if (!drawn.fitted(i)) continue;
-    const double p[3] = {s.atomX[i], s.atomY[i], s.atomZ[i]};
+  auto include = [&](const double(&p)[3]) {
     for (int k = 0; k < 3; ++k) {
       lo[k] = std::min(lo[k], p[k]);
       hi[k] = std::max(hi[k], p[k]);
     }
+  };
+  for (int i = 0; i < n; ++i) {
+    if (!drawn.fitted(i)) continue;
+    include({s.atomX[i], s.atomY[i], s.atomZ[i]});
   }
+  for (const CellCorner& c : corners) include(c.p);
   if (lo[0] > hi[0]) return change;
   // Halves first: the sum of two large coordinates could overflow.
   const double cx = lo[0] / 2 + hi[0] / 2, cy = lo[1] / 2 + hi[1] / 2, cz = lo[2] / 2 + hi[2] / 2;
+  // Every fitted atom's circle and every shown cell corner (a point), in the view's axes.
+  auto forEachFitted = [&](auto&& use) {
+    for (int i = 0; i < n; ++i)
+      if (drawn.fitted(i)) use(viewPoint(s, i, cx, cy, cz));
+    for (const CellCorner& c : corners) use(viewPointOf(s, c.p, 0.0, cx, cy, cz));
+  };
 
   // The eye stands four bounding-sphere radii from the centre: every atom is then at
   // least three radii of that sphere (and so two of its own radii) in front of it.
   double sphere = 0.0;
-  for (int i = 0; i < n; ++i) {
-    if (!drawn.fitted(i)) continue;
-    const ViewPoint p = viewPoint(s, i, cx, cy, cz);
-    sphere = std::max(sphere, std::sqrt(p.u * p.u + p.v * p.v + p.t * p.t) + p.r);
-  }
+  forEachFitted([&](const ViewPoint& p) { sphere = std::max(sphere, std::sqrt(p.u * p.u + p.v * p.v + p.t * p.t) + p.r); });
   if (!(sphere > 0.0) || !std::isfinite(sphere)) sphere = 1.0;  // all atoms points at one place
   const double eye = roundUpToThreeDigits(4.0 * sphere);
 
   // The picture's half edge in model units at the centre is screenEdge / 2; an atom's
   // circle reaches P * (|u| + r) from the middle, P = zoom * eye / 100 / (eye - t).
   double reach = 0.0;
-  for (int i = 0; i < n; ++i) {
-    if (!drawn.fitted(i)) continue;
-    const ViewPoint p = viewPoint(s, i, cx, cy, cz);
+  forEachFitted([&](const ViewPoint& p) {
     const double P = std::fabs(s.zoom * eye * 0.01 / (eye - p.t));
     reach = std::max(reach, P * (std::max(std::fabs(p.u), std::fabs(p.v)) + p.r));
-  }
+  });
   double edge = reach / (0.5 - kFitMargin);
   if (!(edge > 0.0) || !std::isfinite(edge)) edge = 2.0 * sphere;  // zoom 0: no size to fit
   edge = roundUpToThreeDigits(edge);

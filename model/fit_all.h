@@ -13,7 +13,7 @@ struct FitValues {
 
 /// What fitAllAtoms did: the values before and after, or nothing.
 struct FitAllChange {
-  bool applied = false;  ///< false: no atom with finite coordinates, the scene untouched
+  bool applied = false;  ///< false: no atom with finite coordinates and no cell shown, the scene untouched
   FitValues before, after;
 };
 
@@ -21,11 +21,12 @@ struct FitAllChange {
 inline constexpr double kFitMargin = 0.05;
 
 /// Keeps orientation, angles, zoom and radius; sets the centre to the centre of the
-/// atoms' bounding box, and the eye distance and screen edge so that every atom's circle
-/// lies inside the picture with kFitMargin on every side and no atom comes within two
-/// radii of the eye. Eye distance and edge are rounded up to three significant digits,
+/// bounding box of the atoms and, when the picture shows the cell, its eight corners,
+/// and the eye distance and screen edge so that every atom's circle and every cell
+/// corner (so every cell edge) lies inside the picture with kFitMargin on every side
+/// and no atom comes within two radii of the eye. Eye distance and edge are rounded up to three significant digits,
 /// which the view dialog shows exactly. Atoms of hidden species and atoms with
-/// non-finite coordinates are left out.
+/// non-finite coordinates are left out. With no atom to fit, a shown cell alone is fitted.
 FitAllChange fitAllAtoms(SceneState& s);
 
 /// True when the picture of the current view shows the atoms (of shown species): none

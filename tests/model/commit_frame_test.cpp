@@ -76,7 +76,7 @@ TEST_F(CommitFrameTest, TheAtomFileWarnsOfFewerThanTwoAtomsAndIsNotFitted) {
 TEST_F(CommitFrameTest, OneAtomOfAnotherFormatIsFittedWithItsCellAround) {
   // A bcc cell of one atom: its shortest repeat is the body diagonal's half.
   Frame frame;
-  frame.addAtom(0, 0, 0, "W");
+  frame.addAtom(0, 0, 0, "Xq");  // not an element: the size of the first-load rule
   Cell cell;
   cell.a = {-1.58, 1.58, 1.58};
   cell.b = {1.58, -1.58, 1.58};
@@ -96,7 +96,7 @@ TEST_F(CommitFrameTest, OneAtomOfAnotherFormatIsFittedWithItsCellAround) {
   // Without a cell the lone atom gets one model unit of radius.
   resetScene();
   frame = Frame{};
-  frame.addAtom(5, 5, 5, "Li");
+  frame.addAtom(5, 5, 5, "Xq");
   commitFrame(scene(), frame);
   EXPECT_EQ(scene().atomRadius, 1.0);
   EXPECT_TRUE(viewShowsAtoms(scene()));
