@@ -88,20 +88,22 @@ std::string progressLine(std::size_t place, std::size_t total, const std::vector
 }
 
 // What the options change in the scene for each frame, drawn or not, so that a frame
-// is drawn the same whichever frames were drawn before it.
-void prepareScene(const CommandLine& o) {
+// is drawn the same whichever frames were drawn before it. A file of another format has
+// its elements' colours from its first load (or the --param file's): --element-colours
+// changes the native atom file alone.
+void prepareScene(const CommandLine& o, bool nativeFormat) {
   SceneState& s = scene();
   if (o.axes) s.showAxes = 1;
-  if (o.elementColours) colourByElement(s);
+  if (o.elementColours && nativeFormat) colourByElement(s);
   if (o.cell && s.cell) s.showCell = 1;
 }
 
 // The outputs of one frame, once it is in the scene, except the kept ones. frame is the
 // frame as read, for the extended XYZ outputs. False when any of them failed.
-bool writeOutputs(const CommandLine& o, std::size_t number, const Frame& frame, const std::vector<bool>& kept,
-                  Messages& messages, const std::function<void()>& show) {
+bool writeOutputs(const CommandLine& o, bool nativeFormat, std::size_t number, const Frame& frame,
+                  const std::vector<bool>& kept, Messages& messages, const std::function<void()>& show) {
   SceneState& s = scene();
-  prepareScene(o);
+  prepareScene(o, nativeFormat);
   const std::vector<std::string> names = outputNames(o, number);
   // A picture that leaves atoms out is never written in silence.
   bool anyPicture = false;
@@ -168,7 +170,7 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
   if (opened.outcome == OpenDataOutcome::Loaded) afterFirstLoad(o, messages);
   show();
   if (opened.outcome != OpenDataOutcome::Loaded) return 1;
-  return writeOutputs(o, 1, asRead ? *asRead : Frame{}, kept, messages, show) ? 0 : 1;
+  return writeOutputs(o, true, 1, asRead ? *asRead : Frame{}, kept, messages, show) ? 0 : 1;
 }
 
 
@@ -281,10 +283,10 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
     show();
     loaded = true;
     if (!draw) {
-      prepareScene(o);
+      prepareScene(o, false);
       continue;
     }
-    if (!writeOutputs(o, number, asRead ? *asRead : Frame{}, keep, messages, show)) status = 1;
+    if (!writeOutputs(o, false, number, asRead ? *asRead : Frame{}, keep, messages, show)) status = 1;
   }
   // A selection up to the end of the file: its end met by the last block, as a run
   // without blocks meets it.
