@@ -53,15 +53,17 @@ void colourByElement(SceneState& s) {
 void applyElementDefaults(SceneState& s) {
   colourByElement(s);
   const int last = std::min(s.lastSpecies, kSpeciesCapacity - 1);
+  auto elementOf = [&s](int sp) {
+    return elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)));
+  };
   bool anyElement = false;
-  for (int sp = 0; sp <= last; ++sp)
-    anyElement = anyElement || elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)));
+  for (int sp = 0; sp <= last; ++sp) anyElement = anyElement || elementOf(sp);
   if (!anyElement) return;
   // The other species keep their size: their factor makes up for the new scene radius.
   const double before = std::isfinite(s.atomRadius) && s.atomRadius > 0.0 ? s.atomRadius : 1.0;
   s.atomRadius = 1.0;
   for (int sp = 0; sp <= last; ++sp) {
-    const Element* e = elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)));
+    const Element* e = elementOf(sp);
     // Two decimals, as the species dialog shows them.
     s.radiusFactor[sp] = e ? std::round(kElementRadiusShare * e->covalentRadius * 100.0) / 100.0 : before;
   }
