@@ -132,7 +132,7 @@ TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfALoadChangesNothing) {
   };
   auto window = [&] {
     const SceneState& s = scene();
-    Window w{title(), s.lastAtom, s.lastSpecies, {s.atomX.begin(), s.atomX.begin() + s.lastAtom + 1}, s.screenEdge, {}};
+    Window w{title(), s.lastAtom, s.lastSpecies, {s.atomX.begin(), s.atomX.begin() + (s.lastAtom + 1)}, s.screenEdge, {}};
     for (const CommandInfo& info : commandTable()) w.enabled.push_back(app->dispatcher().isEnabled(info.id));
     return w;
   };

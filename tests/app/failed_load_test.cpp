@@ -34,6 +34,11 @@ class FailedLoad : public AppFixture {
     std::vector<bool> enabled;
     bool operator==(const Window&) const = default;
   };
+  // The x coordinates of the atoms shown.
+  static std::vector<double> shownX() {
+    const auto shown = static_cast<std::ptrdiff_t>(scene().lastAtom + 1);
+    return std::vector<double>(scene().atomX.begin(), scene().atomX.begin() + shown);
+  }
   Window window() {
     Window w{title(), scene().lastAtom, {}};
     for (const CommandInfo& info : commandTable()) w.enabled.push_back(app->dispatcher().isEnabled(info.id));
@@ -97,11 +102,11 @@ TEST_F(FailedLoad, WhatFailsChangesNothing) {
       if (shown) openData("four.xyz", kFourAtoms);
       platform.messages.clear();
       const Window before = window();
-      const std::vector<double> atoms(scene().atomX.begin(), scene().atomX.begin() + scene().lastAtom + 1);
+      const std::vector<double> atoms = shownX();
       open(c.path, c.filterIndex);
       EXPECT_EQ(messageTexts(), std::vector<std::string>{c.message});
       EXPECT_EQ(window(), before);
-      EXPECT_EQ(std::vector<double>(scene().atomX.begin(), scene().atomX.begin() + scene().lastAtom + 1), atoms);
+      EXPECT_EQ(shownX(), atoms);
     }
   }
   // An atom file whose species the table has no room for keeps no atom: nothing changes
