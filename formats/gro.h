@@ -9,7 +9,7 @@
 // blank lines at the end of the file are accepted.
 // Positions and the box are converted to Å (times 10); an all-zero box means no cell,
 // and so does a blank box line (as ASE writes a molecule), with a notice.
-// Species: from the atom and residue names (atom_species.h: ions such as NA and CL in
+// Species: from the atom and residue names (element_from_names.h: ions such as NA and CL in
 // their own residues, the atoms of proteins, nucleic acids and water, else the element
 // GROMACS guesses), or the atom name itself when none is found. Each atom keeps its
 // number, name and residue (structure_builder.h).

@@ -4,7 +4,7 @@
 // a non-blank alternate location is kept when its letter is the first one seen in its
 // residue, so "A" of A/B; atoms with a blank one always), residue numbers taken as
 // written (they may wrap or repeat), species from the element the file gives, else
-// from the atom and residue names (atom_species.h), else the atom name. The identity
+// from the atom and residue names (element_from_names.h), else the atom name. The identity
 // of each atom is kept: serial, name, residue (one entry per run of consecutive atoms
 // of the same residue name, number, insertion code and chain).
 
@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "formats/atom_species.h"
+#include "formats/element_from_names.h"
 #include "formats/frame_builder.h"
 #include "model/frame.h"
 

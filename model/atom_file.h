@@ -15,7 +15,7 @@
 #include "io/line_source.h"
 #include "model/frame.h"
 #include "model/scene_state.h"
-#include "model/species_name_table.h"
+#include "model/name_table.h"
 
 // parseAtomLine result codes.
 inline constexpr int kParseAtomOk = 0;

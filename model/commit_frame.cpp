@@ -11,7 +11,7 @@
 #include "model/fit_all.h"
 #include "model/geometry.h"
 #include "model/periodic.h"
-#include "model/species_name_table.h"
+#include "model/name_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "model/frame.h"
 #include "model/message.h"
 #include "model/scene_state.h"
-#include "model/species_name_table.h"
+#include "model/name_table.h"
 
 /// Appends the names of table that the scene does not hold yet (table starts with the
 /// scene's own names, as SpeciesNameTable::of gives them).

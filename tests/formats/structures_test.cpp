@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/atom_species.h"
+#include "formats/element_from_names.h"
 #include "frame_reading.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/atom_species.h"
+#include "formats/element_from_names.h"
 
 #include <algorithm>
 #include <string>

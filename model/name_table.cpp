@@ -1,4 +1,4 @@
-#include "model/species_name_table.h"
+#include "model/name_table.h"
 
 #include <algorithm>
 #include <cstring>
