@@ -59,9 +59,7 @@ void fitFewAtoms(SceneState& s) {
   if (s.cell) {
     const Cell& c = *s.cell;
     for (int corner = 0; corner < 8; ++corner) {
-      double p[3];
-      for (int k = 0; k < 3; ++k)
-        p[k] = c.origin[k] + ((corner & 1) ? c.a[k] : 0.0) + ((corner & 2) ? c.b[k] : 0.0) + ((corner & 4) ? c.c[k] : 0.0);
+      const std::array<double, 3> p = cellCorner(c, corner);
       include(p[0], p[1], p[2], 0.0);
     }
   }

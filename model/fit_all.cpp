@@ -63,13 +63,8 @@ std::vector<CellCorner> shownCellCorners(const SceneState& s) {
   if (!s.cell || !s.showCell) return corners;
   const Cell& c = *s.cell;
   for (int corner = 0; corner < 8; ++corner) {
-    CellCorner q;
-    bool finite = true;
-    for (int k = 0; k < 3; ++k) {
-      q.p[k] = c.origin[k] + ((corner & 1) ? c.a[k] : 0.0) + ((corner & 2) ? c.b[k] : 0.0) + ((corner & 4) ? c.c[k] : 0.0);
-      finite = finite && std::isfinite(q.p[k]);
-    }
-    if (finite) corners.push_back(q);
+    const std::array<double, 3> p = cellCorner(c, corner);
+    if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) corners.push_back({{p[0], p[1], p[2]}});
   }
   return corners;
 }

@@ -19,6 +19,14 @@ struct Cell {
   std::array<bool, 3> periodic{true, true, true};
 };
 
+/// Corner k (0..7) of the cell: origin plus a when bit 1 of k is set, b for bit 2, c for bit 4.
+inline std::array<double, 3> cellCorner(const Cell& c, int k) {
+  std::array<double, 3> p{};
+  for (int i = 0; i < 3; ++i)
+    p[i] = c.origin[i] + ((k & 1) ? c.a[i] : 0.0) + ((k & 2) ? c.b[i] : 0.0) + ((k & 4) ? c.c[i] : 0.0);
+  return p;
+}
+
 /// A residue of a biomolecular file: its name, number and chain, as the file gives them.
 struct ResidueLabel {
   std::string name;          ///< "ALA", "SOL"
