@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/bonds.h"
 #include "model/frame.h"
 #include "model/geometry.h"
 
@@ -62,6 +63,12 @@ struct SceneState {
   std::optional<Cell> cell;
   int showCell = 0;
   int cellR = 0, cellG = 0, cellB = 0;
+
+  // Bonds of the current atoms (empty when not shown or not found), and how they are
+  // drawn. Settings of the session: the parameter file does not hold them.
+  BondList bonds;
+  bool showBonds = false;
+  double bondRadius = 0.0;  ///< stick radius in model units
 
   // Derived geometry, written only by updateGeometry and its steps.
   double rot[3][3] = {};
