@@ -5,7 +5,7 @@ entry, then builds the Debian package and lints it.
 
 usage: install_test.py BUILD_DIR SOURCE_DIR VERSION CMAKE CPACK [TEST_NAME...]
 """
-import glob, gzip, os, re, shutil, struct, subprocess, sys, tempfile, time, unittest
+import glob, gzip, os, re, shutil, struct, subprocess, sys, sysconfig, tempfile, time, unittest
 import xml.etree.ElementTree as ET
 
 BUILD, SOURCE, VERSION, CMAKE, CPACK = sys.argv[1:6] if len(sys.argv) >= 6 else (None,) * 5
@@ -24,6 +24,10 @@ INSTALLED = {
     "share/doc/zelto/changelog.gz",
     "share/icons/hicolor/scalable/apps/zelto.svg",
 } | {"share/icons/hicolor/%dx%d/apps/zelto.png" % (s, s) for s in ICON_SIZES}
+# The Python module and its papers, when the build made it: the package python3-zelto.
+PYTHON_MODULE = "lib/python3/dist-packages/zelto%s" % sysconfig.get_config_var("EXT_SUFFIX")
+PYTHON_INSTALLED = {PYTHON_MODULE, "share/doc/python3-zelto/copyright", "share/doc/python3-zelto/changelog.gz"}
+WITH_PYTHON = BUILD is not None and os.path.exists(os.path.join(BUILD, "python", os.path.basename(PYTHON_MODULE)))
 # A sample of each type Zelto opens, and the type the desktop must see in it.
 SAMPLES = [
     ("water.xya", "0 0 0.117 O\n0 0.757 -0.469 H\n", "application/x-zelto-atoms"),
@@ -92,7 +96,7 @@ class Installed(unittest.TestCase):
 
     def test_installs_exactly_the_expected_files(self):
         found = {os.path.relpath(os.path.join(d, f), self.prefix) for d, _, files in os.walk(self.prefix) for f in files}
-        self.assertEqual(found, INSTALLED)
+        self.assertEqual(found, INSTALLED | (PYTHON_INSTALLED if WITH_PYTHON else set()))
         self.assertTrue(os.access(self.path("bin/zelto"), os.X_OK))
         with open(self.path("share/doc/zelto/home.html"), "rb") as got, open(os.path.join(SOURCE, "man/home.html"), "rb") as want:
             self.assertEqual(got.read(), want.read())
@@ -179,6 +183,22 @@ class Installed(unittest.TestCase):
         with open(os.path.join(work, "pic.eps"), "rb") as f:
             self.assertTrue(f.read().startswith(b"%!PS-Adobe-3.0 EPSF-3.0\r\n%%Title:pic.eps\r\n"))
 
+    @unittest.skipUnless(WITH_PYTHON, "the build has no Python module")
+    def test_installed_python_module_imports_and_draws(self):
+        work = os.path.join(self.tmp, "python")
+        os.makedirs(work)
+        with open(os.path.join(work, "atoms.xyz"), "w") as f:
+            f.write(ATOMS)
+        script = ("import zelto; f = zelto.read('atoms.xyz'); zelto.render(f, 'pic.png'); "
+                  "print(zelto.__file__, len(f))")
+        p = run(["/usr/bin/python3", "-c", script], cwd=work,
+                env=dict(without_display(), PYTHONPATH=self.path("lib/python3/dist-packages")))
+        self.assertEqual(p.stdout, "%s 4\n" % self.path(PYTHON_MODULE))
+        self.assertTrue(os.path.getsize(os.path.join(work, "pic.png")) > 0)
+        # No window library is loaded with the module.
+        ldd = run(["ldd", self.path(PYTHON_MODULE)]).stdout
+        self.assertNotIn("libQt", ldd)
+
     def test_desktop_entry_opens_the_file_as_data(self):
         # The desktop's own launcher expands %f; the window shows the loaded file's name
         # in its title.
@@ -224,6 +244,8 @@ class Package(unittest.TestCase):
             files = {line.split()[-1][len("./usr/"):] for line in listing.splitlines() if not line.startswith("d")}
             want = {f if f != "share/man/man1/zelto.1" else f + ".gz" for f in INSTALLED}
             self.assertEqual(files, want)
+            if WITH_PYTHON:
+                self.check_python_package(tmp, arch)
 
             unpacked = os.path.join(tmp, "root")
             run(["dpkg-deb", "--extract", deb, unpacked])
@@ -241,6 +263,31 @@ class Package(unittest.TestCase):
             self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
         finally:
             shutil.rmtree(tmp, ignore_errors=True)
+
+    def check_python_package(self, tmp, arch):
+        deb = os.path.join(tmp, "python3-zelto_%s_%s.deb" % (VERSION, arch))
+        fields = {name: run(["dpkg-deb", "--field", deb, name]).stdout.strip()
+                  for name in ("Package", "Version", "Section", "Depends")}
+        self.assertEqual(fields["Package"], "python3-zelto")
+        self.assertEqual(fields["Version"], VERSION)
+        self.assertEqual(fields["Section"], "python")
+        for dependency in ("python3 (>= ", "python3-numpy", "libc6 (>= "):
+            self.assertIn(dependency, fields["Depends"])
+        self.assertNotIn("libqt6", fields["Depends"])
+        listing = run(["dpkg-deb", "--contents", deb]).stdout
+        files = {line.split()[-1][len("./usr/"):] for line in listing.splitlines() if not line.startswith("d")}
+        self.assertEqual(files, PYTHON_INSTALLED)
+        root = os.path.join(tmp, "python-root")
+        run(["dpkg-deb", "--extract", deb, root])
+        p = run(["/usr/bin/python3", "-c", "import zelto; print(zelto.__version__)"],
+                env=dict(without_display(), PYTHONPATH=os.path.join(root, "usr/lib/python3/dist-packages")))
+        self.assertEqual(p.stdout, VERSION + "\n")
+        p = run(["lintian", "--fail-on", "error", "--no-tag-display-limit", deb], check=False)
+        tags = [line for line in p.stdout.splitlines() if re.match(r"^[EWIPX]: ", line)]
+        if tags:
+            print("lintian (python3-zelto):\n" + "\n".join(tags))
+        self.assertEqual([t for t in tags if t.startswith("E: ")], [])
+        self.assertEqual(p.returncode, 0, p.stdout + p.stderr)
 
 
 if __name__ == "__main__":

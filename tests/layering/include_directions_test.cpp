@@ -32,6 +32,8 @@ const std::vector<Layer>& layers() {
       {"formats", true, {"io", "model"}},
       {"render", true, {"io", "model"}},
       {"app/headless", true, {"io", "model", "formats", "paramfile", "render", "app/command_line.h"}},
+      // The Python module: the core and the command line's options, no Qt.
+      {"python", true, {"io", "model", "formats", "paramfile", "render", "app/headless"}},
       {"platform", false, {"io", "model", "render"}},
       {"dialogs", false, {"io", "model", "paramfile", "platform", "resources"}},
       {"app",

@@ -1,0 +1,226 @@
+#include "python/python_drawing.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "formats/xyz.h"
+#include "model/commit_frame.h"
+#include "model/element_colours.h"
+#include "model/fit_all.h"
+#include "model/geometry.h"
+#include "model/open_data.h"
+#include "model/scene_state.h"
+#include "model/visibility.h"
+#include "paramfile/param_file.h"
+#include "python/command_options.h"
+#include "python/python_atoms.h"
+#include "python/python_errors.h"
+#include "render/export_table.h"
+#include "render/picture_files.h"
+#include "render/picture_notice.h"
+#include "render/save_as.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// The options by their Python names; each becomes the command line's option of the same
+// name with dashes for underscores.
+const std::vector<std::string> kFlags = {"axes", "fit", "transparent", "shaded", "cell", "element_colours", "cull"};
+const std::vector<std::string> kValued = {"size", "dpi", "hide", "param"};
+
+std::string optionList() {
+  std::string text;
+  for (const auto* names : {&kValued, &kFlags})
+    for (const std::string& n : *names) text += (text.empty() ? "" : ", ") + n;
+  return text;
+}
+
+std::string dashed(std::string name) {
+  for (char& c : name)
+    if (c == '_') c = '-';
+  return "--" + name;
+}
+
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& n : names)
+    if (n == name) return true;
+  return false;
+}
+
+// The text of an option's value: a size as "WxH", names joined by commas, paths as text.
+std::string valueText(const std::string& name, py::handle value) {
+  if (name == "size" && !py::isinstance<py::str>(value)) {
+    if (!py::isinstance<py::sequence>(value) || py::len(value) != 2)
+      throw py::type_error("size must be (width, height)");
+    const auto pair = py::reinterpret_borrow<py::sequence>(value);
+    for (const py::handle side : pair)
+      if (!py::isinstance<py::int_>(side) || py::isinstance<py::bool_>(side))
+        throw py::type_error("size must be (width, height) in whole pixels");
+    return py::str(pair[0]).cast<std::string>() + "x" + py::str(pair[1]).cast<std::string>();
+  }
+  if (name == "dpi") {
+    if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value))
+      throw py::type_error("dpi must be a whole number");
+    return py::str(value);
+  }
+  if (name == "hide" && !py::isinstance<py::str>(value)) {
+    std::string text;
+    for (const py::handle one : value) {
+      if (!py::isinstance<py::str>(one)) throw py::type_error("hide must be a name or a list of names");
+      text += (text.empty() ? "" : ",") + one.cast<std::string>();
+    }
+    return text;
+  }
+  if (name == "param") return py::str(py::module_::import("os").attr("fspath")(value));
+  if (!py::isinstance<py::str>(value)) throw py::type_error(name + " must be a str");
+  return value.cast<std::string>();
+}
+
+CommandLine optionsOf(const char* function, const py::kwargs& kwargs) {
+  std::vector<std::string> arguments;
+  for (const auto& [key, value] : kwargs) {
+    const std::string name = py::str(key);
+    if (listed(kFlags, name)) {
+      if (!py::isinstance<py::bool_>(value)) throw py::type_error(name + " must be True or False");
+      if (value.cast<bool>()) arguments.push_back(dashed(name));
+    } else if (listed(kValued, name)) {
+      if (value.is_none()) continue;
+      arguments.push_back(dashed(name) + "=" + valueText(name, value));
+    } else {
+      throw py::type_error(std::string(function) + "() got an unknown option '" + name + "' (options: " +
+                           optionList() + ")");
+    }
+  }
+  CommandLine options;
+  if (const std::string problem = readDrawingArguments(arguments, options); !problem.empty())
+    throw py::value_error(problem);
+  return options;
+}
+
+// The scene the parameter file leaves, read once at a time through the process's scene.
+std::mutex g_paramScene;
+
+// The scene of frame as the command line makes it for a file's first frame, with the
+// messages it says. Runs without the interpreter lock.
+std::unique_ptr<SceneState> sceneOf(const PythonFrame& given, const CommandLine& o, Messages& messages) {
+  auto s = std::make_unique<SceneState>();
+  if (o.param) {
+    const std::lock_guard lock(g_paramScene);
+    resetScene();
+    const bool read = readParamCommand(*o.param, messages);
+    *s = scene();
+    resetScene();
+    if (!read) throw FileFault(*o.param + ": " + (messages.empty() ? "cannot be read" : messages.back().text));
+  }
+  hideSpeciesNamed(*s, o.hide);
+  Frame frame = given.frame;
+  bool loaded = true;
+  if (given.native) {
+    AtomFileRead read{given.nativeRead, std::move(frame), std::nullopt};
+    const OpenDataResult opened = commitDataFile(*s, read);
+    messages.insert(messages.end(), opened.messages.begin(), opened.messages.end());
+    if (opened.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
+    loaded = opened.outcome == OpenDataOutcome::Loaded;
+  } else {
+    const CommitResult commit = commitFrame(*s, frame, FrameSource::NewFile);
+    messages.insert(messages.end(), commit.messages.begin(), commit.messages.end());
+    if (commit.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
+    if (commit.atoms == 0) messages.push_back({MessageKind::Ownerless, "Notice !", "The atoms are none: the picture is empty."});
+  }
+  if (!loaded) throw py::value_error("fewer than two atoms: nothing is drawn of an atom file");
+  for (const std::string& name : unknownHiddenSpecies(*s))
+    messages.push_back({MessageKind::Ownerless, "Notice !", "--hide " + name + ": the data file has no such species."});
+  if (o.fit && fitAllAtoms(*s).applied) updateGeometry(*s);
+  if (o.axes) s->showAxes = 1;
+  if (o.elementColours && given.native) colourByElement(*s);
+  if (o.cell && s->cell) s->showCell = 1;
+  return s;
+}
+
+// A picture's scene and options, drawn on demand.
+struct PythonPicture {
+  std::shared_ptr<const PythonFrame> atoms;
+  std::shared_ptr<const SceneState> scene;
+  CommandLine options;
+
+  void save(const std::string& path) const {
+    const bool xyz = isXyzFileName(path);
+    if (!xyz && exportFormatForFileName(path) == nullptr)
+      throw py::value_error("unsupported export file type: " + path + " (use " + exportExtensionList({"xyz"}) + ")");
+    Messages messages;
+    bool written = false;
+    {
+      py::gil_scoped_release unlocked;
+      if (xyz) {
+        written = writeXyzFile(path, atoms->frame, messages);
+      } else {
+        const PictureInput in = pictureInput(*scene);
+        if (const std::string notice = pictureNotice(pictureShortfall(in)); !notice.empty())
+          messages.push_back({MessageKind::Ownerless, "Notice !", notice});
+        written = saveAsByExtension(path, in, ExportOptions{options.picture, options.cull}, messages);
+      }
+    }
+    if (!written) throw FileFault(path + ": " + (messages.empty() ? "cannot be written" : messages.back().text));
+    warnAll(messages);
+  }
+
+  std::string bytes(PictureFileKind kind) const {
+    std::optional<std::string> out;
+    {
+      py::gil_scoped_release unlocked;
+      out = pictureFileBytes(kind, pictureInput(*scene), options.picture);
+    }
+    if (!out) throw std::bad_alloc();
+    return std::move(*out);
+  }
+};
+
+std::shared_ptr<PythonPicture> pictureOf(const char* function, py::handle atoms, py::handle species,
+                                         const py::kwargs& kwargs) {
+  CommandLine options = optionsOf(function, kwargs);
+  std::shared_ptr<PythonFrame> frame = frameOfAtoms(atoms, species);
+  Messages messages;
+  std::unique_ptr<SceneState> scene;
+  {
+    py::gil_scoped_release unlocked;
+    scene = sceneOf(*frame, options, messages);
+  }
+  warnAll(messages);
+  return std::make_shared<PythonPicture>(PythonPicture{std::move(frame), std::move(scene), std::move(options)});
+}
+
+}  // namespace
+
+void declareDrawing(py::module_& m) {
+  py::class_<PythonPicture, std::shared_ptr<PythonPicture>>(
+      m, "Picture", "A picture of atoms: shown by notebooks (PNG, SVG), saved as any file the command line writes.")
+      .def("save", [](const PythonPicture& self, py::object path) {
+        self.save(py::str(py::module_::import("os").attr("fspath")(path)));
+      }, py::arg("path"), "Writes the picture; the extension chooses the file type.")
+      .def("_repr_png_", [](const PythonPicture& self) { return py::bytes(self.bytes(PictureFileKind::Png)); })
+      .def("_repr_svg_", [](const PythonPicture& self) { return py::str(self.bytes(PictureFileKind::Svg)); })
+      .def_property_readonly("size", [](const PythonPicture& self) {
+        return py::make_tuple(self.options.picture.width, self.options.picture.height);
+      });
+
+  m.def(
+      "picture",
+      [](py::handle atoms, py::handle species, const py::kwargs& kwargs) {
+        return pictureOf("picture", atoms, species, kwargs);
+      },
+      py::arg("atoms"), py::arg("species") = py::none(),
+      "The picture of atoms (a zelto.Frame, an ASE Atoms, or positions with species) with the command line's options.");
+  m.def(
+      "render",
+      [](py::handle atoms, py::object path, py::handle species, const py::kwargs& kwargs) {
+        const std::string file = py::str(py::module_::import("os").attr("fspath")(path));
+        if (!isXyzFileName(file) && exportFormatForFileName(file) == nullptr)
+          throw py::value_error("unsupported export file type: " + file + " (use " + exportExtensionList({"xyz"}) + ")");
+        pictureOf("render", atoms, species, kwargs)->save(file);
+      },
+      py::arg("atoms"), py::arg("path"), py::arg("species") = py::none(),
+      "Writes the picture of atoms to path, the file type chosen by the extension, with the command line's options.");
+}
