@@ -128,7 +128,10 @@ std::unique_ptr<SceneState> sceneOf(const PythonFrame& given, const CommandLine&
     const CommitResult commit = commitFrame(*s, frame, FrameSource::NewFile);
     messages.insert(messages.end(), commit.messages.begin(), commit.messages.end());
     if (commit.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
-    if (commit.atoms == 0) messages.push_back({MessageKind::Ownerless, "Notice !", "The atoms are none: the picture is empty."});
+    if (commit.atoms == 0)
+      messages.push_back({MessageKind::Ownerless, "Notice !",
+                          (given.source.empty() ? std::string("the atoms given") : given.source) +
+                              ": no atoms; the picture is empty."});
   }
   if (!loaded) throw py::value_error("fewer than two atoms: nothing is drawn of an atom file");
   for (const std::string& name : unknownHiddenSpecies(*s))

@@ -168,8 +168,8 @@ class Drawing(unittest.TestCase):
             ("plain.xyz", "a.png", {}, []),
             ("molecules.extxyz", "b.svg", {"size": (640, 480), "shaded": True}, ["--size", "640x480", "--shaded"]),
             ("li_ase.cif", "c.eps", {"axes": True, "fit": True}, ["--axes", "--fit"]),
-            ("water.gro", "d.pdf", {"transparent": True, "dpi": 150, "hide": ["HW1"]},
-             ["--transparent", "--dpi", "150", "--hide", "HW1"]),
+            ("water.gro", "d.pdf", {"transparent": True, "dpi": 150, "hide": ["H"]},
+             ["--transparent", "--dpi", "150", "--hide", "H"]),
             ("dump.atom", "e.emf", {"cell": True, "cull": True}, ["--cell", "--cull"]),
             ("POSCAR", "f.png", {"size": (300, 200), "element_colours": True}, ["--size", "300x200", "--element-colours"]),
         ]
@@ -211,6 +211,14 @@ class Drawing(unittest.TestCase):
         zelto.render(zelto.read(data), self.path("py.png"), param=self.path("v.zlp"), size=(200, 200))
         self.assertEqual(read_bytes(self.path("py.png")), read_bytes(self.path("cli.png")))
 
+    def test_the_command_lines_notices_arrive_as_warnings(self):
+        positions = np.array([[0.0, 0.0, 0.0], [1.5, 0.0, 0.0]])
+        with self.assertWarnsRegex(UserWarning, r"^Notice !: --hide Xx: the data file has no such species\.$"):
+            zelto.picture(positions, ["Si", "O"], hide=["Xx"])
+        with self.assertWarnsRegex(UserWarning, r"the atoms given: no atoms; the picture is empty"):
+            empty = zelto.picture(np.zeros((0, 3)), [])
+        self.assertTrue(empty._repr_png_().startswith(b"\x89PNG"))
+
     def test_drawing_releases_the_interpreter_lock(self):
         rng = np.random.default_rng(1)
         positions = rng.uniform(0, 60, (20000, 3))
@@ -233,10 +241,10 @@ class Drawing(unittest.TestCase):
         ticker.join()
         self.assertGreater(len(ticks) - start, 5)
 
-    @unittest.skipIf((os.cpu_count() or 1) < 2, "needs two cores")
+    @unittest.skipIf((os.cpu_count() or 1) < 2 or os.getloadavg()[0] > 1.0,
+                     "needs two idle cores (the machine is shared)")
     def test_two_threads_draw_faster_than_one_after_the_other(self):
-        rng = np.random.default_rng(2)
-        positions = rng.uniform(0, 40, (10000, 3))
+        positions = np.random.default_rng(2).uniform(0, 40, (10000, 3))
         species = ["C"] * len(positions)
 
         def draw(k):
@@ -258,7 +266,6 @@ class Drawing(unittest.TestCase):
             for t in threads:
                 t.join()
 
-        # The machine is shared: the best of three of each.
         serial = min(timed(one_after_the_other) for _ in range(3))
         parallel = min(timed(at_once) for _ in range(3))
         self.assertLess(parallel, 0.85 * serial, "at once %.3f s, one after the other %.3f s" % (parallel, serial))
