@@ -172,6 +172,9 @@ class Drawing(unittest.TestCase):
              ["--transparent", "--dpi", "150", "--hide", "H"]),
             ("dump.atom", "e.emf", {"cell": True, "cull": True}, ["--cell", "--cull"]),
             ("POSCAR", "f.png", {"size": (300, 200), "element_colours": True}, ["--size", "300x200", "--element-colours"]),
+            # The program's own atom file, whose species take element colours on request.
+            (os.path.join(SOURCE, "examples", "water_box.dat"), "g.ps", {"element_colours": True, "axes": True},
+             ["--element-colours", "--axes"]),
         ]
         os.makedirs(self.path("cli"))
         os.makedirs(self.path("py"))
