@@ -103,6 +103,32 @@ class Reading(unittest.TestCase):
             self.assertEqual(zelto.read(xyz, format="xyz").species, ["O", "H"])
 
 
+    def test_reading_lets_other_threads_run(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            path = os.path.join(tmp, "big.xyz")
+            n = 300000
+            with open(path, "w") as f:
+                f.write("%d\n\n" % n)
+                f.write("Ar 1.25 2.5 3.75\n" * n)
+            ticks = []
+            stop = threading.Event()
+
+            def tick():
+                while not stop.is_set():
+                    ticks.append(1)
+                    time.sleep(0.0005)
+
+            ticker = threading.Thread(target=tick)
+            ticker.start()
+            start = len(ticks)
+            frame = zelto.Trajectory(path)[0]
+            during = len(ticks) - start
+            stop.set()
+            ticker.join()
+            self.assertEqual(len(frame), n)
+            self.assertGreater(during, 5)
+
+
 class Errors(unittest.TestCase):
     def test_bad_input_raises_with_a_message(self):
         with tempfile.TemporaryDirectory() as tmp:
