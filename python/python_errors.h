@@ -25,5 +25,5 @@ void declareErrors(pybind11::module_& m);
 /// Throws FileFault naming path when it cannot be opened for reading.
 void requireReadable(const std::string& path);
 
-/// Issues each message as a Python UserWarning ("CAPTION: TEXT"); the GIL must be held.
+/// Gives each message as a Python UserWarning ("CAPTION: TEXT"); the GIL must be held.
 void warnAll(const Messages& messages);
