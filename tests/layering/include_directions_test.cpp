@@ -118,7 +118,7 @@ TEST(IncludeDirections, EachFolderIncludesOnlyTheFoldersBelowIt) {
   }
   // The scan saw the program: every layer that exists today holds sources.
   for (const char* layer :
-       {"io", "model", "formats", "paramfile", "render", "app/headless", "platform", "dialogs", "resources", "app"})
+       {"io", "model", "formats", "paramfile", "render", "app/headless", "python", "platform", "dialogs", "resources", "app"})
     EXPECT_GT(filesPerLayer[layer], 0) << layer;
   std::string report;
   for (const std::string& fault : faults) report += fault + "\n";
