@@ -87,6 +87,17 @@ class Reading(unittest.TestCase):
         del frame  # the view keeps the frame's memory
         self.assertEqual(len(ids.tolist()), len(ids))
 
+    def test_numeric_columns_are_views_equal_to_ase(self):
+        frame = zelto.read(fixture("molecules.extxyz"))
+        if "charge" not in frame.quantities:
+            self.skipTest("this build's readers keep no numeric columns")
+        atoms = ase.io.read(fixture("molecules.extxyz"), index=0)
+        charge = frame.quantities["charge"]
+        self.assertFalse(charge.flags.owndata)
+        np.testing.assert_allclose(charge, atoms.get_initial_charges(), rtol=0, atol=1e-12)
+        forces = np.column_stack([frame.quantities["forces[%d]" % k] for k in (1, 2, 3)])
+        np.testing.assert_allclose(forces, atoms.get_forces(), rtol=0, atol=1e-12)
+
     def test_native_atom_file_and_format_by_name(self):
         with tempfile.TemporaryDirectory() as tmp:
             path = os.path.join(tmp, "water.dat")
