@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/headless_frame_options.h"
 
 /// Reads options given as command-line arguments (without the program name or a data
 /// file). "" or the problem, as the command line words it ("--size wants ...").
