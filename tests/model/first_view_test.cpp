@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& out, const ViewValues& v) {
              << v.centerY << ", " << v.centerZ << ") edge " << v.screenEdge;
 }
 
-// Turns, zooms and moves the view as a user would, and changes a species' size.
+// Turns, zooms and moves the view as a user would, and changes the radius.
 void moveEverything(SceneState& s) {
   s.topOrientation = -2;
   s.phi = 20;
