@@ -20,6 +20,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_rules.h"
+#include "app/status_panes.h"
 #include "app/background_work.h"
 #include "app/toolbar_icons.h"
 #include "app/trajectory_session.h"
@@ -177,7 +178,10 @@ void CMainFrame::buildFrameToolBar() {
   addCommandButtons(frameToolBar_, frameToolbarSlots());
   frameSlider_ = new QSlider(Qt::Horizontal, frameToolBar_);
   frameSlider_->setToolTip(QStringLiteral("Frame"));
-  frameSlider_->setMinimumWidth(120);
+  // Narrow enough that both toolbars share one row in a window of 576 pixels (a 768-pixel
+  // high screen); the slider grows where the row has room.
+  frameSlider_->setMinimumWidth(80);
+  frameSlider_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   frameSlider_->setEnabled(false);
   // The slider follows the step buttons, before the gap and Show cell.
   const std::span<const int> ids = frameToolbarSlots();
@@ -200,8 +204,7 @@ void CMainFrame::followFrames(TrajectorySession& frames) {
 
 void CMainFrame::showFramePosition() {
   const bool open = frames_ && frames_->hasFrames();
-  frameLabel_->setText(open ? QString::fromStdString(frames_->positionText()) : QString());
-  frameLabel_->setVisible(open);
+  statusPanes_->setFramePosition(open ? QString::fromStdString(frames_->positionText()) : QString());
   const QSignalBlocker quiet(frameSlider_);
   frameSlider_->setEnabled(open && frames_->frameCount() > 1);
   frameSlider_->setRange(0, open ? std::max(0, int(frames_->frameCount()) - 1) : 0);
@@ -209,28 +212,14 @@ void CMainFrame::showFramePosition() {
   updateCommandUi();
 }
 
-QString CMainFrame::framePositionText() const { return frameLabel_->text(); }
+QString CMainFrame::framePositionText() const { return statusPanes_->framePosition(); }
 
 void CMainFrame::buildStatusBar() {
   QStatusBar* bar = statusBar();
-  // Status tips replace the normal widget while shown; "Ready" returns when they clear.
-  statusLabel_ = new QLabel(QStringLiteral("Ready"), bar);
-  statusLabel_->setTextFormat(Qt::PlainText);
-  bar->addWidget(statusLabel_, 1);
-  connect(view_, &CZeltoView::statusTextChanged, statusLabel_,
-          [this](const QString& text) { statusLabel_->setText(text.isEmpty() ? QStringLiteral("Ready") : text); });
-  frameLabel_ = new QLabel(bar);
-  frameLabel_->setVisible(false);
-  bar->addPermanentWidget(frameLabel_);
+  // Status tips replace the normal panes while shown; the message returns when they clear.
   workIndicator_ = new WorkIndicator(bar);
-  bar->addPermanentWidget(workIndicator_);
-  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
-    auto* label = new QLabel(QString::fromUtf8(indicator), bar);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
-    bar->addPermanentWidget(label);
-  }
+  statusPanes_ = new StatusPanes(*bar, *workIndicator_);
+  connect(view_, &CZeltoView::statusTextChanged, statusPanes_, [this](const QString& text) { statusPanes_->setMessage(text); });
 }
 
 void CMainFrame::buildAccelerators() {
@@ -254,9 +243,10 @@ void CMainFrame::updateCommandUi() {
     action->setEnabled(dispatcher_.isEnabled(id));
     if (action->isCheckable()) action->setChecked(commandChecked(id, s));
   }
+  statusPanes_->showKeyLocks(platform().keyLocks());
 }
 
-QString CMainFrame::statusText() const { return statusLabel_->text(); }
+QString CMainFrame::statusText() const { return statusPanes_->message(); }
 
 QSize CMainFrame::clientAreaSize() const {
   const int menuHeight = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->geometry().bottom() + 1 : 0;
@@ -266,12 +256,32 @@ QSize CMainFrame::clientAreaSize() const {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   keepClientSquare();
+  arrangeToolBarRows();
+}
+
+void CMainFrame::arrangeToolBarRows() {
+  // Side by side when both fit the window's width, else the frame toolbar on a row of its
+  // own: every button stays in reach however narrow the square window is. Only while both
+  // are docked at the same horizontal edge, as they start; the user's own docking stays.
+  const Qt::ToolBarArea area = toolBarArea(toolBar_);
+  const bool sameRowPossible = (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea) &&
+                               toolBarArea(frameToolBar_) == area && !toolBar_->isFloating() &&
+                               !frameToolBar_->isFloating();
+  if (!sameRowPossible) return;
+  const int fromEdges = 4;  // the layout's margins around the row
+  const bool fits = toolBar_->sizeHint().width() + frameToolBar_->sizeHint().width() + fromEdges <= width();
+  if (fits == !toolBarBreak(frameToolBar_)) return;
+  if (fits)
+    removeToolBarBreak(frameToolBar_);
+  else
+    insertToolBarBreak(frameToolBar_);
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // The menu bar gets its real height only with the first layout after showing.
   keepClientSquare();
+  arrangeToolBarRows();
   QTimer::singleShot(0, this, &CMainFrame::keepClientSquare);
 }
 

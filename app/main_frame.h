@@ -19,6 +19,7 @@ class QSlider;
 class QTimer;
 class TrajectorySession;
 class QToolBar;
+class StatusPanes;
 class WorkIndicator;
 
 class CMainFrame final : public QMainWindow {
@@ -50,8 +51,11 @@ class CMainFrame final : public QMainWindow {
   /// The width and height of the client area, the menu bar excluded.
   QSize clientAreaSize() const;
 
-  /// The text of the status bar's first pane ("Ready" when nothing else is to be said).
+  /// The text of the status bar's first pane ("Ready" when nothing else is to be said),
+  /// whole, however much of it the pane has room to show.
   QString statusText() const;
+  /// The message, frame position and key panes of the status bar.
+  StatusPanes& statusPanes() const { return *statusPanes_; }
 
   /// Progress and Cancel of background work in the status bar.
   WorkIndicator* workIndicator() const { return workIndicator_; }
@@ -80,6 +84,8 @@ class CMainFrame final : public QMainWindow {
   void buildStatusBar();
   void buildAccelerators();
   void keepClientSquare();
+  // The frame toolbar beside the main one when both fit the width, else below it.
+  void arrangeToolBarRows();
   void fillRecentFilesMenu();
 
   CommandDispatcher& dispatcher_;
@@ -87,10 +93,9 @@ class CMainFrame final : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   QToolBar* frameToolBar_ = nullptr;
   QSlider* frameSlider_ = nullptr;
-  QLabel* frameLabel_ = nullptr;
   TrajectorySession* frames_ = nullptr;
   QMenu* recentMenu_ = nullptr;
-  QLabel* statusLabel_ = nullptr;
+  StatusPanes* statusPanes_ = nullptr;
   WorkIndicator* workIndicator_ = nullptr;
   bool closeWhenIdle_ = false;
   QTimer* idleTimer_ = nullptr;

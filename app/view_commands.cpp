@@ -6,6 +6,7 @@
 #include "dialogs/dialog_coordinator.h"
 #include "model/defaults.h"
 #include "model/fit_all.h"
+#include "model/first_view.h"
 #include "model/geometry.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
@@ -52,8 +53,7 @@ void viewAlongAxis(int k) {
 }
 
 std::string resetView() {
-  initViewParams();
-  const bool fitAll = fitAllWhereAtomsHidden(scene());
+  const bool fitAll = resetToFirstView(scene());
   showNewView();
   return fitAll ? kFitAllInsteadText : "";
 }

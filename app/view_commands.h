@@ -19,8 +19,9 @@ AxisViewAngles axisViewAngles(int k);
 /// Looks along axis view k: orientation and angles set, everything else kept.
 void viewAlongAxis(int k);
 
-/// The first-load fit again; where its picture would not show the atoms, Fit all atoms
-/// instead. Returns the status text: empty, or kFitAllInsteadText.
+/// The view of the shown file's first load again (resetToFirstView): for the native atom
+/// file its fit, with Fit all atoms where that would not show the atoms; for a file of
+/// another format every atom and the cell. Returns the status text: empty, or kFitAllInsteadText.
 std::string resetView();
 
 /// Fit all atoms; returns the status text naming the new values.

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "dialogs/dialog_objects.h"
 #include "dialogs/dialog_placement.h"
@@ -19,7 +20,21 @@ QPointer<QWidget>& host() {
   return view;
 }
 
-// Opens a closed dialog at its template position, or closes an open one.
+// The frames of the open dialogs other than dialog, which it should not cover: where they
+// were placed, so that a refresh, which reopens each in turn, puts every one back.
+std::vector<QRect> otherDialogFrames(const ParamDialog& dialog) {
+  std::vector<QRect> frames;
+  for (ParamDialog* other : {static_cast<ParamDialog*>(&viewParamDlg()), static_cast<ParamDialog*>(&atomParamDlg()),
+                             static_cast<ParamDialog*>(&backParamDlg())}) {
+    const QWidget* window = other != &dialog ? other->window() : nullptr;
+    if (window == nullptr || !window->isVisible()) continue;
+    if (const std::optional<QRect> frame = placedFrame(*window)) frames.push_back(*frame);
+  }
+  return frames;
+}
+
+// Opens a closed dialog at its template position (or the nearest place clear of the
+// other dialogs and the status bar), or closes an open one.
 void toggle(ParamDialog& dialog, int& openFlag) {
   if (openFlag == 0) {
     QWidget* view = host();
@@ -30,7 +45,7 @@ void toggle(ParamDialog& dialog, int& openFlag) {
     // Opened by the mouse over the view, the dialog must not take the activation: the
     // window manager would otherwise hand it over after the main window took it back.
     window->setAttribute(Qt::WA_ShowWithoutActivating, keepMainWindowActive > 0);
-    showDialogAt(*window, *view, offset);
+    showDialogAt(*window, *view, offset, [&dialog] { return otherDialogFrames(dialog); });
     if (keepMainWindowActive == 0) window->activateWindow();
     openFlag = 1;
   } else if (openFlag == 1) {

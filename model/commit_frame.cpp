@@ -9,6 +9,7 @@
 #include "model/defaults.h"
 #include "model/element_colours.h"
 #include "model/fit_all.h"
+#include "model/first_view.h"
 #include "model/geometry.h"
 #include "model/periodic.h"
 #include "model/name_table.h"
@@ -31,47 +32,6 @@ void dropUnevenIdentity(AtomIdentity& who, std::size_t atoms) {
   if (!residuesFit) who.residues.clear();
   if (who.atomNames.empty()) who.nameTable.clear();
   if (who.residues.empty()) who.residueTable.clear();
-}
-
-// A fit for a frame of fewer than two atoms, where there is no spacing to measure: the
-// atom (one model unit of radius, or a quarter of the shortest repeat of its cell) and
-// the cell's corners, seen whole as the first-load fit sees many atoms.
-void fitFewAtoms(SceneState& s) {
-  initAll(s);
-  double radius = kSingleAtomRadius;
-  if (s.cell) {
-    const double repeat = shortestRepeat(*s.cell);
-    if (repeat > 0.0 && std::isfinite(repeat)) radius = roundToOneDigit(repeat * 0.25);
-    if (!(radius > 0.0)) radius = kSingleAtomRadius;
-  }
-  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  auto include = [&](double x, double y, double z, double r) {
-    const double p[3] = {x, y, z};
-    for (int k = 0; k < 3; ++k) {
-      if (!std::isfinite(p[k])) return;
-    }
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = std::min(lo[k], p[k] - r);
-      hi[k] = std::max(hi[k], p[k] + r);
-    }
-  };
-  if (s.lastAtom == 0) include(s.atomX[0], s.atomY[0], s.atomZ[0], radius);
-  if (s.cell) {
-    const Cell& c = *s.cell;
-    for (int corner = 0; corner < 8; ++corner) {
-      const std::array<double, 3> p = cellCorner(c, corner);
-      include(p[0], p[1], p[2], 0.0);
-    }
-  }
-  if (lo[0] > hi[0]) include(0.0, 0.0, 0.0, kSingleAtomRadius);  // nothing to see: a unit box at the origin
-  const double extent = ((hi[0] - lo[0]) + (hi[1] - lo[1]) + (hi[2] - lo[2])) / 3.0;
-  s.atomRadius = radius;
-  s.eyeDistance = roundToOneDigit(extent * 4.0);
-  s.screenEdge = roundToOneDigit(extent);
-  s.centerX = roundToOneDigit(lo[0] / 2 + hi[0] / 2);
-  s.centerY = roundToOneDigit(lo[1] / 2 + hi[1] / 2);
-  s.centerZ = roundToOneDigit(lo[2] / 2 + hi[2] / 2);
-  updateGeometry(s);
 }
 
 }  // namespace
@@ -179,15 +139,21 @@ CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::option
   const std::optional<Cell> cell = frame.cell;
   result.messages = commitAtoms(s, frame);
   s.cell = cell;
-  if (source == FrameSource::NewFile) s.showCell = cell ? 1 : 0;
+  if (source == FrameSource::NewFile) {
+    s.showCell = cell ? 1 : 0;
+    s.atomsFromOtherFormat = !atomFile;
+  }
   result.atoms = static_cast<std::size_t>(s.lastAtom + 1);
   if (atomFile && s.lastAtom < 1) {
     result.messages.push_back({MessageKind::Ownerless, "Warning", s.lastAtom == -1 ? "Number of Atom = 0" : "Number of Atom = 1"});
     return result;
   }
   if (firstLoad) {
-    if (s.lastAtom < 1)
-      fitFewAtoms(s);
+    if (s.lastAtom < 1) {
+      initFewAtomsView(s);
+      initAtomParams(s);
+      initBackground(s);
+    }
     else if (meanNearest && static_cast<std::size_t>(s.lastAtom + 1) == atoms)
       initAll(s, *meanNearest);
     else
@@ -198,7 +164,7 @@ CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::option
       // A file of another format: its elements' colours and sizes, and every atom and
       // the whole cell in the first picture.
       applyElementDefaults(s);
-      if (fitAllAtoms(s).applied) updateGeometry(s);
+      fitOtherFormatView(s);
     }
     result.outcome = CommitOutcome::Fitted;
   } else {

@@ -56,9 +56,7 @@ void applyElementDefaults(SceneState& s) {
   auto elementOf = [&s](int sp) {
     return elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)));
   };
-  bool anyElement = false;
-  for (int sp = 0; sp <= last; ++sp) anyElement = anyElement || elementOf(sp);
-  if (!anyElement) return;
+  if (!anySpeciesIsElement(s)) return;
   // The other species keep their size: their factor makes up for the new scene radius.
   const double before = std::isfinite(s.atomRadius) && s.atomRadius > 0.0 ? s.atomRadius : 1.0;
   s.atomRadius = 1.0;
@@ -67,4 +65,12 @@ void applyElementDefaults(SceneState& s) {
     // Two decimals, as the species dialog shows them.
     s.radiusFactor[sp] = e ? std::round(kElementRadiusShare * e->covalentRadius * 100.0) / 100.0 : before;
   }
+}
+
+bool anySpeciesIsElement(const SceneState& s) {
+  const int last = std::min(s.lastSpecies, kSpeciesCapacity - 1);
+  for (int sp = 0; sp <= last; ++sp)
+    if (elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize))))
+      return true;
+  return false;
 }

@@ -21,3 +21,6 @@ inline constexpr double kElementRadiusShare = 0.8;
 /// each element's factor is its radius in angstroms (kElementRadiusShare of the covalent
 /// radius); the other species keep the size the scene's radius gave them.
 void applyElementDefaults(SceneState& s);
+
+/// True when at least one known species (0 .. lastSpecies) is named by an element.
+bool anySpeciesIsElement(const SceneState& s);

@@ -59,6 +59,10 @@ struct SceneState {
   int backR = 0, backG = 0, backB = 0;
   int showAxes = 0;
 
+  // The atoms came from a file of another format than the native atom file: its first
+  // view (and Reset view) fits every atom and the cell.
+  bool atomsFromOtherFormat = false;
+
   // The periodic cell of the file, when it gives one, and how it is drawn.
   std::optional<Cell> cell;
   int showCell = 0;

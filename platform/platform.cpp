@@ -25,6 +25,7 @@ class FallbackPlatform final : public Platform {
   int previewPages() override { return 1; }
   void setPreviewPages(int) override {}
   void activateMainWindow() override {}
+  std::optional<KeyLocks> keyLocks() override { return std::nullopt; }
 };
 
 Platform* installed = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/message.h"
+#include "platform/key_locks.h"
 
 /// File-dialog option bits; callers pass 6148 (open) or 6 (save).
 namespace ofn {
@@ -99,6 +100,9 @@ class Platform {
 
   /// Makes the main window the active window again.
   virtual void activateMainWindow() = 0;
+
+  /// Which lock keys are on; empty where the system does not tell.
+  virtual std::optional<KeyLocks> keyLocks() = 0;
 };
 
 /// The installed platform (a quiet fallback that cancels every dialog until one is set).

@@ -47,6 +47,7 @@ class QtPlatform final : public Platform {
   int previewPages() override;
   void setPreviewPages(int pages) override;
   void activateMainWindow() override;
+  std::optional<KeyLocks> keyLocks() override { return readKeyLocks(); }
 
  private:
   QWidget* mainWindow_ = nullptr;

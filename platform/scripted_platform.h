@@ -31,6 +31,7 @@ class ScriptedPlatform final : public Platform {
   int previewPages() override { return pages; }
   void setPreviewPages(int p) override { pages = p; }
   void activateMainWindow() override { ++activations; }
+  std::optional<KeyLocks> keyLocks() override { return locks; }
 
   /// Looks up the clipboard entry of one format; nullptr when absent.
   const ClipboardItem* clipboardItem(const std::string& mimeType) const;
@@ -57,4 +58,5 @@ class ScriptedPlatform final : public Platform {
   std::vector<std::string> recent;
   int pages = 1;
   int activations = 0;
+  std::optional<KeyLocks> locks;  ///< what keyLocks answers
 };

@@ -224,4 +224,31 @@ TEST_F(MainFrameTest, ViewPassesWheelAndDragToTheMouseHandlers) {
   EXPECT_EQ(scene().viewDlgOpen, 0);
 }
 
+TEST_F(MainFrameTest, EveryToolbarButtonIsInReachInANarrowWindow) {
+  // Square windows of a 768-pixel high screen and narrower: both toolbars' buttons show
+  // whole inside the window, none left to an overflow menu.
+  CMainFrame* frame = app->mainFrame();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  for (int side : {576, 420, 576}) {
+    SCOPED_TRACE(side);
+    frame->resize(side, side + 20);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QRect window = frame->rect();
+    for (QToolBar* bar : {frame->toolBar(), frame->frameToolBar()}) {
+      for (QAction* action : bar->actions()) {
+        if (action->isSeparator()) continue;
+        SCOPED_TRACE(action->toolTip().toStdString());
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        const QRect inFrame(button->mapTo(frame, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(window.contains(inFrame)) << inFrame.x() << "+" << inFrame.width() << " of " << window.width();
+      }
+    }
+  }
+  // Where both fit, they share one row: the picture keeps its height.
+  EXPECT_EQ(frame->toolBar()->y(), frame->frameToolBar()->y());
+}
+
 }  // namespace

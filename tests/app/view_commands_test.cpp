@@ -178,6 +178,29 @@ TEST_F(ViewCommandsTest, ResetViewIsTheFirstLoadFitOrFitAllWhereThatHidesTheAtom
   EXPECT_TRUE(viewShowsAtoms(scene()));
 }
 
+TEST_F(ViewCommandsTest, ResetViewOfAnotherFormatIsThatFilesFirstView) {
+  // A crystal: its first view holds every atom and the whole cell, with the scene's
+  // radius 1 for the element sizes; the native rule would cut the cell and shrink them.
+  openData("rutile.vasp",
+           "rutile\n1.0\n4.59 0 0\n0 4.59 0\n0 0 2.96\nTi O\n2 4\nCartesian\n0 0 0\n2.295 2.295 1.48\n"
+           "1.40 1.40 0\n3.19 3.19 0\n3.70 0.90 1.48\n0.90 3.70 1.48\n");
+  ASSERT_EQ(scene().lastAtom, 5);
+  ASSERT_TRUE(scene().cell.has_value());
+  const SceneState first = scene();
+  key(Qt::Key_Left);
+  scene().zoom = 80;
+  scene().centerX = 30;
+  scene().atomRadius = 0.3;
+  key(Qt::Key_0);
+  EXPECT_EQ(scene().phi, first.phi);
+  EXPECT_EQ(scene().theta, first.theta);
+  EXPECT_EQ(scene().zoom, first.zoom);
+  EXPECT_EQ(scene().atomRadius, first.atomRadius);
+  EXPECT_EQ(scene().centerX, first.centerX);
+  EXPECT_EQ(scene().eyeDistance, first.eyeDistance);
+  EXPECT_EQ(scene().screenEdge, first.screenEdge);
+}
+
 TEST_F(ViewCommandsTest, ViewKeysNeedAtoms) {
   const SceneState before = scene();
   for (Qt::Key k : {Qt::Key_1, Qt::Key_0, Qt::Key_F, Qt::Key_Left}) key(k);

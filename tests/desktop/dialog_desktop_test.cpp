@@ -2,6 +2,7 @@
 // has framed them, and which window is active after the mouse opened one.
 
 #include <QScreen>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -65,9 +66,17 @@ TEST_F(DialogDesktopTest, EveryDialogStaysOnScreenFrameIncluded) {
     EXPECT_TRUE(screen.contains(window->frameGeometry())) << "frame " << window->frameGeometry().y() << "+"
                                                           << window->frameGeometry().height();
   }
-  // The view dialog's template position lies far below this screen: it sits on the bottom edge.
-  const QRect view = viewParamDlg().window()->frameGeometry();
-  EXPECT_EQ(view.bottom(), DesktopSession::kScreenHeight - 1);
+  // The templates put the view dialog below this screen and the background dialog over
+  // the status bar: each stands clear of the others and of the status bar instead.
+  QStatusBar* bar = frame->statusBar();
+  const QRect status(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+  for (int i = 0; i < 3; ++i) {
+    const QRect a = dialogs[i]->window()->frameGeometry();
+    EXPECT_FALSE(a.intersects(status)) << dialogs[i]->dialogTemplate().caption;
+    for (int j = i + 1; j < 3; ++j)
+      EXPECT_FALSE(a.intersects(dialogs[j]->window()->frameGeometry()))
+          << dialogs[i]->dialogTemplate().caption << " and " << dialogs[j]->dialogTemplate().caption;
+  }
 }
 
 TEST_F(DialogDesktopTest, TheDragThatOpensTheViewDialogLeavesTheMainWindowActive) {

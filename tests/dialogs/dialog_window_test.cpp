@@ -49,6 +49,40 @@ TEST(DialogPlacement, KeepsTheWholeFrameOnScreen) {
   EXPECT_EQ(keepOnScreen({10, 10}, {2000, 2000}, screen), QPoint(0, 0));  // too big: top-left wins
 }
 
+TEST(DialogPlacement, StandsClearOfTheOtherDialogsAndTheStatusBarWhereTheScreenHasRoom) {
+  // A 1366 x 768 screen with a square main window at the left: its picture (view) and
+  // status bar, and an atom dialog beside it.
+  const QRect screen(0, 0, 1366, 768);
+  const QRect picture(0, 50, 576, 560), statusBar(0, 610, 576, 22), atomDialog(600, 0, 260, 560);
+  struct Case {
+    const char* what;
+    QPoint wanted;
+    QSize size;
+    std::vector<QRect> mustClear, ratherClear;
+    QPoint placed;
+    bool clear;
+  };
+  const Case cases[] = {
+      {"on screen and clear: the template position, picture or not", {600, 40}, {260, 520}, {}, {picture}, {600, 40}, true},
+      {"over another dialog: beside it", {600, 40}, {260, 520}, {QRect(600, 300, 250, 230)}, {}, {850, 40}, true},
+      {"below the screen: beside the picture", {8, 900}, {550, 330}, {statusBar}, {picture}, {576, 438}, true},
+      {"no room beside the picture: over it, above the status bar",
+       {8, 900},
+       {550, 330},
+       {statusBar, atomDialog},
+       {picture},
+       {8, 280},
+       true},
+      {"no room at all: only kept on screen", {8, 900}, {550, 330}, {screen}, {}, {8, 438}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Placement p = placeClear(c.wanted, c.size, screen, c.mustClear, c.ratherClear);
+    EXPECT_EQ(p.at, c.placed) << p.at.x() << ", " << p.at.y();
+    EXPECT_EQ(p.clear, c.clear);
+  }
+}
+
 class DialogWindowTest : public ::testing::TestWithParam<const dlg::DialogTemplate*> {
  protected:
   void SetUp() override { testApplication(); }
