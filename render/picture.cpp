@@ -14,33 +14,46 @@ PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height) {
   return frame;
 }
 
-Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projection&& projection,
-                    const PictureOptions& options) {
+void describePicture(const PictureInput& in, const PictureCanvas& canvas, Picture& out) {
+  const PictureFrame& frame = canvas.frame;
+  out.frame = frame;
+  // As on the window: the background square only once species are known.
+  out.background = in.lastSpecies >= 0 && canvas.box.has_value();
+  out.backStored = {in.backR, in.backG, in.backB};
+  out.backColour = out.backStored.colour();
+  out.backgroundBox = canvas.box.value_or(PictureBox{});
+  for (std::size_t sp = 0; sp < kSpeciesCapacity; ++sp) {
+    const SpeciesStyle& st = in.styles[sp];
+    out.styles[sp] = st;
+    out.fill[sp] = rgbColour(st.fillR, st.fillG, st.fillB);
+    out.line[sp] = rgbColour(st.lineR, st.lineG, st.lineB);
+  }
+  out.summary = projectDiscs(in, frame, out.discs);
+  out.lines.clear();
+  auto moved = [&canvas](PicturePoint q) { return PicturePoint{q.x + canvas.lineOffset, q.y + canvas.lineOffset}; };
+  const StoredColour cell{in.cellR, in.cellG, in.cellB};
+  for (const PictureLine& edge : cellLines(in, frame))
+    out.lines.push_back({moved(edge.from), moved(edge.to), cell.colour(), cell, LineKind::CellEdge, 0.0});
+  // Without an atom there is no perspective factor to size the axes by, and axes over
+  // an empty picture tell nothing: they are left out.
+  if (in.showAxes != 0 && out.summary.anyAtom)
+    for (std::size_t k = 0; k < 3; ++k)
+      out.lines.push_back({moved({double(frame.cx), double(frame.cy)}), moved(out.summary.axisEnd[k]),
+                           kAxisColours[k].colour(), kAxisColours[k], LineKind::Axis, 0.0});
+}
+
+Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
   Picture p;
+  // The window's lines light the pixels from their start on, whose centres lie half a
+  // unit further: the lines here run through those centres.
+  describePicture(in, {pictureFrameOfSize(in, options.width, options.height), PictureBox{0, 0, options.width, options.height}, 0.5},
+                  p);
   p.width = options.width;
   p.height = options.height;
   p.dpi = options.dpi;
   p.shaded = options.shaded;
   p.transparent = options.transparent;
-  // As on the window: the background square only once species are known.
-  p.background = !options.transparent && in.lastSpecies >= 0;
-  p.backColour = rgbColour(in.backR, in.backG, in.backB);
-  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
-    const SpeciesStyle& st = in.styles[static_cast<std::size_t>(sp)];
-    p.fill[static_cast<std::size_t>(sp)] = rgbColour(st.fillR, st.fillG, st.fillB);
-    p.line[static_cast<std::size_t>(sp)] = rgbColour(st.lineR, st.lineG, st.lineB);
-  }
-  p.discs = std::move(projection.discs);
-  // The window's lines light the pixels from their start on, whose centres lie half a
-  // unit further: the lines here run through those centres.
-  auto centred = [](PicturePoint q) { return PicturePoint{q.x + 0.5, q.y + 0.5}; };
-  const Colour cellColour = rgbColour(in.cellR, in.cellG, in.cellB);
-  for (const PictureLine& edge : cellLines(in, frame)) p.lines.push_back({centred(edge.from), centred(edge.to), cellColour});
-  // As on the window: no atom, no perspective factor, no axes.
-  if (in.showAxes != 0 && projection.summary.anyAtom)
-    for (std::size_t k = 0; k < 3; ++k)
-      p.lines.push_back({centred({double(frame.cx), double(frame.cy)}), centred(projection.summary.axisEnd[k]),
-                         kAxisColours[k]});
+  p.background = p.background && !options.transparent;
   return p;
 }
 
