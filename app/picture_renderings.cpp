@@ -51,16 +51,21 @@ void paintShadedPage(QPainter& painter, const Picture& picture) {
     pen.setWidth(1);
     return pen;
   };
-  for (const Disc& d : picture.discs) {
-    painter.setPen(thinPen(picture.line[static_cast<std::size_t>(d.species)]));
-    painter.setBrush(brushes[d.species]);
-    painter.drawEllipse(QPointF(d.x, d.y), d.r, d.r);
-  }
-  painter.setBrush(Qt::NoBrush);
-  for (const Picture::Line& line : picture.lines) {
-    painter.setPen(thinPen(line.colour));
-    painter.drawLine(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
-  }
+  forEachInDrawingOrder(
+      picture,
+      [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+          const Disc& d = picture.discs[i];
+          painter.setPen(thinPen(picture.line[static_cast<std::size_t>(d.species)]));
+          painter.setBrush(brushes[d.species]);
+          painter.drawEllipse(QPointF(d.x, d.y), d.r, d.r);
+        }
+      },
+      [&](const Picture::Line& line) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(thinPen(line.colour));
+        painter.drawLine(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
+      });
   painter.restore();
 }
 

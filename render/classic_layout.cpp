@@ -1,5 +1,7 @@
 #include "render/classic_layout.h"
 
+#include <algorithm>
+
 #include "render/renderer.h"
 
 namespace {
@@ -50,7 +52,12 @@ Picture classicPicture(const PictureInput& in, ClassicOutput output, bool leaveO
   Picture picture;
   describePicture(in, layout.canvas, picture);
   // The last disc is never hidden: the axes keep the perspective factor they were sized by.
-  const std::size_t removed = leaveOutHidden ? removeHiddenDiscs(picture.discs, layout.raster, layout.outline) : 0;
-  if (leftOut != nullptr) *leftOut = static_cast<int>(removed);
+  int removed = 0;
+  if (leaveOutHidden) {
+    const std::vector<char> hidden = hiddenDiscs(picture.discs, layout.raster, layout.outline);
+    removed = static_cast<int>(std::count(hidden.begin(), hidden.end(), 1));
+    dropDiscs(picture, hidden);
+  }
+  if (leftOut != nullptr) *leftOut = removed;
   return picture;
 }

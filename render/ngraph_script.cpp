@@ -65,20 +65,22 @@ void emitNgraphScript(TextSink& sink, const Picture& picture) {
     lineColour[sp] = arcColour(st.lineR, st.lineG, st.lineB);
   }
   std::string place;
-  for (const Disc& d : picture.discs) {
-    formatPlace(place, d);
-    out += fillColour[d.species];
-    out += place;
-    out += "  arc::angle1=0  arc::angle2=36000  arc::fill=true  arc::width=1\r\n";
-    out += lineColour[d.species];
-    out += place;
-    out += "  arc::angle1=0  arc::angle2=36000  arc::fill=false  arc::width=1\r\n";
-    sink.flushIfLarge();
-  }
-
-  for (const Picture::Line& line : picture.lines) {
+  auto discs = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      const Disc& d = picture.discs[i];
+      formatPlace(place, d);
+      out += fillColour[d.species];
+      out += place;
+      out += "  arc::angle1=0  arc::angle2=36000  arc::fill=true  arc::width=1\r\n";
+      out += lineColour[d.species];
+      out += place;
+      out += "  arc::angle1=0  arc::angle2=36000  arc::fill=false  arc::width=1\r\n";
+      sink.flushIfLarge();
+    }
+  };
+  auto lines = [&](const Picture::Line& line) {
     // Ngraph stops at the first bad line: an axis end at no finite place is left out.
-    if (!std::isfinite(line.to.x) || !std::isfinite(line.to.y)) continue;
+    if (!std::isfinite(line.to.x) || !std::isfinite(line.to.y)) return;
     out += "new line\r\n  line::R=";
     appendInt(out, line.stored.r);
     out += "  line::G=";
@@ -101,7 +103,8 @@ void emitNgraphScript(TextSink& sink, const Picture& picture) {
     out += ' ';
     appendFixed(out, line.to.y, 2);
     out += "'  line::width=1\r\n";
-  }
+  };
+  forEachInDrawingOrder(picture, discs, lines);
 }
 
 void emitNgraphScript(TextSink& sink, const PictureInput& in, bool leaveOutHidden) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/cell_edges_in_depth.h"
 #include "render/hidden_discs.h"
 
 PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height) {
@@ -31,15 +32,13 @@ void describePicture(const PictureInput& in, const PictureCanvas& canvas, Pictur
   out.summary = projectDiscs(in, frame, out.discs);
   out.lines.clear();
   auto moved = [&canvas](PicturePoint q) { return PicturePoint{q.x + canvas.lineOffset, q.y + canvas.lineOffset}; };
-  const StoredColour cell{in.cellR, in.cellG, in.cellB};
-  for (const PictureLine& edge : cellLines(in, frame))
-    out.lines.push_back({moved(edge.from), moved(edge.to), cell.colour(), cell, LineKind::CellEdge, 0.0});
+  addCellEdges(in, frame, canvas.lineOffset, out);
   // Without an atom there is no perspective factor to size the axes by, and axes over
   // an empty picture tell nothing: they are left out.
   if (in.showAxes != 0 && out.summary.anyAtom)
     for (std::size_t k = 0; k < 3; ++k)
       out.lines.push_back({moved({double(frame.cx), double(frame.cy)}), moved(out.summary.axisEnd[k]),
-                           kAxisColours[k].colour(), kAxisColours[k], LineKind::Axis, 0.0});
+                           kAxisColours[k].colour(), kAxisColours[k], LineKind::Axis, 0.0, kOverAllDiscs});
 }
 
 Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
@@ -59,24 +58,43 @@ Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
 
 double roundToHundredths(double v) { return std::round(v * 100.0) / 100.0; }
 
-void roundDiscsForText(Picture& picture) {
+void dropDiscs(Picture& picture, const std::vector<char>& drop) {
   std::vector<Disc>& discs = picture.discs;
+  // keptBefore[i]: the discs kept of the first i, for the lines' places.
+  std::vector<std::size_t> keptBefore;
+  const bool placed = std::any_of(picture.lines.begin(), picture.lines.end(),
+                                  [&](const Picture::Line& l) { return l.afterDiscs < discs.size(); });
+  if (placed) keptBefore.assign(discs.size() + 1, 0);
   std::size_t kept = 0;
-  for (const Disc& d : discs) {
-    Disc r = d;
-    r.x = roundToHundredths(d.x);
-    r.y = roundToHundredths(d.y);
-    r.r = roundToHundredths(d.r);
-    // Discs off the picture cannot show: their text would only make the file longer.
-    const bool onPicture = r.x + r.r > 0.0 && r.x - r.r < picture.width && r.y + r.r > 0.0 &&
-                           r.y - r.r < picture.height;
-    if (r.r > 0.0 && onPicture) discs[kept++] = r;
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    if (placed) keptBefore[i] = kept;
+    if (!drop[i]) discs[kept++] = discs[i];
+  }
+  if (placed) {
+    keptBefore[discs.size()] = kept;
+    for (Picture::Line& line : picture.lines)
+      if (line.afterDiscs < discs.size()) line.afterDiscs = keptBefore[line.afterDiscs];
   }
   discs.resize(kept);
+}
+
+void roundDiscsForText(Picture& picture) {
+  std::vector<char> drop(picture.discs.size(), 0);
+  for (std::size_t i = 0; i < picture.discs.size(); ++i) {
+    Disc& d = picture.discs[i];
+    d.x = roundToHundredths(d.x);
+    d.y = roundToHundredths(d.y);
+    d.r = roundToHundredths(d.r);
+    // Discs off the picture cannot show: their text would only make the file longer.
+    const bool onPicture = d.x + d.r > 0.0 && d.x - d.r < picture.width && d.y + d.r > 0.0 &&
+                           d.y - d.r < picture.height;
+    drop[i] = !(d.r > 0.0 && onPicture);
+  }
+  dropDiscs(picture, drop);
   for (Picture::Line& line : picture.lines)
     for (PicturePoint* end : {&line.from, &line.to}) *end = {roundToHundredths(end->x), roundToHundredths(end->y)};
 }
 
 void leaveOutHiddenDiscs(Picture& picture) {
-  removeHiddenDiscs(picture.discs, coverageRasterFor(picture.width, picture.height, 4), kPictureOutline);
+  dropDiscs(picture, hiddenDiscs(picture.discs, coverageRasterFor(picture.width, picture.height, 4), kPictureOutline));
 }

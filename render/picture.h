@@ -47,6 +47,9 @@ struct PictureBox {
 /// What a line of the picture shows.
 enum class LineKind { CellEdge, Axis };
 
+/// The place in the drawing order of a line drawn over every disc.
+inline constexpr std::size_t kOverAllDiscs = static_cast<std::size_t>(-1);
+
 struct Picture {
   int width = 0, height = 0;
   int dpi = 300;
@@ -69,9 +72,37 @@ struct Picture {
     LineKind kind = LineKind::CellEdge;
     /// Distance of its middle from the eye (0 for the axes, which have no depth).
     double depth = 0.0;
+    /// Its place in the drawing order: drawn after this many discs (kOverAllDiscs or any
+    /// number from the count of discs on: over them all).
+    std::size_t afterDiscs = kOverAllDiscs;
   };
-  std::vector<Line> lines;  ///< in drawing order, over the discs: the cell's edges, then the axes
+  /// In drawing order (afterDiscs never decreases): the cell's edges, in pieces where
+  /// atoms stand in front of them, then the axes.
+  std::vector<Line> lines;
 };
+
+/// Hands the picture's figures to drawDiscs(first, last) (a stretch of the discs) and
+/// drawLine(line) in drawing order; a picture without discs still hands its one empty
+/// stretch first.
+template <class DrawDiscs, class DrawLine>
+void forEachInDrawingOrder(const Picture& p, DrawDiscs&& drawDiscs, DrawLine&& drawLine) {
+  const std::size_t count = p.discs.size();
+  if (count == 0) drawDiscs(std::size_t{0}, std::size_t{0});
+  std::size_t done = 0;
+  for (const Picture::Line& line : p.lines) {
+    const std::size_t at = line.afterDiscs < count ? line.afterDiscs : count;
+    if (at > done) {
+      drawDiscs(done, at);
+      done = at;
+    }
+    drawLine(line);
+  }
+  if (done < count) drawDiscs(done, count);
+}
+
+/// Removes the discs marked in drop (one entry per disc), keeping every line at its
+/// place among the others.
+void dropDiscs(Picture& picture, const std::vector<char>& drop);
 
 /// Where a picture goes: its frame, the background's box, and how far the lines are
 /// moved (half a unit for the files drawn through pixel centres).

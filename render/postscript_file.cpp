@@ -77,20 +77,22 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
     tail += "   circleFLinEMFunit \r\n";
   }
 
-  for (const Disc& d : picture.discs) {
-    out += ' ';
-    appendFixed(out, d.x, 1);
-    out += ' ';
-    appendFixed(out, d.y, 1);
-    out += ' ';
-    appendFixed(out, d.r, 1);
-    out += speciesTail[d.species];
-    sink.flushIfLarge();
-  }
-
-  for (const Picture::Line& line : picture.lines) {
+  auto discs = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      const Disc& d = picture.discs[i];
+      out += ' ';
+      appendFixed(out, d.x, 1);
+      out += ' ';
+      appendFixed(out, d.y, 1);
+      out += ' ';
+      appendFixed(out, d.r, 1);
+      out += speciesTail[d.species];
+      sink.flushIfLarge();
+    }
+  };
+  auto lines = [&](const Picture::Line& line) {
     // An axis end at no finite place would write "inf" and break the file.
-    if (!std::isfinite(line.to.x) || !std::isfinite(line.to.y)) continue;
+    if (!std::isfinite(line.to.x) || !std::isfinite(line.to.y)) return;
     // The axes start at the frame's centre, written with a wider gap.
     out += ' ';
     appendFixed(out, line.from.x, 1);
@@ -103,7 +105,9 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
     out += "  ";
     appendColour(out, line.stored);
     out += "   lineR1R2inEMFunit \r\n";
-  }
+  };
+  forEachInDrawingOrder(picture, discs, lines);
+
   out += "%%\r\n%%EOF\r\n";
 }
 

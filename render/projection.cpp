@@ -92,23 +92,30 @@ void projectPicture(const PictureInput& in, const PictureFrame& frame, Projectio
   out.summary = projectDiscs(in, frame, out.discs);
 }
 
-std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame) {
-  std::vector<PictureLine> lines;
-  if (in.showCell == 0 || !in.cell) return lines;
+std::vector<std::array<EdgeEnd, 2>> cellEdges(const PictureInput& in, const PictureFrame& frame) {
+  std::vector<std::array<EdgeEnd, 2>> edges;
+  if (in.showCell == 0 || !in.cell) return edges;
   const Cell& c = *in.cell;
   // Corner k is origin + a (bit 0) + b (bit 1) + c (bit 2), projected like an atom's centre.
-  std::array<PicturePoint, 8> corner{};
+  std::array<EdgeEnd, 8> corner{};
   std::array<bool, 8> drawable{};
   for (int k = 0; k < 8; ++k) {
-    double p[3];
+    std::array<double, 3>& p = corner[k].model;
     for (int i = 0; i < 3; ++i)
       p[i] = c.origin[i] + ((k & 1) ? c.a[i] : 0.0) + ((k & 2) ? c.b[i] : 0.0) + ((k & 4) ? c.c[i] : 0.0);
     const ProjectedPoint q = projectPoint(in, frame, p[0], p[1], p[2]);
-    corner[k] = q.place;
-    drawable[k] = !q.behindEye && std::isfinite(corner[k].x) && std::isfinite(corner[k].y);
+    corner[k].place = q.place;
+    corner[k].P = q.P;
+    drawable[k] = !q.behindEye && std::isfinite(q.place.x) && std::isfinite(q.place.y);
   }
   for (int k = 0; k < 8; ++k)
     for (int bit : {1, 2, 4})
-      if (!(k & bit) && drawable[k] && drawable[k | bit]) lines.push_back({corner[k], corner[k | bit]});
+      if (!(k & bit) && drawable[k] && drawable[k | bit]) edges.push_back({corner[k], corner[k | bit]});
+  return edges;
+}
+
+std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame) {
+  std::vector<PictureLine> lines;
+  for (const std::array<EdgeEnd, 2>& edge : cellEdges(in, frame)) lines.push_back({edge[0].place, edge[1].place});
   return lines;
 }

@@ -88,6 +88,16 @@ struct PictureLine {
 /// at finite places (none when the cell is not shown or not known).
 std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame);
 
+/// One end of a cell edge: the model point and its projection.
+struct EdgeEnd {
+  std::array<double, 3> model{};
+  double P = 0.0;
+  PicturePoint place;
+};
+
+/// The same edges with their ends in the model and the picture.
+std::vector<std::array<EdgeEnd, 2>> cellEdges(const PictureInput& in, const PictureFrame& frame);
+
 /// The input of a picture of the live scene (borrows its arrays).
 PictureInput pictureInput(const SceneState& s);
 

@@ -61,9 +61,12 @@ void drawPicture(DrawingSurface& surface, const Picture& picture) {
     withPenAndBrush(surface, picture.backColour, picture.backColour,
                     [&] { surface.rectangle(box.left, box.top, box.right, box.bottom); });
   }
-  drawDiscs(surface, picture.discs, 0, picture.discs.size(), picture.frame.ySign, picture.line.data(),
-            picture.fill.data());
-  for (const Picture::Line& line : picture.lines) drawLine(surface, line.colour, line.from, line.to);
+  forEachInDrawingOrder(
+      picture,
+      [&](std::size_t first, std::size_t last) {
+        drawDiscs(surface, picture.discs, first, last, picture.frame.ySign, picture.line.data(), picture.fill.data());
+      },
+      [&](const Picture::Line& line) { drawLine(surface, line.colour, line.from, line.to); });
 }
 
 ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin,
