@@ -45,8 +45,9 @@ void addCellEdges(const PictureInput& in, const PictureFrame& frame, double line
   // The discs are far first: the count of those farther than a distance is a partition point.
   auto farther = [&](double distance) {
     return static_cast<std::size_t>(
-        std::partition_point(discs.begin(), discs.end(),
-                             [&](const Disc& d) { return eye.distance(in.x[d.atom], in.y[d.atom], in.z[d.atom]) > distance; }) -
+        std::partition_point(
+            discs.begin(), discs.end(),
+            [&](const Disc& d) { return eye.distance(in.x[d.atom], in.y[d.atom], in.z[d.atom]) > distance; }) -
         discs.begin());
   };
   const StoredColour stored{in.cellR, in.cellG, in.cellB};

@@ -41,7 +41,8 @@ ClassicLayout classicLayout(const PictureInput& in, ClassicOutput output) {
       return {canvasOf(in, SurfaceRect{0, 0, 7000, 7000}, 0), squareRaster(0, -7000, 7000, 1.5 + 13), {0.0, false}};
     case ClassicOutput::PrintPage:
       // As the metafile, with the printer's thinnest pen: a device pixel, 17 units at 150 dpi.
-      return {canvasOf(in, SurfaceRect{0, 0, 21000, 21000}, 2540), squareRaster(2540, -18460, 15920, 1.5 + 8.5),
+      return {canvasOf(in, SurfaceRect{0, 0, 21000, 21000}, 2540),
+              squareRaster(2540, -18460, 15920, 1.5 + 8.5),
               {0.0, false}};
   }
   return {};

@@ -40,7 +40,8 @@ struct Rgb {
 };
 
 Rgb pixelAt(const PixelImage& image, int x, int y) {
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
   return {image.bytes[at], image.bytes[at + 1], image.bytes[at + 2]};
 }
 
