@@ -7,7 +7,6 @@
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "render/emf_file.h"
-#include "render/hidden_atoms.h"
 #include "render/projection.h"
 
 namespace {
@@ -42,11 +41,7 @@ void copyPictureToClipboard() {
   const bool shaded = pictureSettings().shaded;
   putOnClipboard({
       {"image/x-emf",
-       [copied, leaveOutHidden] {
-         if (!leaveOutHidden) return renderEmfBytes(copied->input()).value_or(std::string());
-         const InputWithoutHidden without(copied->input(), ClassicOutput::Emf);
-         return renderEmfBytes(without.input()).value_or(std::string());
-       }},
+       [copied, leaveOutHidden] { return renderEmfBytes(copied->input(), leaveOutHidden).value_or(std::string()); }},
       {"image/svg+xml", [copied, shaded] { return renderSvgBytes(copied->input(), shaded); }},
       {"image/png", [copied, shaded] { return renderPngBytes(copied->input(), shaded); }},
   });

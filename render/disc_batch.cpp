@@ -28,6 +28,8 @@ struct BatchBuffers {
   std::vector<EllipseFigure> figures;
 };
 
+thread_local BatchBuffers buffers;
+
 template <class T>
 void ensureSize(std::vector<T>& v, std::size_t n) {
   if (v.size() < n) v.resize(n);
@@ -52,34 +54,31 @@ std::size_t gather(std::vector<T>& items, const std::vector<std::size_t>& begin,
 
 }  // namespace
 
-std::optional<EllipseFigure> discFigure(const PictureInput& in, const Disc& d, int ySign) {
+std::optional<EllipseFigure> discFigure(const Disc& d, int ySign, Colour line, Colour fill) {
   const auto left = truncateToInt(d.x - d.r);
   const auto top = truncateToInt(d.y + ySign * d.r);
   const auto right = truncateToInt(d.x + d.r);
   const auto bottom = truncateToInt(d.y - ySign * d.r);
   if (!left || !top || !right || !bottom) return std::nullopt;
-  const SpeciesStyle& st = in.styles[d.species];
-  return EllipseFigure{*left, *top, *right, *bottom, rgbColour(st.lineR, st.lineG, st.lineB),
-                       rgbColour(st.fillR, st.fillG, st.fillB)};
+  return EllipseFigure{*left, *top, *right, *bottom, line, fill};
 }
 
-bool drawsAsBatch(const DrawingSurface& surface, const PictureInput& in) {
+bool projectsInParts(const PictureInput& in) {
   // Projecting in array order pays when the draw order names most of the arrays.
-  return in.drawCount >= kBatchAtoms && in.atomCount <= 2 * static_cast<long long>(in.drawCount) &&
-         surface.drawsEllipseBatches();
+  return in.drawCount >= kBatchAtoms && in.atomCount <= 2 * static_cast<long long>(in.drawCount);
 }
 
-ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in, const PictureFrame& frame, int ySign,
-                                std::vector<Disc>* keep) {
-  thread_local BatchBuffers buffers;
+bool drawsAsBatch(const DrawingSurface& surface, std::size_t count) {
+  return count >= static_cast<std::size_t>(kBatchAtoms) && surface.drawsEllipseBatches();
+}
+
+ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame& frame, std::vector<Disc>& keep) {
   const auto atoms = static_cast<std::size_t>(std::max(in.atomCount, 0));
   const auto n = static_cast<std::size_t>(std::max(in.drawCount, 0));
   ensureSize(buffers.places, atoms);
-  ensureSize(buffers.figures, n);
-  if (keep != nullptr) ensureSize(*keep, n);
+  ensureSize(keep, n);
   AtomPlace* const places = buffers.places.data();
-  EllipseFigure* const figures = buffers.figures.data();
-  Disc* const discs = keep != nullptr ? keep->data() : nullptr;
+  Disc* const discs = keep.data();
 
   // Each part works on copies on its own stack: reading the caller's input where another
   // thread writes nearby (its stack frames) would cost more than the part saves.
@@ -102,11 +101,11 @@ ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in,
     }
   });
 
-  // Then the draw order, in stretches: each part leaves its discs and figures at the
-  // start of its own range of the buffers, and its counts in its own slot at the end.
+  // Then the draw order, in stretches: each part leaves its discs at the start of its
+  // own range of the buffer, and its counts in its own slot.
   const int parts = partsFor(n, kAtomsPerPart, kMaxParts);
   const auto partCount = static_cast<std::size_t>(parts);
-  std::vector<std::size_t> begin(partCount), discCount(partCount), figureCount(partCount);
+  std::vector<std::size_t> begin(partCount), discCount(partCount);
   std::vector<ProjectionSummary> summaries(partCount);
   std::vector<int> lastAtom(partCount, -1);
   for (std::size_t k = 0; k < partCount; ++k) begin[k] = partStart(n, parts, static_cast<int>(k));
@@ -114,9 +113,7 @@ ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in,
     const PictureInput local = in;
     const auto part = static_cast<std::size_t>(k);
     const std::size_t first = begin[part], end = partStart(n, parts, k + 1);
-    Disc* const discStart = discs != nullptr ? discs + first : nullptr;
-    Disc* discOut = discStart;
-    EllipseFigure* figureOut = figures + first;
+    Disc* discOut = discs + first;
     ProjectionSummary summary;
     int last = -1;
     // The places are read far apart: ask for them a little ahead.
@@ -137,17 +134,13 @@ ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in,
         ++summary.notFinite;
         continue;
       }
-      const Disc disc{place.x, place.y, place.r, a, place.species};
-      if (discOut != nullptr) *discOut++ = disc;
-      if (const std::optional<EllipseFigure> f = discFigure(local, disc, ySign)) *figureOut++ = *f;
+      *discOut++ = Disc{place.x, place.y, place.r, a, place.species};
     }
     summaries[part] = summary;
     lastAtom[part] = last;
-    discCount[part] = static_cast<std::size_t>(discOut - discStart);
-    figureCount[part] = static_cast<std::size_t>(figureOut - (figures + first));
+    discCount[part] = static_cast<std::size_t>(discOut - (discs + first));
   });
-  if (keep != nullptr) keep->resize(gather(*keep, begin, discCount));
-  surface.ellipses(figures, gather(buffers.figures, begin, figureCount));
+  keep.resize(gather(keep, begin, discCount));
 
   ProjectionSummary summary;
   int last = -1;
@@ -165,4 +158,35 @@ ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in,
     for (int c = 0; c < 3; ++c) summary.axisEnd[c] = axisEndPoint(in, frame, static_cast<ModelAxis>(c), summary.lastP);
   }
   return summary;
+}
+
+void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::size_t first, std::size_t last,
+               int ySign, const Colour* lineOf, const Colour* fillOf) {
+  if (!drawsAsBatch(surface, last - first)) {
+    for (std::size_t i = first; i < last; ++i) {
+      const Disc& d = discs[i];
+      const std::optional<EllipseFigure> f = discFigure(d, ySign, lineOf[d.species], fillOf[d.species]);
+      if (f) withPenAndBrush(surface, f->line, f->fill, [&] { surface.ellipse(f->left, f->top, f->right, f->bottom); });
+    }
+    return;
+  }
+  // The figures in parts, each at the start of its own range, then drawn in one call.
+  const std::size_t n = last - first;
+  ensureSize(buffers.figures, n);
+  EllipseFigure* const figures = buffers.figures.data();
+  const int parts = partsFor(n, kAtomsPerPart, kMaxParts);
+  const auto partCount = static_cast<std::size_t>(parts);
+  std::vector<std::size_t> begin(partCount), figureCount(partCount);
+  for (std::size_t k = 0; k < partCount; ++k) begin[k] = partStart(n, parts, static_cast<int>(k));
+  runInParts(parts, [&](int k) {
+    const auto part = static_cast<std::size_t>(k);
+    const std::size_t start = begin[part], end = partStart(n, parts, k + 1);
+    EllipseFigure* out = figures + start;
+    for (std::size_t i = start; i < end; ++i) {
+      const Disc& d = discs[first + i];
+      if (const std::optional<EllipseFigure> f = discFigure(d, ySign, lineOf[d.species], fillOf[d.species])) *out++ = *f;
+    }
+    figureCount[part] = static_cast<std::size_t>(out - (figures + start));
+  });
+  surface.ellipses(figures, gather(buffers.figures, begin, figureCount));
 }

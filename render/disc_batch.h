@@ -1,7 +1,7 @@
 #pragma once
-// Large pictures on surfaces that draw batches: the atoms projected in parts at once,
-// then drawn in one call. The same discs, figures, order and summary as one pass of
-// forEachDisc and one ellipse() per disc.
+// Large pictures in parts: the atoms projected in parts at once, and the discs turned
+// into the figures of a surface that draws batches in parts at once. The same discs,
+// figures, order and summary as one pass of forEachDisc and one ellipse() per disc.
 
 #include <optional>
 #include <vector>
@@ -9,14 +9,21 @@
 #include "render/drawing_surface.h"
 #include "render/projection.h"
 
-/// The box and colours of a disc; nothing for an atom projected beyond the int range,
-/// which cannot be drawn.
-std::optional<EllipseFigure> discFigure(const PictureInput& in, const Disc& d, int ySign);
+/// The box of a disc drawn with the colours given; nothing for a disc beyond the int
+/// range, which cannot be drawn.
+std::optional<EllipseFigure> discFigure(const Disc& d, int ySign, Colour line, Colour fill);
 
-/// True when the picture of in goes to surface as one batch.
-bool drawsAsBatch(const DrawingSurface& surface, const PictureInput& in);
+/// True when the atoms of in are projected in parts.
+bool projectsInParts(const PictureInput& in);
 
-/// Projects and draws the discs of in as one batch; keep, when given, receives the
-/// discs (its buffer is reused as it stands, so a repaint allocates nothing).
-ProjectionSummary drawDiscBatch(DrawingSurface& surface, const PictureInput& in, const PictureFrame& frame, int ySign,
-                                std::vector<Disc>* keep);
+/// Projects the discs of in in parts into discs (its buffer is reused as it stands, so
+/// a repaint allocates nothing).
+ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame& frame, std::vector<Disc>& discs);
+
+/// True when count discs go to surface as one batch.
+bool drawsAsBatch(const DrawingSurface& surface, std::size_t count);
+
+/// Draws discs [first, last) with the per-species colours given, as one batch when the
+/// surface takes batches and there are many, else one ellipse each.
+void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::size_t first, std::size_t last,
+               int ySign, const Colour* lineOf, const Colour* fillOf);

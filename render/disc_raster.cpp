@@ -144,12 +144,15 @@ struct TileDisc {
   double x, y, r;
   int species;
   PixelBox box;
+  std::uint32_t index;  // place in the drawing order, for the lines between discs (fewer than 2^31 discs)
 };
 
 // The discs of each tile, nearest first: a disc is listed in every tile its box meets,
 // up to the first disc that covers the whole tile (nothing behind it can show). The lists
 // hold copies, read in order, rather than indices into the depth-ordered discs. Offsets
 // are 64-bit: a large picture of large discs lists billions.
+static_assert(sizeof(TileDisc) == 48, "a disc of the lists takes no more for its place");
+
 struct TileLists {
   int columns = 0, rows = 0;
   std::vector<std::size_t> start;  // per tile, into discs; one more at the end
@@ -171,7 +174,7 @@ void forEachListing(const Picture& p, int columns, int rows, const CancelFlag* f
   for (std::size_t i = p.discs.size(); i-- > 0;) {
     if (i % kDiscsPerLook == 0) throwIfCancelled(flag);
     const Disc& disc = p.discs[i];
-    const TileDisc d{disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height)};
+    const TileDisc d{disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height), static_cast<std::uint32_t>(i)};
     const PixelBox& b = d.box;
     for (int ty = b.y0 / kTile; b.x0 <= b.x1 && ty <= b.y1 / kTile; ++ty) {
       if (coveredInRow[static_cast<std::size_t>(ty)] == columns) continue;
@@ -378,10 +381,19 @@ PixelImage rasterisePicture(const Picture& p) {
       // The calling thread tells the share of the tiles taken; its listener is its own.
       if (reports && tile % reportEvery == 0) reportProgress(double(tile) / tileCount);
       canvas.begin(tile % tiles.columns * kTile, tile / tiles.columns * kTile);
-      // Nearest first: the lines from the last drawn, then the discs as listed.
-      for (std::size_t k = p.lines.size(); k-- > 0;) canvas.line(p.lines[k].from, p.lines[k].to, p.lines[k].colour);
+      // Nearest first: the discs as listed, each after the lines drawn after it.
+      std::size_t k = p.lines.size();
+      auto linesAfter = [&](std::size_t discIndex) {
+        for (; k > 0 && p.lines[k - 1].afterDiscs > discIndex; --k)
+          canvas.line(p.lines[k - 1].from, p.lines[k - 1].to, p.lines[k - 1].colour);
+      };
       const std::size_t t = static_cast<std::size_t>(tile);
-      for (std::size_t i = tiles.start[t]; i < tiles.start[t + 1] && !canvas.full(); ++i) canvas.disc(tiles.discs[i]);
+      for (std::size_t i = tiles.start[t]; i < tiles.start[t + 1] && !canvas.full(); ++i) {
+        linesAfter(tiles.discs[i].index);
+        canvas.disc(tiles.discs[i]);
+      }
+      if (!canvas.full()) linesAfter(0);
+      for (; k > 0 && !canvas.full(); --k) canvas.line(p.lines[k - 1].from, p.lines[k - 1].to, p.lines[k - 1].colour);
       canvas.finish(image);
     }
   };

@@ -3,6 +3,7 @@
 #include "io/safe_file_writer.h"
 #include "model/scene_state.h"
 #include "render/emf_surface.h"
+#include "render/classic_layout.h"
 #include "render/renderer.h"
 
 namespace {
@@ -12,11 +13,11 @@ const std::u16string kDescription(u"Zelto\0Zeltoscope\0\0", 18);
 
 // Draws the picture on a metafile surface and hands its bytes to use.
 template <class Use>
-bool withEmfBytes(const PictureInput& in, Use use) {
+bool withEmfBytes(const PictureInput& in, bool leaveOutHidden, Use use) {
   EmfSurface surface(kPictureRect, kDescription);
   if (!surface.ok()) return false;
   const MappingMode previous = surface.setMappingMode(MappingMode::HiMetric);
-  renderPicture(surface, in, kPictureRect, 0, +1);
+  drawPicture(surface, classicPicture(in, ClassicOutput::Emf, leaveOutHidden));
   surface.setMappingMode(previous);
   const std::optional<std::string_view> bytes = surface.finish();
   if (!bytes) return false;
@@ -30,21 +31,21 @@ void warn(Messages& messages, std::string text) {
 
 }  // namespace
 
-std::optional<std::string> renderEmfBytes(const PictureInput& in) {
+std::optional<std::string> renderEmfBytes(const PictureInput& in, bool leaveOutHidden) {
   std::optional<std::string> out;
-  withEmfBytes(in, [&](std::string_view bytes) { out.emplace(bytes); });
+  withEmfBytes(in, leaveOutHidden, [&](std::string_view bytes) { out.emplace(bytes); });
   return out;
 }
 
 std::optional<std::string> renderEmfBytes() { return renderEmfBytes(pictureInput(scene())); }
 
-bool writeEmfFile(const std::string& path, const PictureInput& in, Messages& messages) {
+bool writeEmfFile(const std::string& path, const PictureInput& in, Messages& messages, bool leaveOutHidden) {
   SafeFileWriter file;
   if (!file.open(path)) {
     warn(messages, "Enhanced Meta File Open failed !");
     return false;
   }
-  if (!withEmfBytes(in, [&](std::string_view bytes) { file.write(bytes); })) {
+  if (!withEmfBytes(in, leaveOutHidden, [&](std::string_view bytes) { file.write(bytes); })) {
     warn(messages, "Enhanced Meta File could not be made (out of memory).");
     return false;
   }

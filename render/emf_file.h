@@ -8,12 +8,13 @@
 
 struct PictureInput;
 
-/// The metafile bytes of the picture; nothing when it could not be made.
-std::optional<std::string> renderEmfBytes(const PictureInput& in);
+/// The metafile bytes of the picture, its hidden atoms left out when asked; nothing when
+/// it could not be made.
+std::optional<std::string> renderEmfBytes(const PictureInput& in, bool leaveOutHidden = false);
 /// The same for the current scene.
 std::optional<std::string> renderEmfBytes();
 
 /// Writes the metafile at path. Adds its message and returns false when it cannot be written.
-bool writeEmfFile(const std::string& path, const PictureInput& in, Messages& messages);
+bool writeEmfFile(const std::string& path, const PictureInput& in, Messages& messages, bool leaveOutHidden = false);
 /// The same for the current scene.
 bool writeEmfFile(const std::string& path, Messages& messages);

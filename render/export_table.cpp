@@ -11,17 +11,20 @@
 
 namespace {
 
-bool writeEmf(const std::string& path, const PictureInput& in, const ExportOptions&, Messages& messages) {
-  return writeEmfFile(path, in, messages);
+// The classic outputs leave out their hidden atoms when asked; SVG and PDF always do.
+bool writeEmf(const std::string& path, const PictureInput& in, const ExportOptions& options, Messages& messages) {
+  return writeEmfFile(path, in, messages, options.leaveOutHidden);
 }
 
-bool writePostScript(const std::string& path, const PictureInput& in, const ExportOptions&, Messages& messages) {
+bool writePostScript(const std::string& path, const PictureInput& in, const ExportOptions& options,
+                     Messages& messages) {
   // Titled with the name without folder; a path of this system, where a backslash belongs to the name.
-  return writePostScriptFile(path, in, std::string(fileNameOf(path, PathSeparators::Slash)), messages);
+  return writePostScriptFile(path, in, std::string(fileNameOf(path, PathSeparators::Slash)), messages,
+                             options.leaveOutHidden);
 }
 
-bool writeNgraph(const std::string& path, const PictureInput& in, const ExportOptions&, Messages& messages) {
-  return writeNgraphScript(path, in, messages);
+bool writeNgraph(const std::string& path, const PictureInput& in, const ExportOptions& options, Messages& messages) {
+  return writeNgraphScript(path, in, messages, options.leaveOutHidden);
 }
 
 template <PictureFileKind kind>
@@ -31,15 +34,14 @@ bool writePicture(const std::string& path, const PictureInput& in, const ExportO
 
 // The messages list the rows in this order; the dialog in dialogPlace order.
 constexpr ExportFormat kExports[] = {
-    {"emf", "Enhanced Meta File", writeEmf, false, ClassicOutput::Emf, true, 2},
-    {"eps", "Encoupseled PostScript File", writePostScript, false, ClassicOutput::PostScript, true, 1},
-    {"ps", "PostScript File", writePostScript, false, ClassicOutput::PostScript, true, 0},
-    {"ngp", "Ngraph Shell File", writeNgraph, false, ClassicOutput::Ngraph, false, 3},
-    // SVG and PDF leave the hidden atoms out on their own, always.
-    {"png", "PNG Picture", writePicture<PictureFileKind::Png>, true, std::nullopt, false, 4},
-    {"svg", "SVG Picture", writePicture<PictureFileKind::Svg>, false, std::nullopt, false, 5},
-    {"svgz", "Compressed SVG Picture", writePicture<PictureFileKind::Svgz>, false, std::nullopt, false, 6},
-    {"pdf", "PDF Picture", writePicture<PictureFileKind::Pdf>, false, std::nullopt, false, 7},
+    {"emf", "Enhanced Meta File", writeEmf, false, true, 2},
+    {"eps", "Encoupseled PostScript File", writePostScript, false, true, 1},
+    {"ps", "PostScript File", writePostScript, false, true, 0},
+    {"ngp", "Ngraph Shell File", writeNgraph, false, false, 3},
+    {"png", "PNG Picture", writePicture<PictureFileKind::Png>, true, false, 4},
+    {"svg", "SVG Picture", writePicture<PictureFileKind::Svg>, false, false, 5},
+    {"svgz", "Compressed SVG Picture", writePicture<PictureFileKind::Svgz>, false, false, 6},
+    {"pdf", "PDF Picture", writePicture<PictureFileKind::Pdf>, false, false, 7},
 };
 
 bool equalsIgnoringCase(std::string_view text, const char* lower) {

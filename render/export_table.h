@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "model/message.h"
-#include "render/hidden_atoms.h"
 #include "render/picture.h"
 
 struct PictureInput;
@@ -27,8 +26,6 @@ struct ExportFormat {
   const char* title;      ///< the Save as filter list's name for it
   ExportWriter write;
   bool raster;  ///< pixels of a size Save as asks for; else a scalable drawing
-  /// The classic outputs: the frame whose hidden atoms are left out when asked.
-  std::optional<ClassicOutput> culledAs;
   bool inDialogTitle;  ///< named in the Save as dialog's title
   int dialogPlace;     ///< place in the Save as filter list (the first is the default)
 };

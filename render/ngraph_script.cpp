@@ -6,7 +6,7 @@
 #include "io/text_sink.h"
 #include "model/scene_state.h"
 #include "render/fixed_text.h"
-#include "render/projection.h"
+#include "render/classic_layout.h"
 #include "render/text_file.h"
 
 namespace {
@@ -43,74 +43,72 @@ void formatPlace(std::string& place, const Disc& p) {
 
 }  // namespace
 
-void emitNgraphScript(TextSink& sink, const PictureInput& in) {
+void emitNgraphScript(TextSink& sink, const Picture& picture) {
   std::string& out = sink.text();
+  // The script's square is always filled.
+  const PictureBox& box = picture.backgroundBox;
   out += "new rectangle\r\n";
-  appendLabelled(out, "  rectangle::R=", in.backR);
-  appendLabelled(out, "  rectangle::G=", in.backG);
-  appendLabelled(out, "  rectangle::B=", in.backB);
-  appendLabelled(out, "  rectangle::x1=", 7000);
-  appendLabelled(out, "  rectangle::y1=", 11400);
-  appendLabelled(out, "  rectangle::x2=", 14000);
-  appendLabelled(out, "  rectangle::y2=", 18400);
+  appendLabelled(out, "  rectangle::R=", picture.backStored.r);
+  appendLabelled(out, "  rectangle::G=", picture.backStored.g);
+  appendLabelled(out, "  rectangle::B=", picture.backStored.b);
+  appendLabelled(out, "  rectangle::x1=", box.left);
+  appendLabelled(out, "  rectangle::y1=", box.top);
+  appendLabelled(out, "  rectangle::x2=", box.right);
+  appendLabelled(out, "  rectangle::y2=", box.bottom);
   out += "  rectangle::fill=true\r\n  rectangle::width=1\r\n";
 
-  const PictureFrame frame{10500, 14900, 7000 / in.screenEdge, -1};
   // Colour lines are made once per species; both arcs of an atom share its place line.
   std::string fillColour[kSpeciesCapacity], lineColour[kSpeciesCapacity];
-  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
-    const SpeciesStyle& st = in.styles[sp];
+  for (std::size_t sp = 0; sp < kSpeciesCapacity; ++sp) {
+    const SpeciesStyle& st = picture.styles[sp];
     fillColour[sp] = arcColour(st.fillR, st.fillG, st.fillB);
     lineColour[sp] = arcColour(st.lineR, st.lineG, st.lineB);
   }
   std::string place;
-  // Atoms at the eye have no finite place and are passed over: Ngraph stops at the first bad line.
-  const ProjectionSummary summary = forEachDisc(in, frame, [&](const Disc& d) {
-    formatPlace(place, d);
-    out += fillColour[d.species];
-    out += place;
-    out += "  arc::angle1=0  arc::angle2=36000  arc::fill=true  arc::width=1\r\n";
-    out += lineColour[d.species];
-    out += place;
-    out += "  arc::angle1=0  arc::angle2=36000  arc::fill=false  arc::width=1\r\n";
-    sink.flushIfLarge();
-  });
-
-  for (const PictureLine& line : cellLines(in, frame)) {
+  auto discs = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      const Disc& d = picture.discs[i];
+      formatPlace(place, d);
+      out += fillColour[d.species];
+      out += place;
+      out += "  arc::angle1=0  arc::angle2=36000  arc::fill=true  arc::width=1\r\n";
+      out += lineColour[d.species];
+      out += place;
+      out += "  arc::angle1=0  arc::angle2=36000  arc::fill=false  arc::width=1\r\n";
+      sink.flushIfLarge();
+    }
+  };
+  auto lines = [&](const Picture::Line& line) {
+    // Ngraph stops at the first bad line: an axis end at no finite place is left out.
+    if (!std::isfinite(line.to.x) || !std::isfinite(line.to.y)) return;
     out += "new line\r\n  line::R=";
-    appendInt(out, in.cellR);
+    appendInt(out, line.stored.r);
     out += "  line::G=";
-    appendInt(out, in.cellG);
+    appendInt(out, line.stored.g);
     out += "  line::B=";
-    appendInt(out, in.cellB);
+    appendInt(out, line.stored.b);
     out += "\r\n  line::points='";
-    appendFixed(out, line.from.x, 2);
-    out += ' ';
-    appendFixed(out, line.from.y, 2);
+    // The axes start at the frame's centre, written as whole numbers.
+    if (line.kind == LineKind::Axis) {
+      appendInt(out, static_cast<int>(line.from.x));
+      out += ' ';
+      appendInt(out, static_cast<int>(line.from.y));
+    } else {
+      appendFixed(out, line.from.x, 2);
+      out += ' ';
+      appendFixed(out, line.from.y, 2);
+    }
     out += ' ';
     appendFixed(out, line.to.x, 2);
     out += ' ';
     appendFixed(out, line.to.y, 2);
     out += "'  line::width=1\r\n";
-  }
+  };
+  forEachInDrawingOrder(picture, discs, lines);
+}
 
-  // As on the window: no atom, no perspective factor, no axes.
-  if (in.showAxes != 0 && summary.anyAtom) {
-    static constexpr const char* kAxisColours[] = {"  line::R=255  line::G=0  line::B=0\r\n",
-                                                   "  line::R=0  line::G=255  line::B=0\r\n",
-                                                   "  line::R=0  line::G=0  line::B=255\r\n"};
-    for (int c = 0; c < 3; ++c) {
-      const PicturePoint end = summary.axisEnd[c];
-      if (!std::isfinite(end.x) || !std::isfinite(end.y)) continue;
-      out += "new line\r\n";
-      out += kAxisColours[c];
-      out += "  line::points='10500 14900 ";
-      appendFixed(out, end.x, 2);
-      out += ' ';
-      appendFixed(out, end.y, 2);
-      out += "'  line::width=1\r\n";
-    }
-  }
+void emitNgraphScript(TextSink& sink, const PictureInput& in, bool leaveOutHidden) {
+  emitNgraphScript(sink, classicPicture(in, ClassicOutput::Ngraph, leaveOutHidden));
 }
 
 void emitNgraphScript(TextSink& sink) { emitNgraphScript(sink, pictureInput(scene())); }
@@ -123,10 +121,10 @@ std::string ngraphScriptText() {
   return std::move(sink.text());
 }
 
-bool writeNgraphScript(const std::string& path, const PictureInput& in, Messages& messages) {
+bool writeNgraphScript(const std::string& path, const PictureInput& in, Messages& messages, bool leaveOutHidden) {
   return writeTextFile(
       path, "Ngraph Shell File Open failed !", "Ngraph Shell File Write failed !",
-      [&](TextSink& sink) { emitNgraphScript(sink, in); }, messages);
+      [&](TextSink& sink) { emitNgraphScript(sink, in, leaveOutHidden); }, messages);
 }
 
 bool writeNgraphScript(const std::string& path, Messages& messages) {

@@ -7,10 +7,13 @@
 #include "model/message.h"
 
 class TextSink;
+struct Picture;
 struct PictureInput;
 
-/// Appends the whole script of the picture to the sink.
-void emitNgraphScript(TextSink& sink, const PictureInput& in);
+/// Appends the whole script of a picture described for Ngraph to the sink.
+void emitNgraphScript(TextSink& sink, const Picture& picture);
+/// The same for in, its hidden atoms left out when asked.
+void emitNgraphScript(TextSink& sink, const PictureInput& in, bool leaveOutHidden = false);
 /// The same for the current scene.
 void emitNgraphScript(TextSink& sink);
 
@@ -19,6 +22,7 @@ std::string ngraphScriptText();
 
 /// Writes the script at path. Adds its message and returns false when the file cannot
 /// be written.
-bool writeNgraphScript(const std::string& path, const PictureInput& in, Messages& messages);
+bool writeNgraphScript(const std::string& path, const PictureInput& in, Messages& messages,
+                       bool leaveOutHidden = false);
 /// The same for the current scene.
 bool writeNgraphScript(const std::string& path, Messages& messages);

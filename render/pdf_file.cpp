@@ -152,37 +152,44 @@ std::string pageContent(const Picture& p) {
     out += " re f\n";
   }
   LoopWatch watch(p.discs.size());
-  for (std::size_t i = 0; i < p.discs.size(); ++i) {
-    watch.step(i);
-    const Disc& d = p.discs[i];
-    const PaintedCircle c = paintedCircle(d.r, kPictureOutline);
-    out += "q ";
-    appendNumber(out, c.pathRadius);
-    out += " 0 0 ";
-    appendNumber(out, c.pathRadius);
-    out += ' ';
-    appendNumber(out, d.x);
-    out += ' ';
-    appendNumber(out, d.y);
-    out += " cm ";
-    appendFixed(out, c.strokeWidth / c.pathRadius, 4);
-    out += " w /A";
-    appendInt(out, d.species);
-    out += " Do Q\n";
-  }
-  if (!p.lines.empty()) out += "1 w\n";
-  for (const Picture::Line& line : p.lines) {
-    appendColour(out, line.colour);
-    out += " RG ";
-    appendNumber(out, line.from.x);
-    out += ' ';
-    appendNumber(out, line.from.y);
-    out += " m ";
-    appendNumber(out, line.to.x);
-    out += ' ';
-    appendNumber(out, line.to.y);
-    out += " l S\n";
-  }
+  bool lineWidthSet = false;
+  forEachInDrawingOrder(
+      p,
+      [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+          watch.step(i);
+          const Disc& d = p.discs[i];
+          const PaintedCircle c = paintedCircle(d.r, kPictureOutline);
+          out += "q ";
+          appendNumber(out, c.pathRadius);
+          out += " 0 0 ";
+          appendNumber(out, c.pathRadius);
+          out += ' ';
+          appendNumber(out, d.x);
+          out += ' ';
+          appendNumber(out, d.y);
+          out += " cm ";
+          appendFixed(out, c.strokeWidth / c.pathRadius, 4);
+          out += " w /A";
+          appendInt(out, d.species);
+          out += " Do Q\n";
+        }
+      },
+      [&](const Picture::Line& line) {
+        // The discs set their widths inside their own q ... Q: one width serves every line.
+        if (!lineWidthSet) out += "1 w\n";
+        lineWidthSet = true;
+        appendColour(out, line.colour);
+        out += " RG ";
+        appendNumber(out, line.from.x);
+        out += ' ';
+        appendNumber(out, line.from.y);
+        out += " m ";
+        appendNumber(out, line.to.x);
+        out += ' ';
+        appendNumber(out, line.to.y);
+        out += " l S\n";
+      });
   return out;
 }
 

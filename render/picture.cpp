@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/cell_edges_in_depth.h"
 #include "render/hidden_discs.h"
 
 PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height) {
@@ -14,56 +15,86 @@ PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height) {
   return frame;
 }
 
-Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projection&& projection,
-                    const PictureOptions& options) {
+void describePicture(const PictureInput& in, const PictureCanvas& canvas, Picture& out) {
+  const PictureFrame& frame = canvas.frame;
+  out.frame = frame;
+  // As on the window: the background square only once species are known.
+  out.background = in.lastSpecies >= 0 && canvas.box.has_value();
+  out.backStored = {in.backR, in.backG, in.backB};
+  out.backColour = out.backStored.colour();
+  out.backgroundBox = canvas.box.value_or(PictureBox{});
+  for (std::size_t sp = 0; sp < kSpeciesCapacity; ++sp) {
+    const SpeciesStyle& st = in.styles[sp];
+    out.styles[sp] = st;
+    out.fill[sp] = rgbColour(st.fillR, st.fillG, st.fillB);
+    out.line[sp] = rgbColour(st.lineR, st.lineG, st.lineB);
+  }
+  out.summary = projectDiscs(in, frame, out.discs);
+  out.lines.clear();
+  auto moved = [&canvas](PicturePoint q) { return PicturePoint{q.x + canvas.lineOffset, q.y + canvas.lineOffset}; };
+  addCellEdges(in, frame, canvas.lineOffset, out);
+  // Without an atom there is no perspective factor to size the axes by, and axes over
+  // an empty picture tell nothing: they are left out.
+  if (in.showAxes != 0 && out.summary.anyAtom)
+    for (std::size_t k = 0; k < 3; ++k)
+      out.lines.push_back({moved({double(frame.cx), double(frame.cy)}), moved(out.summary.axisEnd[k]),
+                           kAxisColours[k].colour(), kAxisColours[k], LineKind::Axis, 0.0, kOverAllDiscs});
+}
+
+Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
   Picture p;
+  // The window's lines light the pixels from their start on, whose centres lie half a
+  // unit further: the lines here run through those centres.
+  describePicture(in, {pictureFrameOfSize(in, options.width, options.height), PictureBox{0, 0, options.width, options.height}, 0.5},
+                  p);
   p.width = options.width;
   p.height = options.height;
   p.dpi = options.dpi;
   p.shaded = options.shaded;
   p.transparent = options.transparent;
-  // As on the window: the background square only once species are known.
-  p.background = !options.transparent && in.lastSpecies >= 0;
-  p.backColour = rgbColour(in.backR, in.backG, in.backB);
-  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
-    const SpeciesStyle& st = in.styles[static_cast<std::size_t>(sp)];
-    p.fill[static_cast<std::size_t>(sp)] = rgbColour(st.fillR, st.fillG, st.fillB);
-    p.line[static_cast<std::size_t>(sp)] = rgbColour(st.lineR, st.lineG, st.lineB);
-  }
-  p.discs = std::move(projection.discs);
-  // The window's lines light the pixels from their start on, whose centres lie half a
-  // unit further: the lines here run through those centres.
-  auto centred = [](PicturePoint q) { return PicturePoint{q.x + 0.5, q.y + 0.5}; };
-  const Colour cellColour = rgbColour(in.cellR, in.cellG, in.cellB);
-  for (const PictureLine& edge : cellLines(in, frame)) p.lines.push_back({centred(edge.from), centred(edge.to), cellColour});
-  // As on the window: no atom, no perspective factor, no axes.
-  if (in.showAxes != 0 && projection.summary.anyAtom)
-    for (std::size_t k = 0; k < 3; ++k)
-      p.lines.push_back({centred({double(frame.cx), double(frame.cy)}), centred(projection.summary.axisEnd[k]),
-                         kAxisColours[k]});
+  p.background = p.background && !options.transparent;
   return p;
 }
 
 double roundToHundredths(double v) { return std::round(v * 100.0) / 100.0; }
 
-void roundDiscsForText(Picture& picture) {
+void dropDiscs(Picture& picture, const std::vector<char>& drop) {
   std::vector<Disc>& discs = picture.discs;
+  // keptBefore[i]: the discs kept of the first i, for the lines' places.
+  std::vector<std::size_t> keptBefore;
+  const bool placed = std::any_of(picture.lines.begin(), picture.lines.end(),
+                                  [&](const Picture::Line& l) { return l.afterDiscs < discs.size(); });
+  if (placed) keptBefore.assign(discs.size() + 1, 0);
   std::size_t kept = 0;
-  for (const Disc& d : discs) {
-    Disc r = d;
-    r.x = roundToHundredths(d.x);
-    r.y = roundToHundredths(d.y);
-    r.r = roundToHundredths(d.r);
-    // Discs off the picture cannot show: their text would only make the file longer.
-    const bool onPicture = r.x + r.r > 0.0 && r.x - r.r < picture.width && r.y + r.r > 0.0 &&
-                           r.y - r.r < picture.height;
-    if (r.r > 0.0 && onPicture) discs[kept++] = r;
+  for (std::size_t i = 0; i < discs.size(); ++i) {
+    if (placed) keptBefore[i] = kept;
+    if (!drop[i]) discs[kept++] = discs[i];
+  }
+  if (placed) {
+    keptBefore[discs.size()] = kept;
+    for (Picture::Line& line : picture.lines)
+      if (line.afterDiscs < discs.size()) line.afterDiscs = keptBefore[line.afterDiscs];
   }
   discs.resize(kept);
+}
+
+void roundDiscsForText(Picture& picture) {
+  std::vector<char> drop(picture.discs.size(), 0);
+  for (std::size_t i = 0; i < picture.discs.size(); ++i) {
+    Disc& d = picture.discs[i];
+    d.x = roundToHundredths(d.x);
+    d.y = roundToHundredths(d.y);
+    d.r = roundToHundredths(d.r);
+    // Discs off the picture cannot show: their text would only make the file longer.
+    const bool onPicture = d.x + d.r > 0.0 && d.x - d.r < picture.width && d.y + d.r > 0.0 &&
+                           d.y - d.r < picture.height;
+    drop[i] = !(d.r > 0.0 && onPicture);
+  }
+  dropDiscs(picture, drop);
   for (Picture::Line& line : picture.lines)
     for (PicturePoint* end : {&line.from, &line.to}) *end = {roundToHundredths(end->x), roundToHundredths(end->y)};
 }
 
 void leaveOutHiddenDiscs(Picture& picture) {
-  removeHiddenDiscs(picture.discs, coverageRasterFor(picture.width, picture.height, 4), kPictureOutline);
+  dropDiscs(picture, hiddenDiscs(picture.discs, coverageRasterFor(picture.width, picture.height, 4), kPictureOutline));
 }

@@ -1,9 +1,13 @@
 #pragma once
-// The picture of the newer files (PNG, SVG, PDF): the projection's discs with their
-// colours, the background square, the cell's edges and the axes, in picture units
-// (pixels of a PNG), y down, the same picture as the window's at the file's size.
+// What a picture shows, described once: the background, the discs far to near with
+// their fill and outline colours, and the line segments (cell edges, axes), all in the
+// picture's own units and in drawing order. Every output draws one: the window and
+// print through a drawing surface, the metafile, PostScript, Ngraph, PNG, SVG, PDF,
+// the clipboard and the shaded print page.
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "render/disc_outline.h"
@@ -25,33 +29,98 @@ inline constexpr int kMinDpi = 1, kMaxDpi = 100000;
 /// The outline of every disc: one picture unit inside its radius, as the window's pixel.
 inline constexpr OutlineRule kPictureOutline{1.0, true};
 
+/// A colour as the scene stores it: components may exceed 255, and the text files
+/// write them as they are; drawing keeps the low 8 bits of each.
+struct StoredColour {
+  int r = 0, g = 0, b = 0;
+  constexpr Colour colour() const { return rgbColour(r, g, b); }
+};
+
 /// The x, y and z axis colours.
-inline constexpr Colour kAxisColours[3] = {rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 255)};
+inline constexpr StoredColour kAxisColours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+
+/// A rectangle of the picture, in its units (top may lie below bottom where y grows up).
+struct PictureBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+/// What a line of the picture shows.
+enum class LineKind { CellEdge, Axis };
+
+/// The place in the drawing order of a line drawn over every disc.
+inline constexpr std::size_t kOverAllDiscs = static_cast<std::size_t>(-1);
 
 struct Picture {
   int width = 0, height = 0;
   int dpi = 300;
   bool shaded = false;
   bool transparent = false;  ///< what the background leaves uncovered stays clear
-  bool background = false;   ///< the background square is drawn
+  bool background = false;   ///< the background square is drawn (once species are known)
   Colour backColour = 0;
+  StoredColour backStored;   ///< the background as stored, for the files that write it
+  PictureBox backgroundBox;  ///< where the background square lies
+  PictureFrame frame;        ///< how model points came to their places
+  ProjectionSummary summary;
   std::vector<Disc> discs;  ///< drawing order, far first
   std::array<Colour, kSpeciesCapacity> fill{}, line{};
-  /// A line one unit wide, drawn over the discs.
+  std::array<SpeciesStyle, kSpeciesCapacity> styles{};  ///< as stored, for the files that write them
+  /// A line one unit wide.
   struct Line {
     PicturePoint from, to;
     Colour colour;
+    StoredColour stored{};
+    LineKind kind = LineKind::CellEdge;
+    /// Distance of its middle from the eye (0 for the axes, which have no depth).
+    double depth = 0.0;
+    /// Its place in the drawing order: drawn after this many discs (kOverAllDiscs or any
+    /// number from the count of discs on: over them all).
+    std::size_t afterDiscs = kOverAllDiscs;
   };
-  std::vector<Line> lines;  ///< in drawing order: the cell's edges, then the axes
+  /// In drawing order (afterDiscs never decreases): the cell's edges, in pieces where
+  /// atoms stand in front of them, then the axes.
+  std::vector<Line> lines;
 };
+
+/// Hands the picture's figures to drawDiscs(first, last) (a stretch of the discs) and
+/// drawLine(line) in drawing order; a picture without discs still hands its one empty
+/// stretch first.
+template <class DrawDiscs, class DrawLine>
+void forEachInDrawingOrder(const Picture& p, DrawDiscs&& drawDiscs, DrawLine&& drawLine) {
+  const std::size_t count = p.discs.size();
+  if (count == 0) drawDiscs(std::size_t{0}, std::size_t{0});
+  std::size_t done = 0;
+  for (const Picture::Line& line : p.lines) {
+    const std::size_t at = line.afterDiscs < count ? line.afterDiscs : count;
+    if (at > done) {
+      drawDiscs(done, at);
+      done = at;
+    }
+    drawLine(line);
+  }
+  if (done < count) drawDiscs(done, count);
+}
+
+/// Removes the discs marked in drop (one entry per disc), keeping every line at its
+/// place among the others.
+void dropDiscs(Picture& picture, const std::vector<char>& drop);
+
+/// Where a picture goes: its frame, the background's box, and how far the lines are
+/// moved (half a unit for the files drawn through pixel centres).
+struct PictureCanvas {
+  PictureFrame frame;
+  std::optional<PictureBox> box;  ///< nothing: a background that cannot be placed is left out
+  double lineOffset = 0.0;
+};
+
+/// Describes the picture of in on canvas into out (its buffers are reused).
+void describePicture(const PictureInput& in, const PictureCanvas& canvas, Picture& out);
 
 /// The frame of a width x height picture: centred, the screen edge across the shorter
 /// side, y down with model y up (as on the window).
 PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height);
 
-/// The picture of a projection made with frame (its discs are moved in).
-Picture makePicture(const PictureInput& in, const PictureFrame& frame, Projection&& projection,
-                    const PictureOptions& options);
+/// The picture of in for a file of the options (discs as projected, none left out).
+Picture pictureOf(const PictureInput& in, const PictureOptions& options);
 
 /// Rounds the discs to the hundredths the text files write (so that everything after
 /// sees the written numbers) and leaves out those with nothing to draw on the picture.

@@ -32,13 +32,6 @@ std::string gibibytes(std::uint64_t bytes) {
 
 }  // namespace
 
-Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
-  const PictureFrame frame = pictureFrameOfSize(in, options.width, options.height);
-  Projection projection;
-  projectPicture(in, frame, projection);
-  return makePicture(in, frame, std::move(projection), options);
-}
-
 std::optional<std::string> pictureFileBytes(PictureFileKind kind, const PictureInput& in,
                                             const PictureOptions& options) {
   // The shares of the progress bar: the projection, then the pixels and their compression

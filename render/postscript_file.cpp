@@ -6,7 +6,7 @@
 #include "io/text_sink.h"
 #include "model/scene_state.h"
 #include "render/fixed_text.h"
-#include "render/projection.h"
+#include "render/classic_layout.h"
 #include "render/text_file.h"
 
 namespace {
@@ -41,15 +41,15 @@ void appendComponent(std::string& out, int component) {
   appendFixed(out, component * kOneOver255, 2);
 }
 
-void appendColour(std::string& out, int r, int g, int b) {
-  appendComponent(out, r);
-  appendComponent(out, g);
-  appendComponent(out, b);
+void appendColour(std::string& out, StoredColour c) {
+  appendComponent(out, c.r);
+  appendComponent(out, c.g);
+  appendComponent(out, c.b);
 }
 
 }  // namespace
 
-void emitPostScript(TextSink& sink, const PictureInput& in, const std::string& fileName) {
+void emitPostScript(TextSink& sink, const Picture& picture, const std::string& fileName) {
   std::string& out = sink.text();
   out += "%!PS-Adobe-3.0 EPSF-3.0\r\n";
   // The title is one comment line: a line break in a file name (possible here, not
@@ -61,64 +61,58 @@ void emitPostScript(TextSink& sink, const PictureInput& in, const std::string& f
     out += line;
     out += "\r\n";
   }
-  appendColour(out, in.backR, in.backG, in.backB);
+  // The file's square is always filled: its prolog's fillback draws it.
+  appendColour(out, picture.backStored);
   out += "   fillback \r\n";
 
   // The colour part of an atom line depends on its species only: made once per species.
   std::string speciesTail[kSpeciesCapacity];
-  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
-    const SpeciesStyle& st = in.styles[sp];
+  for (std::size_t sp = 0; sp < kSpeciesCapacity; ++sp) {
+    const SpeciesStyle& st = picture.styles[sp];
     std::string& tail = speciesTail[sp];
     tail = "  ";
-    appendColour(tail, st.lineR, st.lineG, st.lineB);
+    appendColour(tail, {st.lineR, st.lineG, st.lineB});
     tail += "  ";
-    appendColour(tail, st.fillR, st.fillG, st.fillB);
+    appendColour(tail, {st.fillR, st.fillG, st.fillB});
     tail += "   circleFLinEMFunit \r\n";
   }
 
-  const PictureFrame frame{3500, 3500, 7000 / in.screenEdge, +1};
-  // Atoms at the eye have no finite place and are passed over: "inf" would break the file.
-  const ProjectionSummary summary = forEachDisc(in, frame, [&](const Disc& d) {
-    out += ' ';
-    appendFixed(out, d.x, 1);
-    out += ' ';
-    appendFixed(out, d.y, 1);
-    out += ' ';
-    appendFixed(out, d.r, 1);
-    out += speciesTail[d.species];
-    sink.flushIfLarge();
-  });
-
-  if (in.showCell != 0 && in.cell) {
-    std::string colour = "  ";
-    appendColour(colour, in.cellR, in.cellG, in.cellB);
-    for (const PictureLine& line : cellLines(in, frame)) {
-      for (const PicturePoint& p : {line.from, line.to}) {
-        out += ' ';
-        appendFixed(out, p.x, 1);
-        out += ' ';
-        appendFixed(out, p.y, 1);
-      }
-      out += colour;
-      out += "   lineR1R2inEMFunit \r\n";
-    }
-  }
-
-  // As on the window: no atom, no perspective factor, no axes.
-  if (in.showAxes != 0 && summary.anyAtom) {
-    static constexpr const char* kAxisColours[] = {"   1.00 0.00 0.00", "   0.00 1.00 0.00", "   0.00 0.00 1.00"};
-    for (int c = 0; c < 3; ++c) {
-      const PicturePoint end = summary.axisEnd[c];
-      if (!std::isfinite(end.x) || !std::isfinite(end.y)) continue;
-      out += " 3500.0  3500.0 ";
-      appendFixed(out, end.x, 1);
+  auto discs = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) {
+      const Disc& d = picture.discs[i];
       out += ' ';
-      appendFixed(out, end.y, 1);
-      out += kAxisColours[c];
-      out += "   lineR1R2inEMFunit \r\n";
+      appendFixed(out, d.x, 1);
+      out += ' ';
+      appendFixed(out, d.y, 1);
+      out += ' ';
+      appendFixed(out, d.r, 1);
+      out += speciesTail[d.species];
+      sink.flushIfLarge();
     }
-  }
+  };
+  auto lines = [&](const Picture::Line& line) {
+    // An axis end at no finite place would write "inf" and break the file.
+    if (!std::isfinite(line.to.x) || !std::isfinite(line.to.y)) return;
+    // The axes start at the frame's centre, written with a wider gap.
+    out += ' ';
+    appendFixed(out, line.from.x, 1);
+    out += line.kind == LineKind::Axis ? "  " : " ";
+    appendFixed(out, line.from.y, 1);
+    out += ' ';
+    appendFixed(out, line.to.x, 1);
+    out += ' ';
+    appendFixed(out, line.to.y, 1);
+    out += "  ";
+    appendColour(out, line.stored);
+    out += "   lineR1R2inEMFunit \r\n";
+  };
+  forEachInDrawingOrder(picture, discs, lines);
+
   out += "%%\r\n%%EOF\r\n";
+}
+
+void emitPostScript(TextSink& sink, const PictureInput& in, const std::string& fileName, bool leaveOutHidden) {
+  emitPostScript(sink, classicPicture(in, ClassicOutput::PostScript, leaveOutHidden), fileName);
 }
 
 void emitPostScript(TextSink& sink, const std::string& fileName) { emitPostScript(sink, pictureInput(scene()), fileName); }
@@ -133,10 +127,10 @@ std::string postScriptText(const std::string& fileName) {
 }
 
 bool writePostScriptFile(const std::string& path, const PictureInput& in, const std::string& fileName,
-                         Messages& messages) {
+                         Messages& messages, bool leaveOutHidden) {
   return writeTextFile(
       path, "PostScript File Open failed !", "PostScript File Write failed !",
-      [&](TextSink& sink) { emitPostScript(sink, in, fileName); }, messages);
+      [&](TextSink& sink) { emitPostScript(sink, in, fileName, leaveOutHidden); }, messages);
 }
 
 bool writePostScriptFile(const std::string& path, const std::string& fileName, Messages& messages) {

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "model/visibility.h"
+#include "render/disc_batch.h"
 
 namespace {
-
-double dotRow(const double row[3], double dX, double dY, double dZ) {
-  return row[0] * dX + row[1] * dY + row[2] * dZ;
-}
 
 int boundedCount(std::size_t a, std::size_t b, int limit) {
   return static_cast<int>(std::min<std::size_t>({a, b, static_cast<std::size_t>(std::max(limit, 0))}));
@@ -66,15 +63,12 @@ SceneSnapshot::SceneSnapshot(const SceneState& s) : input_(pictureInput(s)) {
 }
 
 ProjectedAtom projectAtom(const PictureInput& in, const PictureFrame& frame, int a, double radiusFactor) {
-  const double dX = in.x[a] - in.centerX;
-  const double dY = in.y[a] - in.centerY;
-  const double dZ = in.z[a] - in.centerZ;
-  const double t = dotRow(in.rot[2], dX, dY, dZ);
+  const ProjectedPoint point = projectPoint(in, frame, in.x[a], in.y[a], in.z[a]);
   ProjectedAtom p;
-  p.behindEye = !(t < in.eyeDistance);
-  p.P = in.zoom * in.eyeDistance * 0.01 / (in.eyeDistance - t);
-  p.disc.x = frame.cx + frame.scale * p.P * dotRow(in.rot[0], dX, dY, dZ);
-  p.disc.y = frame.cy + frame.ySign * frame.scale * p.P * dotRow(in.rot[1], dX, dY, dZ);
+  p.behindEye = point.behindEye;
+  p.P = point.P;
+  p.disc.x = point.place.x;
+  p.disc.y = point.place.y;
   p.disc.r = in.atomRadius * radiusFactor * p.P * frame.scale;
   p.disc.atom = a;
   return p;
@@ -88,31 +82,40 @@ PicturePoint axisEndPoint(const PictureInput& in, const PictureFrame& frame, Mod
   return end;
 }
 
+ProjectionSummary projectDiscs(const PictureInput& in, const PictureFrame& frame, std::vector<Disc>& discs) {
+  if (projectsInParts(in)) return projectDiscsInParts(in, frame, discs);
+  discs.clear();
+  return forEachDisc(in, frame, [&discs](const Disc& disc) { discs.push_back(disc); });
+}
+
 void projectPicture(const PictureInput& in, const PictureFrame& frame, Projection& out) {
-  out.discs.clear();
-  out.summary = forEachDisc(in, frame, [&out](const Disc& disc) { out.discs.push_back(disc); });
+  out.summary = projectDiscs(in, frame, out.discs);
+}
+
+std::vector<std::array<EdgeEnd, 2>> cellEdges(const PictureInput& in, const PictureFrame& frame) {
+  std::vector<std::array<EdgeEnd, 2>> edges;
+  if (in.showCell == 0 || !in.cell) return edges;
+  const Cell& c = *in.cell;
+  // Corner k is origin + a (bit 0) + b (bit 1) + c (bit 2), projected like an atom's centre.
+  std::array<EdgeEnd, 8> corner{};
+  std::array<bool, 8> drawable{};
+  for (int k = 0; k < 8; ++k) {
+    std::array<double, 3>& p = corner[k].model;
+    for (int i = 0; i < 3; ++i)
+      p[i] = c.origin[i] + ((k & 1) ? c.a[i] : 0.0) + ((k & 2) ? c.b[i] : 0.0) + ((k & 4) ? c.c[i] : 0.0);
+    const ProjectedPoint q = projectPoint(in, frame, p[0], p[1], p[2]);
+    corner[k].place = q.place;
+    corner[k].P = q.P;
+    drawable[k] = !q.behindEye && std::isfinite(q.place.x) && std::isfinite(q.place.y);
+  }
+  for (int k = 0; k < 8; ++k)
+    for (int bit : {1, 2, 4})
+      if (!(k & bit) && drawable[k] && drawable[k | bit]) edges.push_back({corner[k], corner[k | bit]});
+  return edges;
 }
 
 std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame) {
   std::vector<PictureLine> lines;
-  if (in.showCell == 0 || !in.cell) return lines;
-  const Cell& c = *in.cell;
-  // Corner k is origin + a (bit 0) + b (bit 1) + c (bit 2), projected like an atom's centre.
-  std::array<PicturePoint, 8> corner{};
-  std::array<bool, 8> drawable{};
-  for (int k = 0; k < 8; ++k) {
-    double p[3];
-    for (int i = 0; i < 3; ++i)
-      p[i] = c.origin[i] + ((k & 1) ? c.a[i] : 0.0) + ((k & 2) ? c.b[i] : 0.0) + ((k & 4) ? c.c[i] : 0.0);
-    const double dX = p[0] - in.centerX, dY = p[1] - in.centerY, dZ = p[2] - in.centerZ;
-    const double t = dotRow(in.rot[2], dX, dY, dZ);
-    const double P = in.zoom * in.eyeDistance * 0.01 / (in.eyeDistance - t);
-    corner[k].x = frame.cx + frame.scale * P * dotRow(in.rot[0], dX, dY, dZ);
-    corner[k].y = frame.cy + frame.ySign * frame.scale * P * dotRow(in.rot[1], dX, dY, dZ);
-    drawable[k] = t < in.eyeDistance && std::isfinite(corner[k].x) && std::isfinite(corner[k].y);
-  }
-  for (int k = 0; k < 8; ++k)
-    for (int bit : {1, 2, 4})
-      if (!(k & bit) && drawable[k] && drawable[k | bit]) lines.push_back({corner[k], corner[k | bit]});
+  for (const std::array<EdgeEnd, 2>& edge : cellEdges(in, frame)) lines.push_back({edge[0].place, edge[1].place});
   return lines;
 }

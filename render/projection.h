@@ -88,6 +88,16 @@ struct PictureLine {
 /// at finite places (none when the cell is not shown or not known).
 std::vector<PictureLine> cellLines(const PictureInput& in, const PictureFrame& frame);
 
+/// One end of a cell edge: the model point and its projection.
+struct EdgeEnd {
+  std::array<double, 3> model{};
+  double P = 0.0;
+  PicturePoint place;
+};
+
+/// The same edges with their ends in the model and the picture.
+std::vector<std::array<EdgeEnd, 2>> cellEdges(const PictureInput& in, const PictureFrame& frame);
+
 /// The input of a picture of the live scene (borrows its arrays).
 PictureInput pictureInput(const SceneState& s);
 
@@ -108,6 +118,30 @@ struct ProjectedAtom {
   double P = 0.0;          ///< perspective factor
   bool behindEye = false;  ///< at or behind the eye along the view direction
 };
+
+/// A model point in the picture: its place, perspective factor and distance along the
+/// view direction from the centre (the eye is at eyeDistance).
+struct ProjectedPoint {
+  PicturePoint place;
+  double P = 0.0;
+  double t = 0.0;
+  bool behindEye = false;  ///< at or behind the eye: drawn nowhere sensible
+};
+
+/// The one projection of a model point; atoms, cell corners and bond ends all take it.
+inline ProjectedPoint projectPoint(const PictureInput& in, const PictureFrame& frame, double px, double py,
+                                   double pz) {
+  const double dX = px - in.centerX;
+  const double dY = py - in.centerY;
+  const double dZ = pz - in.centerZ;
+  ProjectedPoint p;
+  p.t = in.rot[2][0] * dX + in.rot[2][1] * dY + in.rot[2][2] * dZ;
+  p.behindEye = !(p.t < in.eyeDistance);
+  p.P = in.zoom * in.eyeDistance * 0.01 / (in.eyeDistance - p.t);
+  p.place.x = frame.cx + frame.scale * p.P * (in.rot[0][0] * dX + in.rot[0][1] * dY + in.rot[0][2] * dZ);
+  p.place.y = frame.cy + frame.ySign * frame.scale * p.P * (in.rot[1][0] * dX + in.rot[1][1] * dY + in.rot[1][2] * dZ);
+  return p;
+}
 
 /// Picture position, perspective factor and radius (with radiusFactor) of atom a.
 ProjectedAtom projectAtom(const PictureInput& in, const PictureFrame& frame, int a, double radiusFactor);
@@ -159,5 +193,9 @@ ProjectionSummary forEachDisc(const PictureInput& in, const PictureFrame& frame,
   return summary;
 }
 
-/// Projects the atoms of in, in drawing order, into out (its buffer is reused).
+/// Projects the atoms of in, in drawing order, into out (its buffer is reused): the
+/// discs forEachDisc hands over, large pictures projected in parts at once.
 void projectPicture(const PictureInput& in, const PictureFrame& frame, Projection& out);
+
+/// The same into a list of discs (its buffer reused as it stands); returns the summary.
+ProjectionSummary projectDiscs(const PictureInput& in, const PictureFrame& frame, std::vector<Disc>& discs);

@@ -15,20 +15,6 @@ std::optional<int> toInt(std::int64_t v) {
   return static_cast<int>(v);
 }
 
-void drawBackground(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin, int ySign) {
-  const std::int64_t m = margin, sign = ySign;
-  const auto left = toInt(rect.left + m), top = toInt(-sign * (rect.top + m));
-  const auto right = toInt(rect.right - m), bottom = toInt(-sign * (rect.bottom - m));
-  if (!left || !top || !right || !bottom) return;
-  const Colour colour = rgbColour(in.backR, in.backG, in.backB);
-  withPenAndBrush(surface, colour, colour, [&] { surface.rectangle(*left, *top, *right, *bottom); });
-}
-
-void drawDisc(DrawingSurface& surface, const PictureInput& in, const Disc& d, int ySign) {
-  const std::optional<EllipseFigure> f = discFigure(in, d, ySign);
-  if (f) withPenAndBrush(surface, f->line, f->fill, [&] { surface.ellipse(f->left, f->top, f->right, f->bottom); });
-}
-
 void drawLine(DrawingSurface& surface, Colour colour, PicturePoint from, PicturePoint to) {
   const auto x1 = truncateToInt(from.x), y1 = truncateToInt(from.y);
   const auto x2 = truncateToInt(to.x), y2 = truncateToInt(to.y);
@@ -40,22 +26,6 @@ void drawLine(DrawingSurface& surface, Colour colour, PicturePoint from, Picture
   surface.lineTo(*x2, *y2);
   surface.selectPen(oldPen);
   surface.deletePen(pen);
-}
-
-void drawAxes(DrawingSurface& surface, const PictureFrame& frame, const ProjectionSummary& summary) {
-  static constexpr Colour kColours[] = {rgbColour(255, 0, 0), rgbColour(0, 255, 0), rgbColour(0, 0, 255)};
-  for (int c = 0; c < 3; ++c) {
-    const PicturePoint end = summary.axisEnd[c];
-    const auto x = truncateToInt(end.x), y = truncateToInt(end.y);
-    if (!x || !y) continue;
-    const SurfaceObject pen = surface.createSolidPen(1, kColours[c]);
-    if (pen == 0) continue;
-    const SurfaceObject oldPen = surface.selectPen(pen);
-    surface.moveTo(frame.cx, frame.cy);
-    surface.lineTo(*x, *y);
-    surface.selectPen(oldPen);
-    surface.deletePen(pen);
-  }
 }
 
 }  // namespace
@@ -73,35 +43,53 @@ std::optional<PictureFrame> pictureFrame(const PictureInput& in, SurfaceRect rec
   return frame;
 }
 
+std::optional<PictureCanvas> surfaceCanvas(const PictureInput& in, SurfaceRect rect, int margin, int ySign) {
+  const std::optional<PictureFrame> frame = pictureFrame(in, rect, margin, ySign);
+  if (!frame) return std::nullopt;
+  PictureCanvas canvas;
+  canvas.frame = *frame;
+  const std::int64_t m = margin, sign = ySign;
+  const auto left = toInt(rect.left + m), top = toInt(-sign * (rect.top + m));
+  const auto right = toInt(rect.right - m), bottom = toInt(-sign * (rect.bottom - m));
+  if (left && top && right && bottom) canvas.box = PictureBox{*left, *top, *right, *bottom};
+  return canvas;
+}
+
+void drawPicture(DrawingSurface& surface, const Picture& picture) {
+  if (picture.background) {
+    const PictureBox& box = picture.backgroundBox;
+    withPenAndBrush(surface, picture.backColour, picture.backColour,
+                    [&] { surface.rectangle(box.left, box.top, box.right, box.bottom); });
+  }
+  forEachInDrawingOrder(
+      picture,
+      [&](std::size_t first, std::size_t last) {
+        drawDiscs(surface, picture.discs, first, last, picture.frame.ySign, picture.line.data(), picture.fill.data());
+      },
+      [&](const Picture::Line& line) { drawLine(surface, line.colour, line.from, line.to); });
+}
+
 ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin,
                                 int ySign, Projection* keep) {
-  const bool batch = drawsAsBatch(surface, in);
-  if (keep != nullptr) {
-    if (!batch) keep->discs.clear();  // the batch reuses the buffer as it stands
-    keep->summary = ProjectionSummary{};
-  }
-  const std::optional<PictureFrame> frame = pictureFrame(in, rect, margin, ySign);
-  if (!frame) {
-    if (keep != nullptr) keep->discs.clear();
+  const std::optional<PictureCanvas> canvas = surfaceCanvas(in, rect, margin, ySign);
+  if (!canvas) {
+    if (keep != nullptr) {
+      keep->discs.clear();
+      keep->summary = {};
+    }
     return {};
   }
-  if (in.lastSpecies >= 0) drawBackground(surface, in, rect, margin, ySign);
-  ProjectionSummary summary;
-  if (batch) {
-    summary = drawDiscBatch(surface, in, *frame, ySign, keep != nullptr ? &keep->discs : nullptr);
-  } else if (in.drawCount > 0) {
-    summary = forEachDisc(in, *frame, [&](const Disc& d) {
-      drawDisc(surface, in, d, ySign);
-      if (keep != nullptr) keep->discs.push_back(d);
-    });
+  // Kept between pictures: a drag repaints a million atoms many times a second. The
+  // kept discs lend their buffer and take it back with the discs drawn.
+  thread_local Picture picture;
+  if (keep != nullptr) picture.discs.swap(keep->discs);
+  describePicture(in, *canvas, picture);
+  drawPicture(surface, picture);
+  if (keep != nullptr) {
+    keep->discs.swap(picture.discs);
+    keep->summary = picture.summary;
   }
-  if (keep != nullptr) keep->summary = summary;
-  for (const PictureLine& line : cellLines(in, *frame))
-    drawLine(surface, rgbColour(in.cellR, in.cellG, in.cellB), line.from, line.to);
-  // Without an atom there is no perspective factor to size the axes by, and axes over
-  // an empty picture tell nothing: they are left out.
-  if (in.showAxes != 0 && summary.anyAtom) drawAxes(surface, *frame, summary);
-  return summary;
+  return picture.summary;
 }
 
 ProjectionSummary renderScene(DrawingSurface& surface, SurfaceRect rect, int margin, int ySign) {

@@ -1,9 +1,10 @@
 #pragma once
-// Draws a picture (background, atoms far to near, axes) onto a drawing surface.
+// Draws a picture (background, atoms far to near, lines) onto a drawing surface.
 
 #include <optional>
 
 #include "render/drawing_surface.h"
+#include "render/picture.h"
 #include "render/projection.h"
 
 /// Target rectangle in the surface's logical units; every caller passes left = top = 0.
@@ -15,8 +16,16 @@ struct SurfaceRect {
 /// scale (right - 2 margin) / screenEdge; nothing when the centre leaves the int range.
 std::optional<PictureFrame> pictureFrame(const PictureInput& in, SurfaceRect rect, int margin, int ySign);
 
-/// Draws background (when species are known), the projected discs far to near, and the
-/// axes. keep, when given, receives the discs (its buffer is reused between calls).
+/// The canvas of a picture in rect: its frame, and the background square inside the
+/// margin (none when a side leaves the int range); nothing without a frame.
+std::optional<PictureCanvas> surfaceCanvas(const PictureInput& in, SurfaceRect rect, int margin, int ySign);
+
+/// Draws a picture described for a surface: the background square, the discs far to near,
+/// then the lines, with whole-unit coordinates.
+void drawPicture(DrawingSurface& surface, const Picture& picture);
+
+/// Describes and draws the picture of in. keep, when given, receives the discs (its
+/// buffer is reused between calls).
 ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin,
                                 int ySign, Projection* keep = nullptr);
 

@@ -4,17 +4,13 @@
 
 #include "io/file_name.h"
 #include "render/export_table.h"
-#include "render/hidden_atoms.h"
 #include "render/projection.h"
 
 namespace {
 
 bool saveByRow(const std::string& path, const PictureInput& in, const ExportOptions& options, Messages& messages) {
   const ExportFormat* row = exportFormatForFileName(path);
-  if (row == nullptr) return false;
-  if (!options.leaveOutHidden || !row->culledAs) return row->write(path, in, options, messages);
-  const InputWithoutHidden culled(in, *row->culledAs);
-  return row->write(path, culled.input(), options, messages);
+  return row != nullptr && row->write(path, in, options, messages);
 }
 
 }  // namespace

@@ -105,20 +105,18 @@ void appendCircle(std::string& out, const Disc& d, int plain) {
   out += "\"/>\n";
 }
 
-void appendLines(std::string& out, const Picture& p) {
-  for (const Picture::Line& line : p.lines) {
-    out += "<path d=\"M";
-    appendNumber(out, line.from.x);
-    out += ' ';
-    appendNumber(out, line.from.y);
-    out += 'L';
-    appendNumber(out, line.to.x);
-    out += ' ';
-    appendNumber(out, line.to.y);
-    out += "\" fill=\"none\" stroke=\"";
-    appendHex(out, line.colour);
-    out += "\" stroke-width=\"1\"/>\n";
-  }
+void appendLine(std::string& out, const Picture::Line& line) {
+  out += "<path d=\"M";
+  appendNumber(out, line.from.x);
+  out += ' ';
+  appendNumber(out, line.from.y);
+  out += 'L';
+  appendNumber(out, line.to.x);
+  out += ' ';
+  appendNumber(out, line.to.y);
+  out += "\" fill=\"none\" stroke=\"";
+  appendHex(out, line.colour);
+  out += "\" stroke-width=\"1\"/>\n";
 }
 
 }  // namespace
@@ -151,14 +149,19 @@ std::string svgText(const Picture& p) {
     appendHex(out, p.backColour);
     out += "\"/>\n";
   }
-  out += "<g stroke-width=\"1\">\n";
+  // Each stretch of discs between two lines is one group.
   LoopWatch watch(p.discs.size());
-  for (std::size_t i = 0; i < p.discs.size(); ++i) {
-    watch.step(i);
-    appendCircle(out, p.discs[i], plain);
-  }
-  out += "</g>\n";
-  appendLines(out, p);
+  forEachInDrawingOrder(
+      p,
+      [&](std::size_t first, std::size_t last) {
+        out += "<g stroke-width=\"1\">\n";
+        for (std::size_t i = first; i < last; ++i) {
+          watch.step(i);
+          appendCircle(out, p.discs[i], plain);
+        }
+        out += "</g>\n";
+      },
+      [&](const Picture::Line& line) { appendLine(out, line); });
   out += "</svg>\n";
   return out;
 }

@@ -1,7 +1,7 @@
 // "Leave out hidden atoms" for PostScript, Ngraph and the metafile: the files shrink,
 // and the real readers draw the same pixels from them as from the full files.
 
-#include "render/hidden_atoms.h"
+#include "render/classic_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +99,10 @@ TEST_F(HiddenAtomsTest, NgraphLeavesThemOutAndDrawsTheSamePixels) {
 TEST_F(HiddenAtomsTest, MetafileLeavesThemOut) {
   const auto [full, culled] = writeBoth("scene", ".emf");
   EXPECT_LT(fs::file_size(culled), fs::file_size(full) / 2);
-  const InputWithoutHidden without(pictureInput(scene()), ClassicOutput::Emf);
-  EXPECT_GT(without.leftOut(), 750);
-  EXPECT_EQ(without.input().drawCount + without.leftOut(), 1500);
+  int leftOut = 0;
+  const Picture without = classicPicture(pictureInput(scene()), ClassicOutput::Emf, true, &leftOut);
+  EXPECT_GT(leftOut, 750);
+  EXPECT_EQ(static_cast<int>(without.discs.size()) + leftOut, 1500);
 }
 
 }  // namespace

@@ -30,14 +30,16 @@ TEST(PictureTest, TheWindowsPictureAtTheFilesSize) {
   EXPECT_DOUBLE_EQ(p.discs[1].y, 150 - 30 * 1 * 100.0 / 90);
   EXPECT_EQ(p.fill[0], rgbColour(255, 0, 0));
   EXPECT_EQ(p.line[0], rgbColour(0, 0, 255));
-  // The cell's 12 edges, then the axes, through pixel centres as the window draws lines.
-  ASSERT_EQ(p.lines.size(), 15u);
+  // The cell's 12 edges (those the near atom stands in front of cut where it covers
+  // them), then the axes, through pixel centres as the window draws lines.
+  ASSERT_GE(p.lines.size(), 15u);
+  const std::size_t axes = p.lines.size() - 3;
   EXPECT_EQ(p.lines[0].colour, rgbColour(10, 20, 30));
-  EXPECT_EQ(p.lines[12].colour, rgbColour(255, 0, 0));
-  EXPECT_EQ(p.lines[14].colour, rgbColour(0, 0, 255));
-  EXPECT_EQ(p.lines[12].from.x, 200.5);
-  EXPECT_EQ(p.lines[12].from.y, 150.5);
-  EXPECT_DOUBLE_EQ(p.lines[12].to.x, 200.5 + 0.2 * 10 * 100.0 / 90 * 30);
+  EXPECT_EQ(p.lines[axes].colour, rgbColour(255, 0, 0));
+  EXPECT_EQ(p.lines[axes + 2].colour, rgbColour(0, 0, 255));
+  EXPECT_EQ(p.lines[axes].from.x, 200.5);
+  EXPECT_EQ(p.lines[axes].from.y, 150.5);
+  EXPECT_DOUBLE_EQ(p.lines[axes].to.x, 200.5 + 0.2 * 10 * 100.0 / 90 * 30);
 
   options.transparent = true;
   s.showAxes = 0;

@@ -119,8 +119,10 @@ TEST(CellLines, TwelveEdgesInEveryOutputOnlyWhenShownAndInFrontOfTheEye) {
   EXPECT_DOUBLE_EQ(maxX - 3500, 700 * 2 * 100.0 / 98.0);
   EXPECT_DOUBLE_EQ(3500 - minX, 700 * 2 * 100.0 / 98.0);
   const std::string ps = postScriptText("x.eps");
-  EXPECT_EQ(count(ps, " 1.00 0.00 0.00   lineR1R2inEMFunit"), 12u);
-  EXPECT_EQ(count(ngraphScriptText(), "  line::R=255  line::G=0  line::B=0\r\n"), 12u);
+  // The near atom stands in front of two edges: each is cut where it passes behind the
+  // atom, and its piece there is drawn before the atom, 12 edges in 16 lines.
+  EXPECT_EQ(count(ps, " 1.00 0.00 0.00   lineR1R2inEMFunit"), 16u);
+  EXPECT_EQ(count(ngraphScriptText(), "  line::R=255  line::G=0  line::B=0\r\n"), 16u);
   // A cell reaching behind the eye loses the edges that touch the corners there.
   s.cell->c = {0, 0, 200};
   EXPECT_EQ(cellLines(pictureInput(s), kFrame).size(), 4u);
