@@ -195,23 +195,7 @@ void declare(Declarations& d, CommandLine& o) {
   d.once("--write-param", "OUT.zlp", "write the parameter file", "a file name", o.writeParam);
   d.onceRead("--format", "NAME", "read the data file as " + formatNames() + " (default: by name and content)",
              "a format name", [&o](const std::string& v) { return readFormat(v, o.format); });
-  auto frames = std::make_shared<bool>(false);  // The argument of --select: an expression, checked whole; its names are checked against
-// the data file once it is read.
-std::string readSelect(const std::string& text, AtomFilter& atoms) {
-  AtomExpression expression;
-  if (const auto error = parseAtomExpression(text, expression)) return "'" + text + "': " + error->describe();
-  atoms.select = std::move(expression);
-  return "";
-}
-
-std::string readSlabArgument(const std::string& text, AtomFilter& atoms) {
-  Slab slab;
-  if (std::string problem = readSlab(text, slab); !problem.empty()) return problem;
-  atoms.slab = slab;
-  return "";
-}
-
-// --frame and --frames are one choice
+  auto frames = std::make_shared<bool>(false);  // --frame and --frames are one choice
   d.onceRead("--frame", "N", "use frame N of a trajectory (from 1; default 1)", "a frame number",
              [&o, frames](const std::string& v) {
                return chooseFrames(*frames, "--frames", readFrameArgument(v, o.frames));
@@ -233,8 +217,9 @@ std::string readSlabArgument(const std::string& text, AtomFilter& atoms) {
              "draw only the atoms for which EXPR is true, e.g. \"type == 2 and z > 10\" (names: the file's columns, "
              "x y z id index type species, |v|)",
              "an expression", [&o](const std::string& v) { return readSelect(v, o.atoms); });
-  d.onceRead("--slab", "NX,NY,NZ,OFFSET,WIDTH",
-             "draw only the atoms within WIDTH/2 of the plane at distance OFFSET along the normal NX,NY,NZ",
+  d.onceRead("--slab", "SLAB",
+             "draw only the atoms of a slab: SLAB is NX,NY,NZ,OFFSET,WIDTH, the atoms within WIDTH/2 of the plane at "
+             "distance OFFSET along the normal NX,NY,NZ",
              "a slab", [&o](const std::string& v) { return readSlabArgument(v, o.atoms); });
   d.flag("--cell", "draw the cell's edges (the default when the file gives a cell)", o.cell);
   d.hiddenFlag("--help", o.help);  // and "-h", see sortLeftOver
