@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "formats/format_registry.h"
 #include "formats/xyz.h"
@@ -138,6 +139,22 @@ std::string readTaskNumber(const std::string& text, int low, std::optional<std::
   return "";
 }
 
+// The argument of --select: an expression, checked whole; its names are checked against
+// the data file once it is read.
+std::string readSelect(const std::string& text, AtomFilter& atoms) {
+  AtomExpression expression;
+  if (const auto error = parseAtomExpression(text, expression)) return "'" + text + "': " + error->describe();
+  atoms.select = std::move(expression);
+  return "";
+}
+
+std::string readSlabArgument(const std::string& text, AtomFilter& atoms) {
+  Slab slab;
+  if (std::string problem = readSlab(text, slab); !problem.empty()) return problem;
+  atoms.slab = slab;
+  return "";
+}
+
 // --frame and --frames are one choice: the second one given is refused.
 std::string chooseFrames(bool& chosen, const char* other, std::string problem) {
   if (chosen) return std::string("cannot be given with ") + other;
@@ -196,6 +213,14 @@ void declare(Declarations& d, CommandLine& o) {
              "a number of tasks", [&o](const std::string& v) { return readTaskNumber(v, 1, o.taskCount); });
   d.flag("--skip-existing", "leave output files that exist alone; a frame whose outputs all exist is not drawn",
          o.skipExisting);
+  d.onceRead("--select", "EXPR",
+             "draw only the atoms for which EXPR is true, e.g. \"type == 2 and z > 10\" (names: the file's columns, "
+             "x y z id index type species, |v|)",
+             "an expression", [&o](const std::string& v) { return readSelect(v, o.atoms); });
+  d.onceRead("--slab", "SLAB",
+             "draw only the atoms of a slab: SLAB is NX,NY,NZ,OFFSET,WIDTH, the atoms within WIDTH/2 of the plane at "
+             "distance OFFSET along the normal NX,NY,NZ",
+             "a slab", [&o](const std::string& v) { return readSlabArgument(v, o.atoms); });
   d.flag("--cell", "draw the cell's edges (the default when the file gives a cell)", o.cell);
   d.hiddenFlag("--help", o.help);  // and "-h", see sortLeftOver
   d.hiddenFlag("--version", o.version);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/headless_frame_options.h"
+#include "model/atom_filter.h"
 #include "render/picture.h"
 
 /// What the arguments ask for. A new option adds its field here and its declaration
@@ -29,6 +30,7 @@ struct CommandLine {
   std::optional<std::size_t> taskIndex;   ///< --task-index I, from 0
   std::optional<std::size_t> taskCount;   ///< --task-count N, from 1
   bool skipExisting = false;              ///< --skip-existing
+  AtomFilter atoms;                       ///< --select EXPR, --slab NX,NY,NZ,OFFSET,WIDTH
   bool help = false;                      ///< --help, -h
   bool version = false;                   ///< --version
 

@@ -14,6 +14,7 @@ bool commandEnabled(int id, const SceneState& s) {
     case EnableRule::FileShown: return s.lastAtom != -1 || trajectoryStatus().fileShown;
     case EnableRule::SpeciesKnown: return s.lastSpecies != -1;
     case EnableRule::TrajectoryOpen: return trajectoryStatus().open;
+    case EnableRule::FramesFileShown: return trajectoryStatus().fileShown;
     case EnableRule::CellKnown: return s.cell.has_value();
     case EnableRule::Never: return false;
   }

@@ -14,6 +14,7 @@
 #include "formats/format_registry.h"
 #include "formats/trajectory.h"
 #include "formats/xyz.h"
+#include "model/atom_filter.h"
 #include "model/commit_frame.h"
 #include "model/element_colours.h"
 #include "model/fit_all.h"
@@ -146,6 +147,18 @@ void afterFirstLoad(const CommandLine& o, Messages& messages) {
   if (o.fit && fitAllAtoms(scene()).applied) updateGeometry();
 }
 
+// Leaves out the atoms --select and --slab leave out. False, with the message, when the
+// expression names what the frame lacks: a usage problem, nothing is drawn.
+bool filterAtoms(const CommandLine& o, Frame& frame, Messages& messages) {
+  const std::optional<ExpressionError> error = applyAtomFilter(o.atoms, frame);
+  if (!error) return true;
+  messages.push_back({MessageKind::Ownerless, "zelto", "--select '" + o.atoms.select->source + "': " + error->describe()});
+  return false;
+}
+
+// The exit status of a usage problem.
+constexpr int kUsageStatus = 2;
+
 // The native atom file: one frame, read and committed as the window opens it.
 int nativeFile(const CommandLine& o, Messages& messages, const std::function<void()>& show, const ProgressLine& line) {
   if (o.frames.first > 1) {
@@ -162,6 +175,13 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
     if (allKept(kept)) return 0;
   }
   AtomFileRead read = readDataFile(*o.dataFile, SpeciesNameTable::of(scene()));
+  if (read.result.opened && !o.atoms.empty()) {
+    if (!filterAtoms(o, read.frame, messages)) {
+      show();
+      return kUsageStatus;
+    }
+    read.meanNearest.reset();  // measured on the whole frame
+  }
   std::optional<Frame> asRead;
   if (wantsXyz(o) && read.result.opened) asRead = read.frame;
   const OpenDataResult opened = commitDataFile(scene(), read);
@@ -272,6 +292,10 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
       if (draw) status = 1;
       show();
       continue;
+    }
+    if (!filterAtoms(o, frame, messages)) {
+      show();
+      return kUsageStatus;
     }
     std::optional<Frame> asRead;
     if (keepAsRead && draw) asRead = frame;

@@ -7,6 +7,7 @@
 #include "app/trajectory_status.h"
 #include "formats/trajectory.h"
 #include "model/commit_frame.h"
+#include "model/expression_values.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
@@ -62,6 +63,7 @@ void TrajectorySession::close() {
   poll_.stop();
   stopScan();
   trajectory_.reset();
+  filter_ = AtomFilter{};
   current_ = 0;
   shownCount_ = 0;
   publishStatus();
@@ -128,6 +130,13 @@ bool TrajectorySession::goTo(std::size_t index) {
     showMessages(messages);
     return false;
   }
+  if (const std::optional<ExpressionError> error = applyAtomFilter(filter_, frame)) {
+    play_.stop();
+    publishStatus();
+    showMessages({{MessageKind::ViewOwned, "Warning !",
+                   "Select atoms: " + filter_.select->source + ": " + error->describe() + "."}});
+    return false;
+  }
   SceneState& s = scene();
   const int speciesBefore = s.lastSpecies;
   CommitResult commit = commitFrame(s, frame, FrameSource::NextFrame);
@@ -168,6 +177,51 @@ void TrajectorySession::askAndGoTo() {
   if (number && *number >= 1) goTo(static_cast<std::size_t>(*number - 1));
 }
 
+std::optional<ExpressionError> TrajectorySession::setSelection(std::optional<AtomExpression> expression) {
+  if (!trajectory_) return std::nullopt;
+  if (expression) {
+    // Checked on the frame shown first, so that a name it lacks leaves everything as it was.
+    Frame frame;
+    Messages messages;
+    if (!trajectory_->readFrame(current_, frame, messages)) {
+      showMessages(messages);
+      return std::nullopt;
+    }
+    std::vector<char> selected;
+    if (std::optional<ExpressionError> error = selectAtoms(*expression, frame, selected)) return error;
+  }
+  filter_.select = std::move(expression);
+  goTo(current_);
+  return std::nullopt;
+}
+
+void TrajectorySession::askSelection() {
+  if (!trajectory_) return;
+  TextRequest request;
+  request.title = "Select atoms";
+  const std::string label = "Show the atoms for which this is true (empty: all atoms),\n"
+                            "e.g. type == 2 and z > 10, species == \"O\", not (c_pe > -3):";
+  request.label = label;
+  request.text = selectionText();
+  request.cursor = request.text.size();
+  for (;;) {
+    const std::optional<std::string> answer = platform().textDialog(request);
+    if (!answer) return;
+    std::optional<ExpressionError> error;
+    if (answer->find_first_not_of(" \t") == std::string::npos) {
+      error = setSelection(std::nullopt);
+    } else {
+      AtomExpression expression;
+      error = parseAtomExpression(*answer, expression);
+      if (!error) error = setSelection(std::move(expression));
+    }
+    if (!error) return;
+    request.label = label + "\n\n" + error->describe() + ".";
+    request.text = *answer;
+    request.cursor = error->column - 1;
+  }
+}
+
 void TrajectorySession::togglePlay() {
   if (play_.isActive()) {
     play_.stop();
@@ -203,7 +257,7 @@ void TrajectorySession::playStep() {
 }
 
 bool TrajectorySession::readCurrent(Frame& frame, Messages& messages) {
-  return trajectory_ && trajectory_->readFrame(current_, frame, messages);
+  return trajectory_ && trajectory_->readFrame(current_, frame, messages) && !applyAtomFilter(filter_, frame);
 }
 
 void TrajectorySession::publishStatus() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "model/atom_filter.h"
 #include "model/frame.h"
 #include "model/message.h"
 
@@ -59,7 +60,17 @@ class TrajectorySession final : public QObject {
   void askRate();
   int framesPerSecond() const { return framesPerSecond_; }
 
-  /// Reads the frame shown again, exactly as the file gives it (for an XYZ copy).
+  /// Select atoms...: asks for the expression that chooses the atoms shown in every
+  /// frame (empty: all of them), again with the error shown and the cursor at its place
+  /// until it is one the frame can use or the dialog is cancelled.
+  void askSelection();
+  /// Shows only the atoms expression selects (nullopt: all); the frame shown is read
+  /// again. The error (the selection then as it was) when the frame lacks a name.
+  std::optional<ExpressionError> setSelection(std::optional<AtomExpression> expression);
+  /// The expression choosing the atoms shown; empty when all are shown.
+  std::string selectionText() const { return filter_.select ? filter_.select->source : std::string(); }
+
+  /// Reads the frame shown again as the file gives it, the atoms selected (for an XYZ copy).
   bool readCurrent(Frame& frame, Messages& messages);
 
   /// Waits until the index is complete (tests and benchmarks).
@@ -81,6 +92,7 @@ class TrajectorySession final : public QObject {
   std::thread scan_;
   std::atomic<bool> stopScan_{false};
   std::atomic<bool> scanOutOfMemory_{false};  // the scan stopped short: said once by poll()
+  AtomFilter filter_;  // the atoms of every frame shown; reset with each file
   std::size_t current_ = 0;
   std::size_t shownCount_ = 0;
   bool problemShown_ = false;

@@ -84,6 +84,7 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
   on(ID_FRAME_GO_TO, [&frames] { frames.askAndGoTo(); });
   on(ID_FRAME_PLAY, [&frames] { frames.togglePlay(); });
   on(ID_FRAME_RATE, [&frames] { frames.askRate(); });
+  on(ID_VIEW_SELECT_ATOMS, [&frames] { frames.askSelection(); });
   on(ID_OPTION_INIT_ALL, [] {
     initAll();
     showStatus(fitAllWhereAtomsHidden(scene()) ? kFitAllInsteadText : "");

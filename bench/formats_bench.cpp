@@ -1,5 +1,5 @@
 // Foreign-format timings: loading an extended XYZ file and a LAMMPS dump of 1,000,000
-// atoms (open, index, read the frame), the frame index of a 100-frame trajectory of
+// atoms (open, index, read the frame; the dump also with 10 columns, 5 kept as quantities), the frame index of a 100-frame trajectory of
 // 100,000 atoms per frame held in the page cache, reading one frame of it, and the
 // index of a gzip-compressed trajectory. Rates are of the file's bytes.
 #include <benchmark/benchmark.h>
@@ -13,11 +13,13 @@
 
 namespace {
 
-// A LAMMPS custom dump frame: id type x y z with 6 significant digits, as by default.
-std::string lammpsDump(int atoms, unsigned seed) {
+// A LAMMPS custom dump frame: id type x y z with 6 significant digits, as by default;
+// with quantities, also vx vy vz c_pe c_csym (10 columns).
+std::string lammpsDump(int atoms, unsigned seed, bool quantities = false) {
   std::string text = "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n" + std::to_string(atoms) +
-                     "\nITEM: BOX BOUNDS pp pp pp\n0 400\n0 400\n0 400\nITEM: ATOMS id type x y z\n";
-  text.reserve(static_cast<std::size_t>(atoms) * 36);
+                     "\nITEM: BOX BOUNDS pp pp pp\n0 400\n0 400\n0 400\nITEM: ATOMS id type x y z" +
+                     (quantities ? " vx vy vz c_pe c_csym\n" : "\n");
+  text.reserve(static_cast<std::size_t>(atoms) * (quantities ? 90 : 36));
   int id = 0;
   for (const FccAtom& a : makeFccAtoms(atoms, seed)) {
     text += std::to_string(++id);
@@ -26,6 +28,15 @@ std::string lammpsDump(int atoms, unsigned seed) {
       char number[32];
       text += ' ';
       text.append(number, std::to_chars(number, number + sizeof number, v, std::chars_format::general, 6).ptr);
+    }
+    if (quantities) {
+      // Values of the sizes a run writes: velocities, energies, a centro-symmetry.
+      const double values[5] = {a.x * 0.031 - 6.2, a.y * -0.027 + 5.4, a.z * 0.019 - 3.8, -3.54 + a.x * 1e-4, a.z * 1e-3};
+      for (const double v : values) {
+        char number[32];
+        text += ' ';
+        text.append(number, std::to_chars(number, number + sizeof number, v, std::chars_format::general, 6).ptr);
+      }
     }
     text += '\n';
   }
@@ -60,6 +71,12 @@ void BM_loadExtendedXyz(benchmark::State& state) {
 void BM_loadLammpsDump(benchmark::State& state) {
   const int atoms = static_cast<int>(state.range(0));
   const BenchFile file("formats_load.lammpstrj", lammpsDump(atoms, 42));
+  loadFirstFrame(state, file, FormatId::LammpsDump, static_cast<std::size_t>(atoms));
+}
+
+void BM_loadLammpsDumpTenColumns(benchmark::State& state) {
+  const int atoms = static_cast<int>(state.range(0));
+  const BenchFile file("formats_load10.lammpstrj", lammpsDump(atoms, 42, true));
   loadFirstFrame(state, file, FormatId::LammpsDump, static_cast<std::size_t>(atoms));
 }
 
@@ -131,6 +148,7 @@ void BM_indexGzipTrajectory(benchmark::State& state) {
 
 BENCHMARK(BM_loadExtendedXyz)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_loadLammpsDump)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loadLammpsDumpTenColumns)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_indexTrajectory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_readTrajectoryFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_indexGzipTrajectory)->Unit(benchmark::kMillisecond);

@@ -138,6 +138,17 @@ std::optional<FormatError> readGroFrame(LineReader& in, Frame& frame) {
       p[k] *= kAngstromPerNm;
     }
     StructureAtom atom;
+    // Velocities follow in fields of the same width, when the line holds them.
+    if (line.size() >= kCoordinatesStart + 6 * width) {
+      double v[3];
+      bool all = true;
+      for (std::size_t k = 0; k < 3; ++k) all = all && parseReal(trimBlanks(line.substr(kCoordinatesStart + (3 + k) * width, width)), v[k]);
+      if (all) {
+        atom.vx = v[0];
+        atom.vy = v[1];
+        atom.vz = v[2];
+      }
+    }
     atom.x = p[0];
     atom.y = p[1];
     atom.z = p[2];

@@ -4,7 +4,8 @@
 // fixed columns: residue number (1-5), residue name (6-10), atom name (11-15), atom
 // number (16-20), then x, y, z in nm in fields of equal width from column 21 (the width
 // is the distance between the first two decimal points of the frame's first atom line,
-// as GROMACS reads it; velocities may follow); last the box line: 3 numbers (v1x v2y
+// as GROMACS reads it; velocities may follow in three more fields of that width, kept
+// in nm/ps as the quantities vx, vy, vz); last the box line: 3 numbers (v1x v2y
 // v3z) or 9 (v1x v2y v3z v1y v1z v2x v2z v3x v3y), in nm. Frames follow each other;
 // blank lines at the end of the file are accepted.
 // Positions and the box are converted to Å (times 10); an all-zero box means no cell,

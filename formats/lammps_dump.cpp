@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr std::string_view kItem = "ITEM:";
 constexpr std::uint64_t kSmallestAtomLine = 8;
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 struct DumpHeader {
   std::optional<std::uint64_t> count;
@@ -167,12 +169,21 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
   const std::optional<std::size_t> type = findColumn(header.columns, "type");
   if (!element && !type) return FormatError{itemLine, "expected an element or type column"};
   const std::optional<std::size_t> id = findColumn(header.columns, "id");
+  // Every other column is kept as a quantity under its name: the type too when the
+  // species come from the elements.
+  std::vector<std::size_t> kept;
+  for (std::size_t c = 0; c < header.columns.size(); ++c)
+    if (c != position[0] && c != position[1] && c != position[2] && c != element && (c != type || element) && c != id)
+      kept.push_back(c);
 
   const std::uint64_t count = *header.count;
   const std::optional<std::uint64_t> left = in.bytesLeft();
   builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
   std::vector<std::int64_t>& ids = frame.identity.ids;
-  if (id) ids.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536)));
+  const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536));
+  if (id) ids.reserve(room);
+  for (const std::size_t c : kept) frame.quantities.add(header.columns[c]).reserve(room);
+  std::vector<std::vector<double>>& values = frame.quantities.columns;
   const std::size_t columns = header.columns.size();
   std::vector<std::string_view> fields;
   std::string_view line;
@@ -212,6 +223,10 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
       if (!parseInteger(fields[*id], value))
         return FormatError{in.lineNumber(), "expected an integer in column id, found " + quotedField(fields[*id])};
       ids.push_back(value);
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      double value = 0.0;
+      values[k].push_back(parseReal(fields[kept[k]], value) ? value : kNotANumber);
     }
     if (!builder.add(p[0], p[1], p[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
   }

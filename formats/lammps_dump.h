@@ -12,7 +12,8 @@
 // Positions from the first complete set of x y z, xu yu zu, xs ys zs or xsu ysu zsu
 // columns, scaled ones converted through the cell: origin + xs a + ys b + zs c.
 // Species from an element column, else from type (its integer as decimal text).
-// Atoms keep the file's order.
+// Atoms keep the file's order. Every other column (the type too, when species come from
+// element) is kept as a per-atom quantity under its name; a value that is no number is NaN.
 
 #include <optional>
 

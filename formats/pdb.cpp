@@ -96,6 +96,10 @@ StructureAtom atomOf(std::string_view line) {
   bool letters = !element.empty();
   for (const char c : element) letters = letters && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
   if (letters) atom.element = element;
+  // Occupancy and temperature factor, when the line is long enough to hold them.
+  double value = 0.0;
+  if (parseReal(trimBlanks(columns(line, 55, 6)), value)) atom.occupancy = value;
+  if (parseReal(trimBlanks(columns(line, 61, 6)), value)) atom.bfactor = value;
   return atom;
 }
 

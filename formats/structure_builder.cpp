@@ -1,6 +1,8 @@
 #include "formats/structure_builder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "formats/elements.h"
 
@@ -96,7 +98,29 @@ bool StructureBuilder::add(const StructureAtom& atom) {
   }
   identity.atomNames.push_back(nameId);
   identity.residues.push_back(static_cast<std::uint32_t>(identity.residueTable.size() - 1));
+  addQuantities(atom);
   return true;
+}
+
+void StructureBuilder::addQuantities(const StructureAtom& atom) {
+  static constexpr std::array<std::pair<const char*, double StructureAtom::*>, kQuantities> kNames = {{
+      {"occupancy", &StructureAtom::occupancy},
+      {"bfactor", &StructureAtom::bfactor},
+      {"vx", &StructureAtom::vx},
+      {"vy", &StructureAtom::vy},
+      {"vz", &StructureAtom::vz},
+  }};
+  AtomQuantities& quantities = frame_.quantities;
+  for (std::size_t k = 0; k < kQuantities; ++k) {
+    const double value = atom.*kNames[k].second;
+    if (!quantityColumn_[k]) {
+      if (std::isnan(value)) continue;
+      // The atoms before gave none.
+      quantities.add(kNames[k].first).assign(frame_.atomCount() - 1, StructureAtom::kNoValue);
+      quantityColumn_[k] = quantities.columns.size() - 1;
+    }
+    quantities.columns[*quantityColumn_[k]].push_back(value);
+  }
 }
 
 void StructureBuilder::finish() {

@@ -6,9 +6,12 @@
 // written (they may wrap or repeat), species from the element the file gives, else
 // from the atom and residue names (element_from_names.h), else the atom name. The identity
 // of each atom is kept: serial, name, residue (one entry per run of consecutive atoms
-// of the same residue name, number, insertion code and chain).
+// of the same residue name, number, insertion code and chain). Occupancies, B-factors
+// and velocities become per-atom quantities once an atom gives one (NaN before).
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +35,12 @@ struct StructureAtom {
   std::string_view insertion;  ///< insertion code
   std::string_view chain;
   std::string_view element;  ///< element symbol, empty when the file gives none
+  // Kept as per-atom quantities of these names; NaN where the file gives none.
+  double occupancy = kNoValue;  ///< "occupancy"
+  double bfactor = kNoValue;    ///< "bfactor"
+  double vx = kNoValue, vy = kNoValue, vz = kNoValue;  ///< "vx", "vy", "vz" (GRO, nm/ps)
+
+  static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 };
 
 class StructureBuilder {
@@ -54,6 +63,9 @@ class StructureBuilder {
   std::uint32_t intern(Interned& map, std::string_view text, std::vector<std::string>* table);
   std::uint32_t lookUp(Interned& map, std::string_view text, std::vector<std::string>* table);
   std::string_view speciesOf(const StructureAtom& atom, std::uint32_t nameColumnsId);
+  void addQuantities(const StructureAtom& atom);
+
+  static constexpr std::size_t kQuantities = 5;
 
   struct Recent {
     const Interned* map = nullptr;
@@ -66,6 +78,8 @@ class StructureBuilder {
   FrameBuilder builder_;
   AtomNameColumns columns_;
   bool everySerial_ = true;
+  // Per quantity of StructureAtom: its column in the frame, once an atom gave a value.
+  std::array<std::optional<std::size_t>, kQuantities> quantityColumn_{};
   Interned names_, nameColumns_, residueNames_;
   std::uint32_t residueNameId_ = 0;
   // By element (top bit set), or by residue name and name columns: the species.

@@ -1,6 +1,8 @@
 #include "formats/xyz.h"
 
 #include <charconv>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "formats/elements.h"
@@ -32,7 +34,17 @@ struct Columns {
   bool atomicNumber = false;  // species from Z
   std::size_t position = 0;
   std::optional<std::size_t> id;  // id:I:1
+  // Numeric properties kept as quantities: the column and the quantity's name.
+  std::vector<std::pair<std::size_t, std::string>> quantities;
 };
+
+// The names of the columns of a numeric property: "charge", or "forces[1]".."forces[3]".
+void addQuantityColumns(const XyzProperty& p, std::size_t first, Columns& columns) {
+  if (p.type != 'R' && p.type != 'I' && p.type != 'L') return;
+  for (int k = 0; k < p.count; ++k)
+    columns.quantities.emplace_back(first + static_cast<std::size_t>(k),
+                                    p.count == 1 ? p.name : p.name + "[" + std::to_string(k + 1) + "]");
+}
 
 std::optional<std::string> locateColumns(const XyzHeader& header, Columns& columns) {
   bool haveSpecies = false, haveZ = false, havePosition = false, haveLabel = false;
@@ -55,6 +67,8 @@ std::optional<std::string> locateColumns(const XyzHeader& header, Columns& colum
       if (p.type != 'R' || p.count != 3) return "expected pos:R:3 in Properties";
       havePosition = true;
       columns.position = columns.total;
+    } else {
+      addQuantityColumns(p, columns.total, columns);
     }
     columns.total += static_cast<std::size_t>(p.count);
   }
@@ -69,6 +83,32 @@ std::optional<std::string> locateColumns(const XyzHeader& header, Columns& colum
     columns.species = zColumn;
   }
   return std::nullopt;
+}
+
+struct QuantityColumn {
+  std::size_t column;    // in the atom lines
+  std::size_t quantity;  // in the frame's quantities
+  bool logical;          // an L property: T/F
+};
+
+bool isLogical(const XyzHeader& header, std::size_t column) {
+  std::size_t first = 0;
+  for (const XyzProperty& p : header.properties) {
+    if (column < first + static_cast<std::size_t>(p.count)) return p.type == 'L';
+    first += static_cast<std::size_t>(p.count);
+  }
+  return false;
+}
+
+// A logical is 1 or 0; a field that is no number (or no logical) is NaN.
+double quantityValue(std::string_view field, bool logical) {
+  if (logical) {
+    if (field == "T" || field == "True" || field == "true" || field == "1") return 1.0;
+    if (field == "F" || field == "False" || field == "false" || field == "0") return 0.0;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  double value = 0.0;
+  return parseReal(field, value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 FormatError badNumber(const LineReader& in, std::size_t column, std::string_view field) {
@@ -120,7 +160,15 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
   const std::optional<std::uint64_t> left = in.bytesLeft();
   builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
   std::vector<std::int64_t>& ids = frame.identity.ids;
-  if (columns.id) ids.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536)));
+  const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536));
+  if (columns.id) ids.reserve(room);
+  // A name given twice keeps its first column.
+  std::vector<QuantityColumn> quantities;
+  for (const auto& [column, name] : columns.quantities)
+    if (!frame.quantities.find(name)) {
+      frame.quantities.add(name).reserve(room);
+      quantities.push_back({column, frame.quantities.columns.size() - 1, isLogical(header, column)});
+    }
   std::vector<std::string_view> fields;
   for (std::uint64_t i = 0; i < count; ++i) {
     if (!in.next(line))
@@ -149,6 +197,8 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
                                                 ", found " + quotedField(fields[*columns.id])};
       ids.push_back(id);
     }
+    for (const QuantityColumn& q : quantities)
+      frame.quantities.columns[q.quantity].push_back(quantityValue(fields[q.column], q.logical));
     if (!builder.add(position[0], position[1], position[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
   }
   if (header.lattice) {

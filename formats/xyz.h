@@ -5,9 +5,12 @@
 // then N atom lines of blank- or tab-separated columns. With Properties the columns are
 // exactly those it declares: species from "label" (S:1, as this program's writer keeps
 // labels that are no element symbols), else "species" (S:1), else "Z" (I:1, the
-// element symbol of that atomic number); positions from "pos" (R:3); ids from "id" (I:1). Without
-// Properties a line holds at least 4 columns: species, x, y, z, then anything. Only the
-// columns used are converted; each must be a number as a whole. Frames follow each
+// element symbol of that atomic number); positions from "pos" (R:3); ids from "id" (I:1). Every
+// other R, I or L property is kept as per-atom quantities: one of one column under its
+// name, one of n columns as NAME[1]..NAME[n] ("forces[1]"); logicals as 1 and 0, a field
+// that is no number as NaN. Without
+// Properties a line holds at least 4 columns: species, x, y, z, then anything. The
+// columns of species and position must each be a number as a whole. Frames follow each
 // other and may change their atom count; blank lines between frames and at the end are
 // accepted.
 // Writer: one frame as extended XYZ: species and positions in shortest round-trip

@@ -1,5 +1,7 @@
 #include "model/frame.h"
 
+#include <utility>
+
 int Frame::speciesIndex(std::string_view label) {
   // Frames hold few species: a linear search beats hashing here.
   for (std::size_t i = 0; i < names.size(); ++i)
@@ -24,4 +26,16 @@ void Frame::clear() {
   cell.reset();
   identity.clear();
   notices.clear();
+  quantities.clear();
+}
+
+const std::vector<double>* AtomQuantities::find(std::string_view name) const {
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (names[k] == name) return &columns[k];
+  return nullptr;
+}
+
+std::vector<double>& AtomQuantities::add(std::string name) {
+  names.push_back(std::move(name));
+  return columns.emplace_back();
 }

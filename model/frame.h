@@ -55,6 +55,26 @@ struct ReaderNotice {
   std::string text;  ///< no final period
 };
 
+/// Numbers the file gives for every atom beyond its place, species and identity, under
+/// the names the file gives them: LAMMPS columns ("c_pe", "f_1[2]"), extended XYZ
+/// properties ("charge"; a property of three columns "forces" as "forces[1]" to
+/// "forces[3]"), PDB "occupancy" and "bfactor", GRO "vx", "vy", "vz". Columnar: one
+/// array of doubles per name, so a frame holds only the columns its file has. A value
+/// the file leaves out or that is no number is NaN.
+struct AtomQuantities {
+  std::vector<std::string> names;
+  std::vector<std::vector<double>> columns;  ///< columns[k][atom], one per name
+
+  /// The column of name, or nullptr.
+  const std::vector<double>* find(std::string_view name) const;
+  /// Appends an empty column named name (the caller keeps names unique).
+  std::vector<double>& add(std::string name);
+  /// Bytes the columns take per atom.
+  std::size_t bytesPerAtom() const { return columns.size() * sizeof(double); }
+  bool empty() const { return names.empty(); }
+  void clear() { *this = AtomQuantities{}; }
+};
+
 struct Frame {
   std::vector<double> x, y, z;
   std::vector<int> species;         ///< per atom: index into names
@@ -62,6 +82,9 @@ struct Frame {
   std::optional<Cell> cell;
   AtomIdentity identity;            ///< ids, names and residues, where the file gives them
   std::vector<ReaderNotice> notices;
+
+  // What the file says about each atom in numbers: per-atom quantities by name.
+  AtomQuantities quantities;
 
   std::size_t atomCount() const { return x.size(); }
   /// Index of label in names, appending it when new.

@@ -10,6 +10,7 @@ class FallbackPlatform final : public Platform {
   FileDialogResult fileDialog(const FileDialogRequest&) override { return {}; }
   bool pngSizeDialog(PngSizeRequest&) override { return false; }
   std::optional<int> integerDialog(const IntegerRequest&) override { return std::nullopt; }
+  std::optional<std::string> textDialog(const TextRequest&) override { return std::nullopt; }
   void messageBox(const Message& message) override {
     std::fputs((messageLine(message) + "\n").c_str(), stderr);
   }

@@ -49,6 +49,14 @@ struct IntegerRequest {
   int minimum = 1, maximum = 1;
 };
 
+/// What a small modal dialog asking for one line of text shows.
+struct TextRequest {
+  std::string title;
+  std::string label;
+  std::string text;         ///< the line as it starts
+  std::size_t cursor = 0;   ///< where the cursor starts, in characters from 0
+};
+
 /// What the size dialog of a PNG picture asks for, and answers with.
 struct PngSizeRequest {
   int width = 1000, height = 1000;  ///< pixels, 1 .. 32768
@@ -74,6 +82,8 @@ class Platform {
   virtual bool pngSizeDialog(PngSizeRequest& request) = 0;
   /// Modal dialog asking for a whole number in request's range; nullopt when cancelled.
   virtual std::optional<int> integerDialog(const IntegerRequest& request) = 0;
+  /// Modal dialog asking for one line of text; nullopt when cancelled.
+  virtual std::optional<std::string> textDialog(const TextRequest& request) = 0;
   /// Modal message box of the given kind (Ownerless, ViewOwned, App), OK button.
   virtual void messageBox(const Message& message) = 0;
   /// Opens a document in the desktop's viewer for its type. onFailure runs, now or

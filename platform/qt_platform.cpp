@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
@@ -103,6 +104,18 @@ std::optional<int> QtPlatform::integerDialog(const IntegerRequest& request) {
                                          request.minimum, request.maximum, 1, &ok);
   if (!ok) return std::nullopt;
   return value;
+}
+
+std::optional<std::string> QtPlatform::textDialog(const TextRequest& request) {
+  QInputDialog dialog(mainWindow_);
+  dialog.setWindowTitle(qs(request.title));
+  dialog.setLabelText(qs(request.label));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(qs(request.text));
+  // The cursor where the line went wrong, once the dialog has made its line edit.
+  if (auto* line = dialog.findChild<QLineEdit*>()) line->setCursorPosition(static_cast<int>(request.cursor));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
 }
 
 bool QtPlatform::pngSizeDialog(PngSizeRequest& request) {

@@ -36,6 +36,7 @@ class QtPlatform final : public Platform {
   FileDialogResult fileDialog(const FileDialogRequest& request) override;
   bool pngSizeDialog(PngSizeRequest& request) override;
   std::optional<int> integerDialog(const IntegerRequest& request) override;
+  std::optional<std::string> textDialog(const TextRequest& request) override;
   void messageBox(const Message& message) override;
   void shellOpen(const std::string& path, std::function<void()> onFailure) override;
   bool openClipboard() override;

@@ -18,6 +18,14 @@ std::optional<int> ScriptedPlatform::integerDialog(const IntegerRequest& request
   return answer;
 }
 
+std::optional<std::string> ScriptedPlatform::textDialog(const TextRequest& request) {
+  textRequests.push_back(request);
+  if (textAnswers.empty()) return std::nullopt;
+  std::string answer = textAnswers.front();
+  textAnswers.pop_front();
+  return answer;
+}
+
 void ScriptedPlatform::answerCancel() { fileAnswers.push_back(FileDialogResult{}); }
 
 FileDialogResult ScriptedPlatform::fileDialog(const FileDialogRequest& request) {

@@ -19,6 +19,8 @@ class ScriptedPlatform final : public Platform {
   bool pngSizeDialog(PngSizeRequest& request) override;
   /// Records the request and answers from integerAnswers (an empty queue cancels).
   std::optional<int> integerDialog(const IntegerRequest& request) override;
+  /// Records the request and answers from textAnswers (an empty queue cancels).
+  std::optional<std::string> textDialog(const TextRequest& request) override;
   void messageBox(const Message& message) override { messages.push_back(message); }
   /// Records the path; with shellOpenResult false the failure is reported at once.
   void shellOpen(const std::string& path, std::function<void()> onFailure) override;
@@ -45,6 +47,8 @@ class ScriptedPlatform final : public Platform {
   std::vector<Message> messages;                ///< every message box, in order
   std::deque<int> integerAnswers;
   std::vector<IntegerRequest> integerRequests;
+  std::deque<std::string> textAnswers;
+  std::vector<TextRequest> textRequests;
   std::vector<std::string> shellOpened;
   bool shellOpenResult = true;
 

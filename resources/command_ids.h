@@ -35,6 +35,7 @@ inline constexpr int ID_FRAME_GO_TO = 32819;
 inline constexpr int ID_FRAME_PLAY = 32820;
 inline constexpr int ID_FRAME_RATE = 32821;
 inline constexpr int ID_VIEW_SHOW_CELL = 32822;
+inline constexpr int ID_VIEW_SELECT_ATOMS = 32823;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

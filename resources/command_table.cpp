@@ -85,6 +85,8 @@ constexpr CommandInfo kCommands[] = {
     {ID_FRAME_RATE, D, always, none, "Choose how many frames a second Play shows.\nFrames per second"},
     {ID_VIEW_SHOW_CELL, V, EnableRule::CellKnown, CheckRule::ShowCell,
      "Draw the edges of the periodic cell.\nShow cell"},
+    {ID_VIEW_SELECT_ATOMS, D, EnableRule::FramesFileShown, none,
+     "Show only the atoms for which an expression is true, in every frame.\nSelect atoms"},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
     {ID_APP_ABOUT, A, always, none,
      "Display program information, version number and copyright\nAbout"},
@@ -147,6 +149,7 @@ constexpr MenuItem kViewMenu[] = {
     {"&Reset view\t0", ID_VIEW_RESET},
     kSeparator,
     {"Show &cell", ID_VIEW_SHOW_CELL},
+    {"&Select atoms...", ID_VIEW_SELECT_ATOMS},
 };
 
 constexpr MenuItem kFrameMenu[] = {

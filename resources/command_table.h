@@ -14,6 +14,7 @@ enum class EnableRule {
   FileShown,     ///< atoms loaded, or a file of frames shown even when its frame has none
   SpeciesKnown,  ///< lastSpecies != -1
   TrajectoryOpen,  ///< a file of frames is open (trajectoryStatus().open)
+  FramesFileShown,  ///< a file read as frames is shown (trajectoryStatus().fileShown)
   CellKnown,     ///< the scene has a periodic cell
   Never,         ///< handled by a default that disables it (next/previous pane)
 };

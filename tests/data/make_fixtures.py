@@ -564,7 +564,72 @@ def make_structures(work):
     write_reference("hcp_half.cif", ase_frames([hcp]))
 
 
+# --- Per-atom quantities -------------------------------------------------------------
+# Each fixture NAME has NAME.values beside it: one line per quantity, "NAME v1 v2 ...",
+# the values ASE reads from the fixture for every atom in file order.
+
+LAMMPS_QUANTITIES = LAMMPS_COMMON.format(region="region box block 0 2 0 2 0 2") + """
+compute pe all pe/atom
+compute csym all centro/atom fcc
+compute st all stress/atom NULL
+dump q all custom 10 quantities.lammpstrj id type x y z vx vy vz c_pe c_csym c_st[1] c_st[2] c_st[3]
+dump_modify q sort id
+run 0
+"""
+
+
+def write_values(name, columns):
+    lines = [key + " " + " ".join(repr(float(v)) for v in np.asarray(values).reshape(-1))
+             for key, values in columns.items()]
+    (OUT / (name + ".values")).write_text("\n".join(lines) + "\n")
+
+
+def make_quantities(work):
+    from ase.calculators.lammps import convert
+    from ase.calculators.singlepoint import SinglePointCalculator
+
+    (work / "quantities.in").write_text(LAMMPS_QUANTITIES)
+    run(["lmp", "-in", "quantities.in", "-log", "none", "-screen", "none"], work)
+    shutil.copy(work / "quantities.lammpstrj", OUT / "quantities.lammpstrj")
+    atoms = ase.io.read(OUT / "quantities.lammpstrj", format="lammps-dump-text", index=-1)
+    velocities = convert(atoms.get_velocities(), "velocity", "ASE", "metal")
+    columns = {"v" + "xyz"[k]: velocities[:, k] for k in range(3)}
+    for key in ("c_pe", "c_csym", "c_st[1]", "c_st[2]", "c_st[3]"):
+        columns[key] = atoms.arrays[key]
+    write_values("quantities.lammpstrj", columns)
+
+    # Extended XYZ: a charge per atom and forces, as ASE writes them.
+    rng = np.random.default_rng(5)
+    water = ase.Atoms("OH2OH2", positions=rng.uniform(0, 5, (6, 3)), cell=[6, 6, 6], pbc=True)
+    water.arrays["charge"] = np.array([-0.82, 0.41, 0.41, -0.82, 0.41, 0.41])
+    water.calc = SinglePointCalculator(water, forces=rng.normal(size=(6, 3)), energy=-1.5)
+    ase.io.write(OUT / "quantities.extxyz", water, format="extxyz")
+    read = ase.io.read(OUT / "quantities.extxyz", format="extxyz")
+    columns = {"charge": read.get_initial_charges()}
+    for k in range(3):
+        columns["forces[%d]" % (k + 1)] = read.get_forces()[:, k]
+    write_values("quantities.extxyz", columns)
+
+    # PDB with occupancies and B-factors.
+    protein = ase.Atoms("NCCO", positions=rng.uniform(0, 8, (4, 3)))
+    protein.arrays["occupancy"] = np.array([1.0, 0.5, 0.75, 1.0])
+    protein.arrays["bfactor"] = np.array([12.5, 33.25, 64.0, 7.75])
+    ase.io.write(OUT / "quantities.pdb", protein, format="proteindatabank")
+    read = ase.io.read(OUT / "quantities.pdb", format="proteindatabank")
+    write_values("quantities.pdb", {key: read.arrays[key] for key in ("occupancy", "bfactor")})
+
+    # GRO with velocities (nm/ps in the file; ASE reads them in its own units).
+    water.set_velocities(rng.normal(size=(6, 3)) * 0.01)
+    water.arrays.pop("charge")
+    water.calc = None
+    ase.io.write(OUT / "quantities.gro", water, format="gromacs")
+    read = ase.io.read(OUT / "quantities.gro", format="gromacs")
+    nm_per_ps = read.get_velocities() * ase.units.fs * 1000 / 10  # Å/fs -> nm/ps
+    write_values("quantities.gro", {"v" + "xyz"[k]: nm_per_ps[:, k] for k in range(3)})
+
+
 PARTS = {
+    "quantities": make_quantities,
     "lammps": make_lammps,
     "gromacs": make_gromacs,
     "ase": make_ase,

@@ -166,7 +166,8 @@ TEST(CommandLineTest, UsageTextAndVersion) {
   EXPECT_EQ(usageText(),
             "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--element-colours] "
             "[--export OUT]... [--size WxH] [--dpi N] [--transparent] [--shaded] [--cull] [--write-param OUT.zlp] "
-            "[--format NAME] [--frame N] [--frames A:B[:STEP]] [--task-index I] [--task-count N] [--skip-existing] [--cell] "
+            "[--format NAME] [--frame N] [--frames A:B[:STEP]] [--task-index I] [--task-count N] [--skip-existing] [--select EXPR] "
+            "[--slab SLAB] [--cell] "
             "DATAFILE\n"
             "  --param IN.zlp         read a parameter file before the data\n"
             "  --axes                 draw the coordinate axes\n"
@@ -190,6 +191,10 @@ TEST(CommandLineTest, UsageTextAndVersion) {
             "  --task-count N         split the frames into N blocks of consecutive frames, one per task (sizes differ "
             "by one at most)\n"
             "  --skip-existing        leave output files that exist alone; a frame whose outputs all exist is not drawn\n"
+            "  --select EXPR          draw only the atoms for which EXPR is true, e.g. \"type == 2 and z > 10\" (names: "
+            "the file's columns, x y z id index type species, |v|)\n"
+            "  --slab SLAB            draw only the atoms of a slab: SLAB is NX,NY,NZ,OFFSET,WIDTH, the atoms within "
+            "WIDTH/2 of the plane at distance OFFSET along the normal NX,NY,NZ\n"
             "  --cell                 draw the cell's edges (the default when the file gives a cell)\n");
   EXPECT_EQ(versionText(), "zelto " ZELTO_PROJECT_VERSION);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Leaving atoms out of a frame before it reaches the scene: those an expression does not
+// select, and those outside a slab. What is left is drawn, fitted and written as the
+// whole frame would be.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/atom_expression.h"
+#include "model/frame.h"
+
+/// The atoms whose distance along normal (any length, not zero) lies within width / 2
+/// of offset: offset - width/2 <= (normal . r) / |normal| <= offset + width/2.
+struct Slab {
+  std::array<double, 3> normal{0.0, 0.0, 1.0};
+  double offset = 0.0;
+  double width = 0.0;
+};
+
+/// Reads "NX,NY,NZ,OFFSET,WIDTH"; "" or what is wrong.
+std::string readSlab(const std::string& text, Slab& slab);
+
+/// Per atom of frame: 1 when inside slab.
+std::vector<char> atomsInSlab(const Frame& frame, const Slab& slab);
+
+/// Keeps the atoms whose keep entry is not 0, with everything the frame says about them,
+/// in order. The labels stay (a species without atoms keeps its place).
+void keepAtoms(Frame& frame, const std::vector<char>& keep);
+
+/// What leaves atoms out: a selection expression, a slab, or both.
+struct AtomFilter {
+  std::optional<AtomExpression> select;
+  std::optional<Slab> slab;
+  bool empty() const { return !select && !slab; }
+};
+
+/// Applies filter to frame. An expression that names what the frame lacks is the error,
+/// and frame is then left whole.
+std::optional<ExpressionError> applyAtomFilter(const AtomFilter& filter, Frame& frame);
