@@ -16,7 +16,6 @@
 #include "model/frame.h"
 #include "model/message.h"
 
-struct SceneState;
 
 inline constexpr double kMinBondDistance = 0.4;
 inline constexpr double kBondTolerance = 0.45;
