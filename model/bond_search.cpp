@@ -64,7 +64,7 @@ class BinnedAtoms {
       const std::uint64_t here = binStart_[bin + 1] - binStart_[bin];
       if (here == 0) continue;
       std::uint64_t around = 0;
-      forEachNeighbourBin(bin, [&](std::uint32_t other, const Vec&, const std::array<int, 3>&) {
+      forEachNeighbourBin(bin, [&](std::uint32_t other, const Vec&, const std::array<int, 3>&, const Vec&) {
         around += binStart_[other + 1] - binStart_[other];
       });
       total += here * around;
@@ -81,11 +81,20 @@ class BinnedAtoms {
     const std::array<int, 3> wa = wrapOf(a);
     const int sa = atoms_.species[a];
     const double* cutRow = &cutoffs_.maxSquared[static_cast<std::size_t>(sa * cutoffs_.species)];
-    forEachNeighbourBin(bin, [&](std::uint32_t other, const Vec& shift, const std::array<int, 3>& shiftCells) {
+    const double* looseRow = &loose_[static_cast<std::size_t>(sa * cutoffs_.species)];
+    forEachNeighbourBin(bin, [&](std::uint32_t other, const Vec& shift, const std::array<int, 3>& shiftCells,
+                                 const Vec& corner) {
+      // First from the positions in the bin, in floats, with a margin for their rounding;
+      // then, for the few that pass, exactly.
+      const Vec near{corner[0] + shift[0] - pa[0], corner[1] + shift[1] - pa[1], corner[2] + shift[2] - pa[2]};
       for (std::uint32_t k = binStart_[other]; k < binStart_[other + 1]; ++k) {
+        const std::array<float, 3>& r = rel_[k];
+        const double dx = near[0] + r[0], dy = near[1] + r[1], dz = near[2] + r[2];
+        const double roughly = dx * dx + dy * dy + dz * dz;
+        if (!smallAxes_ && !(roughly <= looseRow[speciesInBin_[k]])) continue;
         const std::uint32_t j = order_[k];
         if (j == a) continue;
-        const double cut = cutRow[atoms_.species[j]];
+        const double cut = cutRow[speciesInBin_[k]];
         if (cut == 0.0) continue;
         const Vec pj = wrappedPosition(j);
         Vec d{pj[0] - pa[0] + shift[0], pj[1] - pa[1] + shift[1], pj[2] - pa[2] + shift[2]};
@@ -136,7 +145,7 @@ class BinnedAtoms {
 
   bool bondable(std::int64_t i) const {
     const int sp = atoms_.species[i];
-    if (sp < 0 || sp >= cutoffs_.species) return false;
+    if (sp < 0 || sp >= cutoffs_.species || sp > 255) return false;
     return std::isfinite(atoms_.x[i]) && std::isfinite(atoms_.y[i]) && std::isfinite(atoms_.z[i]);
   }
 
@@ -180,7 +189,7 @@ class BinnedAtoms {
   void sortIntoBins() {
     const auto n = static_cast<std::size_t>(atoms_.count);
     binOf_.assign(n, kNoBin);
-    if (periodic_[0] || periodic_[1] || periodic_[2]) wraps_.assign(n, {0, 0, 0});
+    anyPeriodic_ = periodic_[0] || periodic_[1] || periodic_[2];
     binStart_.assign(static_cast<std::size_t>(binCount_) + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
       const auto at = static_cast<std::int64_t>(i);
@@ -196,7 +205,6 @@ class BinnedAtoms {
             kept = false;
             break;
           }
-          wraps_[i][e] = static_cast<std::int16_t>(-whole);
           g -= whole;
         }
         const double place = std::floor((g - lo_[e]) / span_[e] * bins_[e]);
@@ -211,19 +219,63 @@ class BinnedAtoms {
     std::vector<std::uint32_t> next(binStart_.begin(), binStart_.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
       if (binOf_[i] != kNoBin) order_[next[binOf_[i]]++] = static_cast<std::uint32_t>(i);
+    next = {};
+    // Each atom's place in its bin, from the bin's corner, and its species, in bin order.
+    rel_.resize(order_.size());
+    speciesInBin_.resize(order_.size());
+    double largest = 0.0;
+    for (std::uint32_t b = 0; b < binCount_; ++b) {
+      if (binStart_[b] == binStart_[b + 1]) continue;
+      const std::array<int, 3> place{static_cast<int>(b % static_cast<std::uint32_t>(bins_[0])),
+                                     static_cast<int>(b / static_cast<std::uint32_t>(bins_[0]) %
+                                                      static_cast<std::uint32_t>(bins_[1])),
+                                     static_cast<int>(b / static_cast<std::uint32_t>(bins_[0] * bins_[1]))};
+      const Vec corner = cornerOf(place);
+      for (std::uint32_t k = binStart_[b]; k < binStart_[b + 1]; ++k) {
+        const Vec p = wrappedPosition(order_[k]);
+        for (std::size_t e = 0; e < 3; ++e) {
+          rel_[k][e] = static_cast<float>(p[e] - corner[e]);
+          largest = std::max(largest, std::fabs(p[e] - corner[e]));
+        }
+        speciesInBin_[k] = static_cast<std::uint8_t>(atoms_.species[order_[k]]);
+      }
+    }
+    // Floats hold a place to 2^-24 of it; the distance between two, and the corners'
+    // rounding, stay well within this margin.
+    const double margin = largest * 1e-6 + 1e-9;
+    loose_.resize(cutoffs_.maxSquared.size());
+    for (std::size_t k = 0; k < loose_.size(); ++k) {
+      const double cut = std::sqrt(cutoffs_.maxSquared[k]);
+      loose_[k] = cutoffs_.maxSquared[k] > 0.0 ? (cut + margin) * (cut + margin) : -1.0;
+    }
   }
 
+  // The whole cells that move an atom into the cell along its repeating edges, as the
+  // binning found them.
   std::array<int, 3> wrapOf(std::int64_t i) const {
-    if (wraps_.empty()) return {0, 0, 0};
-    const auto& w = wraps_[static_cast<std::size_t>(i)];
-    return {w[0], w[1], w[2]};
+    if (!anyPeriodic_) return {0, 0, 0};
+    const Vec f = fractional(i);
+    std::array<int, 3> w{};
+    for (std::size_t e = 0; e < 3; ++e)
+      if (periodic_[e]) w[e] = static_cast<int>(-std::floor(f[e]));
+    return w;
+  }
+
+  // The bin's lowest corner.
+  Vec cornerOf(const std::array<int, 3>& place) const {
+    Vec p = origin_;
+    for (std::size_t e = 0; e < 3; ++e) {
+      const double f = lo_[e] + place[e] * span_[e] / bins_[e];
+      for (std::size_t k = 0; k < 3; ++k) p[k] += f * basis_[e][k];
+    }
+    return p;
   }
 
   // The atom moved into the cell along its repeating edges.
   Vec wrappedPosition(std::int64_t i) const {
     Vec p{atoms_.x[i], atoms_.y[i], atoms_.z[i]};
-    if (wraps_.empty()) return p;
-    const auto& w = wraps_[static_cast<std::size_t>(i)];
+    if (!anyPeriodic_) return p;
+    const std::array<int, 3> w = wrapOf(i);
     for (std::size_t e = 0; e < 3; ++e) {
       if (w[e] == 0) continue;
       for (std::size_t k = 0; k < 3; ++k) p[k] += w[e] * basis_[e][k];
@@ -287,7 +339,8 @@ class BinnedAtoms {
           for (std::size_t e = 0; e < 3; ++e)
             if (cells[e] != 0)
               for (std::size_t k = 0; k < 3; ++k) shift[k] += cells[e] * basis_[e][k];
-          visit(static_cast<std::uint32_t>(place[0] + bins_[0] * (place[1] + bins_[1] * place[2])), shift, cells);
+          visit(static_cast<std::uint32_t>(place[0] + bins_[0] * (place[1] + bins_[1] * place[2])), shift, cells,
+                cornerOf(place));
         }
   }
 
@@ -300,8 +353,11 @@ class BinnedAtoms {
   bool smallAxes_ = false;
   std::array<int, 3> bins_{1, 1, 1};
   std::uint32_t binCount_ = 1;
+  bool anyPeriodic_ = false;
   std::vector<std::uint32_t> binOf_, binStart_, order_;
-  std::vector<std::array<std::int16_t, 3>> wraps_;
+  std::vector<std::array<float, 3>> rel_;   // in bin order
+  std::vector<std::uint8_t> speciesInBin_;  // in bin order
+  std::vector<double> loose_;                // cutoffs with the margin of rel_, squared
 };
 
 // The partners atom a keeps, in (atom, image) order: all of them, or its nearest

@@ -195,7 +195,7 @@ CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::option
   if (source == FrameSource::NewFile) s.showCell = cell ? 1 : 0;
   // Bonds for the new atoms; a file opens with them when it is of another format and
   // names elements. Notices about them are said when the file opens, not at every frame.
-  if (source == FrameSource::NewFile) s.showBonds = !atomFile && bondsByDefault(s);
+  if (source == FrameSource::NewFile) s.showBonds = s.bondsChosen.value_or(!atomFile && bondsByDefault(s));
   Messages bondNotices = updateBonds(s);
   if (source == FrameSource::NewFile)
     result.messages.insert(result.messages.end(), bondNotices.begin(), bondNotices.end());

@@ -61,15 +61,25 @@ Messages updateBonds(SceneState& s) {
   }
   if (s.bondsGeneration == s.generation) return {};
   s.bonds = BondList{};  // the old bonds freed before the new ones are found
+  return takeSceneBonds(s, findSceneBonds(s));
+}
+
+BondSearch findSceneBonds(const SceneState& s) {
   const BondAtoms atoms{s.atomX.data(), s.atomY.data(), s.atomZ.data(), s.atomSpecies.data(),
                         static_cast<std::int64_t>(s.lastAtom) + 1};
   const std::optional<Cell>& cell = s.cell;
   BondSearch search = findBonds(atoms, cell ? &*cell : nullptr, bondCutoffsFor(speciesNames(s), s.bondLengths));
-  BondSearch told;  // what the notices need, without the bonds
-  told.crowded = search.crowded;
-  told.list.cappedAtoms = search.list.cappedAtoms;
   addFileBonds(s, search.list);
-  s.bonds = std::move(search.list);
+  return search;
+}
+
+Messages takeSceneBonds(SceneState& s, BondSearch found) {
+  assert(&s != &scene() || onSceneThread());
+  BondSearch told;  // what the notices need, without the bonds
+  told.crowded = found.crowded;
+  told.list.cappedAtoms = found.list.cappedAtoms;
+  s.bonds = std::move(found.list);
+  s.showBonds = true;
   s.bondsGeneration = s.generation;
   return bondSearchNotices(told);
 }

@@ -17,6 +17,14 @@ bool speciesAreElements(const SceneState& s);
 /// Whether a file of another format opens with bonds shown.
 bool bondsByDefault(const SceneState& s);
 
+/// The bonds of s's atoms, found and joined with the file's, without changing s (any
+/// thread, while nothing changes s).
+BondSearch findSceneBonds(const SceneState& s);
+
+/// Puts bonds found by findSceneBonds for s's present atoms in place, shown; returns
+/// the search's notices.
+Messages takeSceneBonds(SceneState& s, BondSearch found);
+
 /// Finds the bonds of s's atoms when they are shown and not yet found for these atoms
 /// (s.bondsGeneration), else leaves them; clears them when they are not shown. Returns
 /// the search's notices (a capped atom, crowded atoms).

@@ -72,6 +72,9 @@ struct SceneState {
   // drawn. Settings of the session: the parameter file does not hold them.
   BondList bonds;
   bool showBonds = false;
+  // Bonds on or off as the command line chose (--bonds, --no-bonds), over the default
+  // each file opens with; none: the default.
+  std::optional<bool> bondsChosen;
   double bondRadius = kDefaultBondRadius;  ///< stick radius in model units
   // Bond lengths the user set for pairs of species (--bond-length), and the bonds the
   // file lists between the current atoms (PDB CONECT), atom indices a < b.
