@@ -9,7 +9,7 @@
 /// Bonds are on when a file of another format opens whose species are all elements and
 /// whose atoms are at most this many; above it the search and the sticks would slow
 /// the first picture noticeably. The native atom file opens without bonds.
-inline constexpr int kBondsByDefaultAtoms = 200'000;
+inline constexpr int kBondsByDefaultAtoms = 100'000;
 
 /// True when every species of the scene reads as an element (model/elements.h).
 bool speciesAreElements(const SceneState& s);

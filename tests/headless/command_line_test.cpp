@@ -214,7 +214,7 @@ TEST(CommandLineTest, UsageTextAndVersion) {
             "  --skip-existing        leave output files that exist alone; a frame whose outputs all exist is not drawn\n"
             "  --cell                 draw the cell's edges (the default when the file gives a cell)\n"
             "  --bonds                draw the bonds (the default for files of other formats that name elements, up "
-            "to 200000 atoms)\n"
+            "to 100000 atoms)\n"
             "  --no-bonds             draw no bonds\n"
             "  --bond-radius R        radius of the bond sticks in model units, default 0.15\n"
             "  --bond-length A,B,LEN  bond the species A and B up to LEN (labels that are not elements get bonds only "
