@@ -27,6 +27,7 @@ void Frame::clear() {
   identity.clear();
   notices.clear();
   quantities.clear();
+  bondPairs.clear();
 }
 
 const std::vector<double>* AtomQuantities::find(std::string_view name) const {

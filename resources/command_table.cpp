@@ -87,6 +87,7 @@ constexpr CommandInfo kCommands[] = {
      "Draw the edges of the periodic cell.\nShow cell"},
     {ID_VIEW_SELECT_ATOMS, D, EnableRule::FramesFileShown, none,
      "Show only the atoms for which an expression is true, in every frame.\nSelect atoms"},
+    {ID_VIEW_SHOW_BONDS, V, atoms, CheckRule::ShowBonds, "Draw the bonds between the atoms.\nBonds"},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
     {ID_APP_ABOUT, A, always, none,
      "Display program information, version number and copyright\nAbout"},
@@ -150,6 +151,7 @@ constexpr MenuItem kViewMenu[] = {
     kSeparator,
     {"Show &cell", ID_VIEW_SHOW_CELL},
     {"&Select atoms...", ID_VIEW_SELECT_ATOMS},
+    {"&Bonds\tB", ID_VIEW_SHOW_BONDS},
 };
 
 constexpr MenuItem kFrameMenu[] = {
@@ -199,7 +201,7 @@ constexpr Accelerator kAccelerators[] = {
     {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE},
     {"1", ID_VIEW_ALONG_FIRST + 0}, {"2", ID_VIEW_ALONG_FIRST + 1}, {"3", ID_VIEW_ALONG_FIRST + 2},
     {"4", ID_VIEW_ALONG_FIRST + 3}, {"5", ID_VIEW_ALONG_FIRST + 4}, {"6", ID_VIEW_ALONG_FIRST + 5},
-    {"0", ID_VIEW_RESET},          {"F", ID_VIEW_FIT_ALL},
+    {"0", ID_VIEW_RESET},          {"F", ID_VIEW_FIT_ALL},          {"B", ID_VIEW_SHOW_BONDS},
     {"PgDown", ID_FRAME_NEXT},     {"PgUp", ID_FRAME_PREVIOUS},     {"Home", ID_FRAME_FIRST},
     {"End", ID_FRAME_LAST},        {"Ctrl+G", ID_FRAME_GO_TO},      {"Space", ID_FRAME_PLAY},
 };
