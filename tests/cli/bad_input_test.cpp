@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "cli/headless.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
 #include "render/emf_file.h"

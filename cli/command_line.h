@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_frame_options.h"
+#include "cli/headless_frame_options.h"
 #include "render/picture.h"
 
 /// What the arguments ask for. A new option adds its field here and its declaration
