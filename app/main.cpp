@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/headless.h"
 #include "app/zelto_app.h"
+#include "cli/command_line.h"
+#include "cli/headless.h"
 #include "io/memory_reuse.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,6 @@
 
 #include "app/background_work.h"
 #include "app/picture_settings.h"
-#include "app/watched_surface.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
 #include "render/disc_raster.h"
@@ -15,6 +14,7 @@
 #include "render/picture_files.h"
 #include "render/renderer.h"
 #include "render/sphere_shading.h"
+#include "render/watched_surface.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "app/background_output.h"
 #include "app/picture_settings.h"
 #include "formats/xyz.h"
+#include "model/scene_frame.h"
 #include "model/scene_state.h"
 #include "io/file_name.h"
 #include "platform/platform.h"
@@ -22,24 +23,13 @@ PngSizeRequest& lastPngSize() {
 bool saveXyz(const std::string& path, const ShownFrameReader& shownFrame) {
   Messages messages;
   Frame frame;
-  const bool read = shownFrame ? shownFrame(frame, messages) : (frame = frameOfScene(), true);
+  const bool read = shownFrame ? shownFrame(frame, messages) : (frame = frameOfScene(scene()), true);
   const bool written = read && writeXyzFile(path, frame, messages);
   showMessages(messages);
   return written;
 }
 
 }  // namespace
-
-Frame frameOfScene() {
-  const SceneState& s = scene();
-  Frame frame;
-  for (int i = 0; i <= s.lastAtom; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    frame.addAtom(s.atomX[at], s.atomY[at], s.atomZ[at], s.speciesName[s.atomSpecies[at]]);
-  }
-  frame.cell = s.cell;
-  return frame;
-}
 
 std::string unknownFileTypeText(const std::string& path) {
   return "Unknown file type: " + std::string(fileNameOf(path, PathSeparators::SlashOrBackslash)) +

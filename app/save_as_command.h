@@ -10,9 +10,6 @@
 /// Gives the frame shown exactly as its file holds it; false with a message when it cannot.
 using ShownFrameReader = std::function<bool(Frame& frame, Messages& messages)>;
 
-/// The scene's atoms as a frame: their positions and species names, and the cell.
-Frame frameOfScene();
-
 /// The message for a name whose extension is none of the exports'.
 std::string unknownFileTypeText(const std::string& path);
 

@@ -7,10 +7,11 @@
 #include "app/about_dialog.h"
 #include "app/background_work.h"
 #include "app/main_frame.h"
-#include "app/save_as_command.h"
 #include "app/trajectory_session.h"
 #include "app/zelto_doc.h"
 #include "app/zelto_view.h"
+#include "model/scene_frame.h"
+#include "model/scene_state.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
 #include "platform/qt_platform.h"
@@ -68,7 +69,7 @@ bool CZeltoApp::initInstance(const std::vector<std::string>& args) {
   frame_->view()->readShownFrame = [this](Frame& frame, Messages& messages) {
     TrajectorySession& frames = doc_->trajectory();
     if (!frames.isOpen()) {
-      frame = frameOfScene();
+      frame = frameOfScene(scene());
       return true;
     }
     return frames.readCurrent(frame, messages);

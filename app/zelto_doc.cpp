@@ -107,11 +107,7 @@ void CZeltoDoc::onFileOpen() {
   loadDataFile(answer.path, formatOfOpenDialogEntry(answer.filterIndex));
 }
 
-void CZeltoDoc::onFileClosed() {
-  trajectory_->close();
-  scene().cell.reset();
-  scene().showCell = 0;
-}
+void CZeltoDoc::onFileClosed() { trajectory_->close(); }
 
 void CZeltoDoc::loadDataFile(const std::string& path, std::optional<FormatId> format) {
   // A file whose content fits no format is refused before anything changes.

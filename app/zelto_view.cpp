@@ -103,10 +103,7 @@ void CZeltoView::registerCommands() {
 
 void CZeltoView::onFileClose() {
   SceneState& s = scene();
-  s.lastAtom = -1;
-  s.lastSpecies = -1;
-  markAtomsChanged(s);
-  s.hiddenSpeciesNames.clear();  // the species are forgotten with the atoms
+  closeScene(s);
   if (fileClosed) fileClosed();
   picture_.invalidate();
   update();

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/atom_picking.h"
 #include "app/view_picture.h"
 #include "model/frame.h"
 #include "model/message.h"
+#include "render/atom_picking.h"
 
 class CommandDispatcher;
 class QPrinter;

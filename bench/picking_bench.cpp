@@ -9,11 +9,11 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
-#include "app/atom_picking.h"
 #include "bench_data.h"
 #include "offscreen_main.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
+#include "render/atom_picking.h"
 #include "render/renderer.h"
 
 namespace {

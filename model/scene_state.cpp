@@ -27,6 +27,17 @@ SceneState& scene() { return g_scene; }
 
 void resetScene() { g_scene = SceneState{}; }
 
+void closeScene(SceneState& s) {
+  s.lastAtom = -1;
+  s.atomIdentity.clear();
+  s.bonds = BondList{};
+  s.lastSpecies = -1;
+  s.hiddenSpeciesNames.clear();
+  s.cell.reset();
+  s.showCell = 0;
+  markAtomsChanged(s);
+}
+
 bool onSceneThread() { return std::this_thread::get_id() == g_sceneThread; }
 
 void ensureAtomSlots(SceneState& s, int n) {

@@ -104,6 +104,10 @@ SceneState& scene();
 /// Puts the scene back to its start-up values (tests and fuzzers).
 void resetScene();
 
+/// Close data file: forgets the atoms, what the file said of them, their bonds, the
+/// species (and which were hidden) and the cell. The view and the colours stay.
+void closeScene(SceneState& s);
+
 /// Makes sure each per-atom array holds at least n slots (n <= kSceneAtomLimit).
 /// Gives s a new generation: its atoms are not the ones any consumer saw.
 void markAtomsChanged(SceneState& s);

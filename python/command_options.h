@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 /// Reads options given as command-line arguments (without the program name or a data
 /// file). "" or the problem, as the command line words it ("--size wants ...").

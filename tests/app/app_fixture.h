@@ -1,13 +1,11 @@
 #pragma once
 // A started application over the scripted platform, with a fresh scene, for the
-// window tests (QT_QPA_PLATFORM=offscreen).
+// window tests (QT_QPA_PLATFORM=offscreen), the dialogs in the window and the desktop
+// tests; most of them then open the four atoms below through Open data file.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,16 +15,12 @@
 #include "app/zelto_app.h"
 #include "model/scene_state.h"
 #include "platform/scripted_platform.h"
+#include "resources/command_ids.h"
+#include "tests/support/test_application.h"
 
-/// The one QApplication of the test program.
-inline QApplication& testApplication() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);  // lives to the end of the program
-  return *app;
-}
+/// Four atoms of two species.
+inline const char* const kFourAtoms =
+    "# four atoms\n0 0 0 Si\n3 0 0 O\n0 4 0 Si\n3 4 0 O\n";
 
 class AppFixture : public ::testing::Test {
  protected:
@@ -59,14 +53,16 @@ class AppFixture : public ::testing::Test {
   /// Loads text as an atom file through Open data file, answering its dialog.
   void openData(const std::string& name, const std::string& text) {
     platform.answerFile(writeFile(name, text));
-    send(57601);
+    send(cmd::ID_FILE_OPEN);
+  }
+
+  /// Opens kFourAtoms as four.xyz; a fatal failure when they did not load.
+  void openFourAtoms() {
+    openData("four.xyz", kFourAtoms);
+    ASSERT_EQ(scene().lastAtom, 3);
   }
 
   ScriptedPlatform platform;
   std::unique_ptr<CZeltoApp> app;
   QTemporaryDir dir;
 };
-
-/// Four atoms of two species.
-inline const char* const kFourAtoms =
-    "# four atoms\n0 0 0 Si\n3 0 0 O\n0 4 0 Si\n3 4 0 O\n";

@@ -5,7 +5,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
 
 #include "app/main_frame.h"
 #include "app/zelto_app.h"
@@ -13,34 +12,19 @@
 #include "desktop_session.h"
 #include "dialogs/dialog_objects.h"
 #include "model/scene_state.h"
-#include "platform/scripted_platform.h"
 #include "resources/command_ids.h"
+#include "tests/app/app_fixture.h"
 
 namespace {
 
-class DialogDesktopTest : public ::testing::Test {
+class DialogDesktopTest : public AppFixture {
  protected:
   void SetUp() override {
-    REQUIRE_DESKTOP_SESSION();
-    resetScene();
-    app = std::make_unique<CZeltoApp>(&platform);
-    ASSERT_TRUE(app->initInstance({}));
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath("four.xyz").toStdString();
-    std::ofstream(path, std::ios::binary) << "# four atoms\n0 0 0 Si\n3 0 0 O\n0 4 0 Si\n3 4 0 O\n";
-    platform.answerFile(path);
-    app->dispatcher().send(cmd::ID_FILE_OPEN);
-    ASSERT_EQ(scene().lastAtom, 3);
+    REQUIRE_DESKTOP_SESSION();  // the session's application, on its display
+    AppFixture::SetUp();
+    openFourAtoms();
     ASSERT_TRUE(QTest::qWaitForWindowActive(app->mainFrame()));
   }
-  void TearDown() override {
-    app.reset();
-    resetScene();
-  }
-
-  ScriptedPlatform platform;
-  std::unique_ptr<CZeltoApp> app;
-  QTemporaryDir dir;
 };
 
 // Waits until the window manager has framed window (its frame is larger than it).

@@ -27,15 +27,7 @@
 #include "platform/shell_hooks.h"
 #include "platform/scripted_platform.h"
 #include "resources/command_ids.h"
-
-inline QApplication& testApplication() {
-  static int argc = 1;
-  static char name[] = "dialogs_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = qApp ? nullptr : new QApplication(argc, argv);
-  (void)app;
-  return *qobject_cast<QApplication*>(QCoreApplication::instance());
-}
+#include "tests/support/test_application.h"
 
 // Runs the deferred deletions of closed dialog windows.
 inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -222,8 +222,8 @@ TEST_P(DialogWindowTest, EnterAppliesAndEscAsksToCloseWithoutClosing) {
 INSTANTIATE_TEST_SUITE_P(Templates, DialogWindowTest,
                          testing::Values(&dlg::viewParamTemplate(), &dlg::atomParamTemplate(),
                                          &dlg::backParamTemplate()),
-                         [](const testing::TestParamInfo<const dlg::DialogTemplate*>& info) {
-                           return std::to_string(info.param->id);
+                         [](const testing::TestParamInfo<const dlg::DialogTemplate*>& row) {
+                           return std::to_string(row.param->id);
                          });
 
 }  // namespace

@@ -3,8 +3,6 @@
 // Read param, and mouse events on the view.
 
 #include <QAction>
-#include <QTemporaryDir>
-#include <fstream>
 
 #include "app/main_frame.h"
 #include "app/zelto_app.h"
@@ -12,39 +10,26 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_placement.h"
 #include "paramfile/param_file.h"
+#include "tests/app/app_fixture.h"
 
 namespace {
 
-class DialogsInWindowTest : public ::testing::Test {
+class DialogsInWindowTest : public AppFixture {
  protected:
   void SetUp() override {
-    testApplication();
-    resetScene();
-    app = std::make_unique<CZeltoApp>(&platform);
-    ASSERT_TRUE(app->initInstance({}));
-    ASSERT_TRUE(dir.isValid());
-    const std::string path = dir.filePath("four.xyz").toStdString();
-    std::ofstream(path, std::ios::binary) << "# four atoms\n0 0 0 Si\n3 0 0 O\n0 4 0 Si\n3 4 0 O\n";
-    platform.answerFile(path);
-    send(cmd::ID_FILE_OPEN);
-    ASSERT_EQ(scene().lastAtom, 3);
+    AppFixture::SetUp();
+    openFourAtoms();
   }
   void TearDown() override {
-    app.reset();
+    AppFixture::TearDown();
     flushDeletes();
-    resetScene();
   }
 
-  void send(int id) { app->dispatcher().send(id); }
   bool checked(int id) {
     app->mainFrame()->updateCommandUi();
     QAction* action = app->mainFrame()->commandAction(id);
     return action != nullptr && action->isChecked();
   }
-
-  ScriptedPlatform platform;
-  std::unique_ptr<CZeltoApp> app;
-  QTemporaryDir dir;
 };
 
 TEST_F(DialogsInWindowTest, SetupAllOpensThreeOwnedByTheViewAndCloseDataFileClosesThem) {

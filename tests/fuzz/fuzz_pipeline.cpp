@@ -1,13 +1,23 @@
 // The whole command-line pipeline on arbitrary bytes: a parameter file, then an
 // atom file (first load fits the view, a later one only updates the geometry),
-// then the picture on a window-sized surface and every export, in memory.
+// then the picture on a window-sized surface, the EPS, Ngraph and EMF texts in memory,
+// and, when the flags ask, every row of the export table through Save as: the picture
+// files (PNG rasterised, SVG and PDF without their hidden discs) at a small size, and
+// the classic outputs with or without their hidden atoms. Save as writes them to links
+// to /dev/null, so that nothing reaches a disk.
 //
 // Input layout: two bytes give the parameter file's length (modulo the rest),
-// one flag byte, then the parameter file, then the atom file.
+// one flag byte, then the parameter file, then the atom file. Flags: 1 reads the
+// parameter file, 2 shows the axes, 4 saves every export, 8 shades the picture files,
+// 16 leaves their background out, 32 leaves the hidden atoms out; 64 and 128 choose
+// the picture size.
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "model/atom_file.h"
@@ -16,9 +26,12 @@
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
 #include "render/emf_file.h"
+#include "render/export_table.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
+#include "render/projection.h"
 #include "render/renderer.h"
+#include "render/save_as.h"
 
 namespace {
 
@@ -55,6 +68,46 @@ class CheckingSurface : public DrawingSurface {
   MappingMode mode_ = MappingMode::Pixels;
 };
 
+// A temporary folder holding "out.EXT" for every export's extension, each a link to
+// /dev/null: Save as writes straight to the link's target (a device is not replaced).
+class DiscardingFolder {
+ public:
+  DiscardingFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zelto-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder_ = pattern;
+    for (const ExportFormat& row : exportFormats())
+      std::filesystem::create_symlink("/dev/null", pathFor(row));
+  }
+  ~DiscardingFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string pathFor(const ExportFormat& row) const {
+    return (folder_ / (std::string("out.") + row.extension)).string();
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+void saveEveryExport(std::uint8_t flags) {
+  static const DiscardingFolder folder;
+  static constexpr int kSizes[4][2] = {{1, 1}, {16, 9}, {64, 64}, {37, 101}};
+  ExportOptions options;
+  options.picture.width = kSizes[flags >> 6][0];
+  options.picture.height = kSizes[flags >> 6][1];
+  options.picture.shaded = (flags & 8) != 0;
+  options.picture.transparent = (flags & 16) != 0;
+  options.leaveOutHidden = (flags & 32) != 0;
+  const PictureInput in = pictureInput(scene());
+  for (const ExportFormat& row : exportFormats()) {
+    Messages messages;
+    // Every row writes a picture of any scene; a refusal is a fault.
+    if (!saveAsByExtension(folder.pathFor(row), in, options, messages)) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,5 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string param;
   writeParamText(param);
   if (param.empty()) std::abort();
+  if (flags & 4) saveEveryExport(flags);
   return 0;
 }

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Layer {
-  std::string name;                  // a folder, or "app/headless" (see layerOf)
+  std::string name;                  // a folder
   bool core;                         // plain C++: no Qt header
   std::set<std::string> mayInclude;  // the layers below it that it uses
 };
@@ -31,14 +31,12 @@ const std::vector<Layer>& layers() {
       {"paramfile", true, {"io", "model"}},
       {"formats", true, {"io", "model"}},
       {"render", true, {"io", "model"}},
-      {"app/headless", true, {"io", "model", "formats", "paramfile", "render", "app/command_line.h"}},
+      {"cli", true, {"io", "model", "formats", "paramfile", "render"}},
       // The Python module: the core and the command line's options, no Qt.
-      {"python", true, {"io", "model", "formats", "paramfile", "render", "app/headless"}},
+      {"python", true, {"io", "model", "formats", "paramfile", "render", "cli"}},
       {"platform", false, {"io", "model", "render"}},
       {"dialogs", false, {"io", "model", "paramfile", "platform", "resources"}},
-      {"app",
-       false,
-       {"io", "model", "formats", "paramfile", "render", "app/headless", "platform", "dialogs", "resources"}},
+      {"app", false, {"io", "model", "formats", "paramfile", "render", "cli", "platform", "dialogs", "resources"}},
   };
   return table;
 }
@@ -46,11 +44,8 @@ const std::vector<Layer>& layers() {
 // Folders of the tree that are not part of the program.
 const std::set<std::string> kNotProgram = {"tests", "bench", "examples", "man", "scripts"};
 
-// The layer a path from the source root belongs to, or "" when it names none. The
-// command line without the window (app/headless*, app/command_line*) is a layer of its
-// own below the rest of app/.
+// The layer a path from the source root belongs to, or "" when it names none.
 std::string layerOf(const std::string& path) {
-  if (path.rfind("app/headless", 0) == 0 || path.rfind("app/command_line", 0) == 0) return "app/headless";
   const std::string folder = path.substr(0, path.find('/'));
   for (const Layer& layer : layers())
     if (layer.name == folder) return folder;
@@ -118,7 +113,7 @@ TEST(IncludeDirections, EachFolderIncludesOnlyTheFoldersBelowIt) {
   }
   // The scan saw the program: every layer that exists today holds sources.
   for (const char* layer :
-       {"io", "model", "formats", "paramfile", "render", "app/headless", "python", "platform", "dialogs", "resources", "app"})
+       {"io", "model", "formats", "paramfile", "render", "cli", "python", "platform", "dialogs", "resources", "app"})
     EXPECT_GT(filesPerLayer[layer], 0) << layer;
   std::string report;
   for (const std::string& fault : faults) report += fault + "\n";

@@ -20,7 +20,7 @@ class GeometryTest : public ::testing::Test {
   void SetUp() override { resetScene(); }
 };
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+constexpr double kPi = 3.14159265358979323846;
 
 // The insertion sort as the order is defined: stable, farthest first.
 std::vector<int> insertionOrder(const std::vector<double>& depth, int n) {
@@ -35,23 +35,38 @@ std::vector<int> insertionOrder(const std::vector<double>& depth, int n) {
   return order;
 }
 
-TEST_F(GeometryTest, DefaultViewRotationIsTheFormulaBitForBit) {
+using Vec = std::array<double, 3>;
+
+Vec cross(const Vec& u, const Vec& v) {
+  return {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+}
+
+Vec normalized(const Vec& v) {
+  const double length = std::hypot(v[0], v[1], v[2]);
+  return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+TEST_F(GeometryTest, WithZUpTheEyeLooksFromPhiAndThetaAndTheScreenIsLevel) {
+  // A camera built another way: the eye lies in direction d (phi from +z, theta round
+  // it from +x); the screen's x is up x d, level with the ground; its y is d x x.
   SceneState& s = scene();
   s.topOrientation = 3;
-  s.phi = 75;
-  s.theta = 5;
-  computeRotation();
-  // volatile: the library's sin and cos at run time, as the program computes them,
-  // not the compiler's constant folding.
-  volatile int phi = 75, theta = 5;
-  const double a = phi * 0.01745329252, b = theta * 0.01745329252;
-  const double expected[3][3] = {
-      {-std::sin(b), std::cos(b), 0.0},
-      {-std::cos(a) * std::cos(b), -std::cos(a) * std::sin(b), std::sin(a)},
-      {std::sin(a) * std::cos(b), std::sin(a) * std::sin(b), std::cos(a)},
-  };
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_TRUE(sameBits(s.rot[r][c], expected[r][c])) << r << c;
+  for (int phi : {5, 30, 75, 90, 150})
+    for (int theta : {0, 5, 123, -40, 270}) {
+      SCOPED_TRACE(::testing::Message() << "phi " << phi << ", theta " << theta);
+      s.phi = phi;
+      s.theta = theta;
+      computeRotation();
+      const double a = phi * kPi / 180, b = theta * kPi / 180;
+      const Vec d = {std::sin(a) * std::cos(b), std::sin(a) * std::sin(b), std::cos(a)};
+      const Vec x = normalized(cross({0, 0, 1}, d));
+      const Vec y = cross(d, x);
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(s.rot[0][c], x[c], 1e-9) << c;
+        EXPECT_NEAR(s.rot[1][c], y[c], 1e-9) << c;
+        EXPECT_NEAR(s.rot[2][c], d[c], 1e-9) << c;
+      }
+    }
 }
 
 TEST_F(GeometryTest, EveryOrientationGivesARightHandedOrthonormalFrame) {
@@ -100,28 +115,38 @@ TEST_F(GeometryTest, UnknownOrientationKeepsTheRotation) {
   }
 }
 
-TEST_F(GeometryTest, DepthsAreTheEyeDistanceFormulaBitForBit) {
-  std::mt19937 rng(3);
-  std::uniform_real_distribution<double> coordinate(-50, 50);
-  std::vector<std::array<double, 3>> atoms(1000);
-  for (auto& a : atoms) a = {coordinate(rng), coordinate(rng), coordinate(rng)};
-  setAtoms(atoms);
+TEST_F(GeometryTest, DepthIsTheDistanceFromTheEyeMeasuredInTheViewsOwnAxes) {
+  // Each atom is placed at (u, v, w) along the view's rows from the centre; the eye sits
+  // eyeDistance along the depth row, so Pythagoras gives the depth without the eye's
+  // model coordinates.
   SceneState& s = scene();
   s.topOrientation = -2;
   s.phi = 33;
   s.theta = 71;
-  s.eyeDistance = 123.4;
-  s.centerX = 1.5;
-  s.centerY = -2;
-  s.centerZ = 0.3;
-  updateGeometry();
-  const double ex = s.centerX + s.eyeDistance * s.rot[2][0];
-  const double ey = s.centerY + s.eyeDistance * s.rot[2][1];
-  const double ez = s.centerZ + s.eyeDistance * s.rot[2][2];
+  computeRotation();
+  const Vec centre = {1.5, -2, 0.3};
+  const double eye = 123.4;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> coordinate(-50, 50);
+  std::vector<Vec> offsets(1000), atoms(1000);
   for (std::size_t i = 0; i < atoms.size(); ++i) {
-    const double d = std::sqrt((ex - atoms[i][0]) * (ex - atoms[i][0]) + (ey - atoms[i][1]) * (ey - atoms[i][1]) +
-                               (ez - atoms[i][2]) * (ez - atoms[i][2]));
-    ASSERT_TRUE(sameBits(s.atomDepth[i], d)) << i;
+    offsets[i] = {coordinate(rng), coordinate(rng), coordinate(rng)};
+    for (int c = 0; c < 3; ++c)
+      atoms[i][c] = centre[c] + offsets[i][0] * s.rot[0][c] + offsets[i][1] * s.rot[1][c] + offsets[i][2] * s.rot[2][c];
+  }
+  const double rot[3][3] = {{s.rot[0][0], s.rot[0][1], s.rot[0][2]},
+                            {s.rot[1][0], s.rot[1][1], s.rot[1][2]},
+                            {s.rot[2][0], s.rot[2][1], s.rot[2][2]}};
+  setAtoms(atoms);
+  s.eyeDistance = eye;
+  s.centerX = centre[0];
+  s.centerY = centre[1];
+  s.centerZ = centre[2];
+  updateGeometry();
+  ASSERT_EQ(std::memcmp(rot, s.rot, sizeof rot), 0);  // the view the atoms were placed in
+  for (std::size_t i = 0; i < atoms.size(); ++i) {
+    const auto& [u, v, w] = offsets[i];
+    ASSERT_NEAR(s.atomDepth[i], std::hypot(u, v, eye - w), 1e-9) << i;
   }
   EXPECT_EQ(std::vector<int>(s.drawOrder.begin(), s.drawOrder.begin() + 1000), insertionOrder(s.atomDepth, 1000));
 }

@@ -198,8 +198,8 @@ TEST(RendererTest, LargePicturesDrawnAsOneBatchMatchTheOnePassPicture) {
   s.lastAtom = kAtoms - 1;
   s.lastSpecies = 2;
   for (int i = 0; i < kAtoms; ++i) {
-    s.atomX[i] = (i * 7919LL % 1000) * 0.01 - 5.0;
-    s.atomY[i] = (i * 104729LL % 997) * 0.01 - 5.0;
+    s.atomX[i] = static_cast<double>(i * 7919LL % 1000) * 0.01 - 5.0;
+    s.atomY[i] = static_cast<double>(i * 104729LL % 997) * 0.01 - 5.0;
     s.atomZ[i] = (i * 13 % 101) * 0.1 - 5.0;
     s.atomSpecies[i] = i % 3;
   }

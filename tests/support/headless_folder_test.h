@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "cli/headless.h"
 #include "model/scene_state.h"
 
 struct HeadlessOutcome {

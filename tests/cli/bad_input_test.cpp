@@ -2,10 +2,11 @@
 // messages the user gets and the exit status; none may crash, hang or leave a
 // half-written file (the sanitizer build runs the same table).
 
+#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -13,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "cli/headless.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
 #include "render/emf_file.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
+#include "tests/support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -247,39 +249,84 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-TEST(BadInput, EachGivesItsMessagesAndStatusWithoutHarm) {
-  for (const BadCase& c : badCases()) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    // An earlier good file of every output name must survive a failed run.
-    for (const char* out : {"out.eps", "out.ngp", "out.emf", "out.zlp"}) dir.write(out, "earlier file\n");
-    const CliRun run = runZelto(c.args(dir));
-    EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_EQ(lines(run.err), c.messages) << run.err;
-    const SceneState& s = scene();
-    EXPECT_LE(s.lastAtom, kAtomCapacity - 1);
-    EXPECT_LE(s.lastSpecies, kSpeciesCapacity - 1);
-    for (const char* out : {"out.eps", "out.ngp", "out.emf", "out.zlp"}) {
-      std::ifstream in(dir.file(out), std::ios::binary);
-      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (c.status != 0) {
-        EXPECT_EQ(content, "earlier file\n") << out;
-      } else if (std::string(out) == "out.zlp" || c.args(dir).size() > 3) {
-        EXPECT_NE(content, "earlier file\n") << out;
-      }
-    }
-    // No temporary file is left beside the outputs.
-    for (const auto& entry : fs::directory_iterator(dir.file("")))
-      EXPECT_EQ(entry.path().filename().string().find(".zelto-"), std::string::npos) << entry.path();
+// Each case is a test of its own, named after it.
+class BadInputCase : public ::testing::TestWithParam<BadCase> {};
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
+// "line 25 = -2147483648" -> "line_25_2147483648": letters, digits and single underscores.
+std::string caseIdentifier(const std::string& name) {
+  std::string id;
+  for (const char ch : name) {
+    if (std::isalnum(static_cast<unsigned char>(ch)))
+      id += ch;
+    else if (!id.empty() && id.back() != '_')
+      id += '_';
   }
+  while (!id.empty() && id.back() == '_') id.pop_back();
+  return id;
+}
+
+TEST_P(BadInputCase, GivesItsMessagesAndStatusWithoutHarm) {
+  const BadCase& c = GetParam();
+  TempDir dir;
+  // An earlier good file of every output name must survive a failed run.
+  for (const char* out : {"out.eps", "out.ngp", "out.emf", "out.zlp"}) dir.write(out, "earlier file\n");
+  const CliRun run = runZelto(c.args(dir));
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_EQ(lines(run.err), c.messages) << run.err;
+  const SceneState& s = scene();
+  EXPECT_LE(s.lastAtom, kAtomCapacity - 1);
+  EXPECT_LE(s.lastSpecies, kSpeciesCapacity - 1);
+  for (const char* out : {"out.eps", "out.ngp", "out.emf", "out.zlp"}) {
+    std::ifstream in(dir.file(out), std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.status != 0) {
+      EXPECT_EQ(content, "earlier file\n") << out;
+    } else if (std::string(out) == "out.zlp" || c.args(dir).size() > 3) {
+      EXPECT_NE(content, "earlier file\n") << out;
+    }
+  }
+  // No temporary file is left beside the outputs.
+  for (const auto& entry : fs::directory_iterator(dir.file("")))
+    EXPECT_EQ(entry.path().filename().string().find(".zelto-"), std::string::npos) << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInputCase, ::testing::ValuesIn(badCases()),
+                         [](const ::testing::TestParamInfo<BadCase>& row) { return caseIdentifier(row.param.name); });
+
+// Runs the command line in a child process that, when this one is root, first takes the
+// rights of the user nobody: files and folders of root's that are closed to others are
+// closed to it, as they are to any user. The folder is opened to others for the run.
+CliRun runZeltoAsUser(const TempDir& dir, std::vector<std::string> args) {
+  constexpr uid_t kNobody = 65534;
+  fs::permissions(dir.file(""), fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec, fs::perm_options::add);
+  const std::string errPath = dir.file("stderr.txt");
+  args.insert(args.begin(), "zelto");
+  const ChildEnd end = runInChild(
+      [&] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+          return 122;
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        return runHeadless(static_cast<int>(argv.size()), argv.data());
+      },
+      errPath);
+  std::ifstream in(errPath, std::ios::binary);
+  CliRun run;
+  run.status = end.exited ? end.status : -end.signal;
+  run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  fs::remove(errPath);
+  return run;
 }
 
 TEST(BadInput, UnreadableDataFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   const std::string data = dir.write("secret.dat", kCube);
-  ::chmod(data.c_str(), 0);
-  const CliRun run = runZelto({data});
+  fs::permissions(data, fs::perms::none);
+  const CliRun run = runZeltoAsUser(dir, {data});
+  ASSERT_NE(run.status, 122) << "could not take the rights of the user nobody";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Warning !: Data File Open failed.\n");
 }
@@ -287,20 +334,19 @@ TEST(BadInput, UnreadableDataFile) {
 TEST(BadInput, FailedWritesKeepEarlierFilesAndLeaveNoTemporaryFile) {
   TempDir dir;
   const std::string data = dir.write("cube.dat", kCube);
+  fs::permissions(data, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
   // A folder that does not exist, and a read-only folder holding an earlier file.
   fs::create_directory(dir.file("ro"));
   for (const char* name : {"p.eps", "p.ngp", "p.emf", "p.zlp"}) dir.write(std::string("ro/") + name, "earlier\n");
-  fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool rootWritesAnyway = ::access(dir.file("ro").c_str(), W_OK) == 0;
+  fs::permissions(dir.file("ro"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   for (const char* folder : {"missing/", "ro/"}) {
-    if (std::string(folder) == "ro/" && rootWritesAnyway) {
-      continue;
-    }
     SCOPED_TRACE(folder);
-    const CliRun run = runZelto({"--export", dir.file(std::string(folder) + "p.eps"), "--export",
-                              dir.file(std::string(folder) + "p.ngp"), "--export",
-                              dir.file(std::string(folder) + "p.emf"), "--write-param",
-                              dir.file(std::string(folder) + "p.zlp"), data});
+    const CliRun run = runZeltoAsUser(dir, {"--export", dir.file(std::string(folder) + "p.eps"), "--export",
+                                            dir.file(std::string(folder) + "p.ngp"), "--export",
+                                            dir.file(std::string(folder) + "p.emf"), "--write-param",
+                                            dir.file(std::string(folder) + "p.zlp"), data});
+    ASSERT_NE(run.status, 122) << "could not take the rights of the user nobody";
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expected = {"Warning !: PostScript File Open failed !",
                                                "Warning !: Ngraph Shell File Open failed !",
@@ -312,9 +358,7 @@ TEST(BadInput, FailedWritesKeepEarlierFilesAndLeaveNoTemporaryFile) {
   for (const char* name : {"p.eps", "p.ngp", "p.emf", "p.zlp"}) {
     std::ifstream in(dir.file(std::string("ro/") + name));
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!rootWritesAnyway) {
-      EXPECT_EQ(content, "earlier\n") << name;
-    }
+    EXPECT_EQ(content, "earlier\n") << name;
   }
   for (const auto& entry : fs::recursive_directory_iterator(dir.file("")))
     EXPECT_EQ(entry.path().filename().string().find(".zelto-"), std::string::npos) << entry.path();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "model/message.h"
 
 /// Prints one line of progress (the messages before it already shown).

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_frame_options.h"
+#include "cli/headless_frame_options.h"
 #include "model/atom_filter.h"
 #include "model/bond_search.h"
 #include "render/picture.h"

@@ -1,6 +1,6 @@
 // Reading the arguments: which options, which data file, which usage problem first.
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 

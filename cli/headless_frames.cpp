@@ -1,4 +1,4 @@
-#include "app/headless_frames.h"
+#include "cli/headless_frames.h"
 
 #include <algorithm>
 #include <cstdint>

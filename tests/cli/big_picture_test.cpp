@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "cli/headless.h"
 #include "model/scene_state.h"
 #include "tests/support/child_process.h"
 

@@ -1,5 +1,5 @@
-#include "app/command_line.h"
-#include "app/headless.h"
+#include "cli/command_line.h"
+#include "cli/headless.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,11 +1,11 @@
-#include "app/headless.h"
+#include "cli/headless.h"
 
 #include <cstdio>
 #include <new>
 #include <string>
 
-#include "app/command_line.h"
-#include "app/headless_frames.h"
+#include "cli/command_line.h"
+#include "cli/headless_frames.h"
 #include "paramfile/param_file.h"
 
 namespace {

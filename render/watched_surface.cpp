@@ -1,4 +1,4 @@
-#include "app/watched_surface.h"
+#include "render/watched_surface.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/atom_picking.h"
+#include "render/atom_picking.h"
 
 #include <algorithm>
 #include <charconv>

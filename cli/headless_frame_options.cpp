@@ -1,4 +1,4 @@
-#include "app/headless_frame_options.h"
+#include "cli/headless_frame_options.h"
 
 #include <algorithm>
 #include <charconv>
