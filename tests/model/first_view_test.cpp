@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                return f;
              },
              true}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(FirstView, TheCrystalsFirstViewIsNotTheNativeRule) {
   // The rule must follow the file's kind: the native rule leaves this cell's corners out.
