@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "formats/format_registry.h"
 #include "formats/xyz.h"
+#include "model/scene_bonds.h"
 #include "render/export_table.h"
 
 namespace {
@@ -138,6 +140,32 @@ std::string readTaskNumber(const std::string& text, int low, std::optional<std::
   return "";
 }
 
+// A positive finite number, the whole text (a point for decimals, whatever the locale).
+std::optional<double> positiveNumber(const std::string& text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || text.empty() || !std::isfinite(value) || !(value > 0.0))
+    return std::nullopt;
+  return value;
+}
+
+std::string readBondRadius(const std::string& text, std::optional<double>& radius) {
+  radius = positiveNumber(text);
+  return radius ? "" : "wants a positive number, not '" + text + "'";
+}
+
+// NAME,NAME,LENGTH: two species names (cut to the 4 characters species names hold) and a length.
+void readBondLength(const std::string& text, std::vector<BondLength>& lengths) {
+  const std::size_t first = text.find(','), second = first == std::string::npos ? first : text.find(',', first + 1);
+  std::optional<double> length;
+  if (second != std::string::npos) length = positiveNumber(text.substr(second + 1));
+  if (!length || first == 0 || second == first + 1)
+    throw UsageProblem{"--bond-length wants NAME,NAME,LENGTH with a positive length, not '" + text + "'"};
+  lengths.push_back({text.substr(0, std::min<std::size_t>(first, 4)),
+                     text.substr(first + 1, std::min<std::size_t>(second - first - 1, 4)), *length});
+}
+
 // --frame and --frames are one choice: the second one given is refused.
 std::string chooseFrames(bool& chosen, const char* other, std::string problem) {
   if (chosen) return std::string("cannot be given with ") + other;
@@ -197,6 +225,16 @@ void declare(Declarations& d, CommandLine& o) {
   d.flag("--skip-existing", "leave output files that exist alone; a frame whose outputs all exist is not drawn",
          o.skipExisting);
   d.flag("--cell", "draw the cell's edges (the default when the file gives a cell)", o.cell);
+  d.flag("--bonds", "draw the bonds (the default for files of other formats that name elements, up to " +
+                        std::to_string(kBondsByDefaultAtoms) + " atoms)",
+         o.bonds);
+  d.flag("--no-bonds", "draw no bonds", o.noBonds);
+  d.onceRead("--bond-radius", "R", "radius of the bond sticks in model units, default 0.15", "a radius",
+             [&o](const std::string& v) { return readBondRadius(v, o.bondRadius); });
+  d.value("--bond-length", "A,B,LEN",
+          "bond the species A and B up to LEN (labels that are not elements get bonds only so; repeatable)",
+          "NAME,NAME,LENGTH", [&o](const std::string& v) { readBondLength(v, o.bondLengths); })
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   d.hiddenFlag("--help", o.help);  // and "-h", see sortLeftOver
   d.hiddenFlag("--version", o.version);
 }
@@ -233,6 +271,7 @@ std::string sortLeftOver(const std::vector<std::string>& leftOver, CommandLine& 
 // Problems that need every argument read.
 std::string checkComplete(const CommandLine& o) {
   if (o.help || o.version) return "";
+  if (o.bonds && o.noBonds) return "--bonds cannot be given with --no-bonds";
   if (o.taskIndex && !o.taskCount) return "--task-index needs --task-count";
   if (o.taskCount && !o.taskIndex) return "--task-count needs --task-index";
   if (o.taskIndex && *o.taskIndex >= *o.taskCount)

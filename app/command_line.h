@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/headless_frame_options.h"
+#include "model/bond_search.h"
 #include "render/picture.h"
 
 /// What the arguments ask for. A new option adds its field here and its declaration
@@ -25,6 +26,10 @@ struct CommandLine {
   std::optional<std::string> format;      ///< --format NAME (formats/format_registry.h)
   FrameSelection frames;                  ///< --frame N or --frames A:B[:STEP]; the first by default
   bool cell = false;                      ///< --cell
+  bool bonds = false;                     ///< --bonds
+  bool noBonds = false;                   ///< --no-bonds
+  std::optional<double> bondRadius;       ///< --bond-radius R
+  std::vector<BondLength> bondLengths;    ///< --bond-length A,B,LENGTH, in the order given
   bool framesGiven = false;               ///< --frames (not --frame)
   std::optional<std::size_t> taskIndex;   ///< --task-index I, from 0
   std::optional<std::size_t> taskCount;   ///< --task-count N, from 1

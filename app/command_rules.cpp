@@ -34,6 +34,7 @@ bool commandChecked(int id, const SceneState& s) {
     case CheckRule::ShadingFlat: return !pictureSettings().shaded;
     case CheckRule::ShadingSpheres: return pictureSettings().shaded;
     case CheckRule::ShowCell: return s.cell && s.showCell != 0;
+    case CheckRule::ShowBonds: return s.showBonds;
     case CheckRule::Playing: return trajectoryStatus().playing;
   }
   return false;

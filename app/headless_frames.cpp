@@ -201,6 +201,10 @@ BlockOutputs blockOutputs(const CommandLine& o, const FrameBlock& block) {
 int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::function<void()>& show,
                        const ProgressLine& line) {
   hideSpeciesNamed(scene(), o.hide);
+  SceneState& s = scene();
+  if (o.bonds || o.noBonds) s.bondsChosen = o.bonds;
+  if (o.bondRadius) s.bondRadius = *o.bondRadius;
+  s.bondLengths = o.bondLengths;
   const std::optional<FormatId> detected = o.format ? formatByName(*o.format) : detectFileFormat(*o.dataFile, messages);
   if (!detected) {
     show();

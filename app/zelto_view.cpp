@@ -23,6 +23,7 @@
 #include "app/save_as_command.h"
 #include "app/view_commands.h"
 #include "dialogs/dialog_coordinator.h"
+#include "model/scene_bonds.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
@@ -94,6 +95,7 @@ void CZeltoView::registerCommands() {
     picture_.invalidate();
     update();
   });
+  on(ID_VIEW_SHOW_BONDS, [this] { toggleBonds(); });
   on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
@@ -113,6 +115,30 @@ void CZeltoView::onFileClose() {
   if (s.atomDlgOpen == 1) toggleAtomDialog();
   if (s.backDlgOpen == 1) toggleBackDialog();
   window()->setWindowTitle(QStringLiteral("(No file) - Zelto"));
+}
+
+void CZeltoView::toggleBonds() {
+  SceneState& s = scene();
+  if (s.showBonds) {
+    showBonds(s, false);
+  } else {
+    // The search of a large scene takes a moment: off the window's thread, as a load.
+    if (backgroundWork().busy()) return showStatus(kBusyText);
+    const std::uint64_t atoms = s.generation;
+    BondSearch found;
+    BackgroundWork::Outcome outcome = BackgroundWork::Outcome::Done;
+    try {
+      outcome = backgroundWork().run(QStringLiteral("Finding bonds"), [&](WorkControl&) { found = findSceneBonds(s); });
+    } catch (const std::bad_alloc&) {
+      return showMessage({MessageKind::Ownerless, "Warning !", "Not enough memory to find the bonds."});
+    }
+    if (outcome != BackgroundWork::Outcome::Done) return;
+    // Other atoms came meanwhile (a frame): their own bonds, found here.
+    const Messages notices = s.generation == atoms ? takeSceneBonds(s, std::move(found)) : showBonds(s, true);
+    showStatus(notices.empty() ? "" : notices.front().text);
+  }
+  picture_.invalidate();
+  update();
 }
 
 void CZeltoView::onFilePrint() {

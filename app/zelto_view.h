@@ -33,6 +33,8 @@ class CZeltoView final : public QWidget {
   void onFilePrintPreview();
   /// How to use: the manual beside the program.
   void onHelpHowToUse();
+  /// Bonds (B): hides the bonds, or finds and shows them (off the window's thread).
+  void toggleBonds();
 
   /// The kept picture (tests: how often it was rendered).
   const ViewPicture& picture() const { return picture_; }

@@ -1,6 +1,10 @@
 #include "formats/pdb.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "formats/structure_builder.h"
 #include "formats/structure_frame.h"
@@ -99,6 +103,30 @@ StructureAtom atomOf(std::string_view line) {
   return atom;
 }
 
+// The serials a CONECT record joins: its first atom (columns 7-11) with each of the
+// others (12-16, 17-21, 22-26, 27-31). Fields that are blank or not numbers are passed over.
+void readConect(std::string_view line, std::vector<std::array<std::int64_t, 2>>& pairs) {
+  const std::optional<std::int64_t> from = readInteger(columns(line, 7, 5));
+  if (!from) return;
+  for (std::size_t first = 12; first <= 27; first += 5)
+    if (const std::optional<std::int64_t> to = readInteger(columns(line, first, 5))) pairs.push_back({*from, *to});
+}
+
+// The CONECT pairs as atom indices, when every atom read has a serial.
+void setFileBonds(const std::vector<std::array<std::int64_t, 2>>& serialPairs, Frame& frame) {
+  const std::vector<std::int64_t>& ids = frame.identity.ids;
+  if (serialPairs.empty() || ids.size() != frame.atomCount()) return;
+  std::unordered_map<std::int64_t, std::int32_t> indexOf;
+  for (std::size_t i = ids.size(); i-- > 0;) indexOf[ids[i]] = static_cast<std::int32_t>(i);  // the first wins
+  for (const auto& [p, q] : serialPairs) {
+    const auto a = indexOf.find(p), b = indexOf.find(q);
+    if (a == indexOf.end() || b == indexOf.end() || a->second == b->second) continue;
+    frame.bondPairs.push_back({std::min(a->second, b->second), std::max(a->second, b->second)});
+  }
+  std::sort(frame.bondPairs.begin(), frame.bondPairs.end());
+  frame.bondPairs.erase(std::unique(frame.bondPairs.begin(), frame.bondPairs.end()), frame.bondPairs.end());
+}
+
 }  // namespace
 
 std::optional<FormatError> readPdb(std::string bytes, Frame& frame) {
@@ -109,6 +137,7 @@ std::optional<FormatError> readPdb(std::string bytes, Frame& frame) {
   bool inModel = false;  // atoms seen since the last MODEL, ENDMDL or END
   std::uint64_t models = 0;
   std::uint64_t number = 0;
+  std::vector<std::array<std::int64_t, 2>> conect;  // pairs of serials
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
@@ -130,6 +159,8 @@ std::optional<FormatError> readPdb(std::string bytes, Frame& frame) {
         frame.clear();
         return FormatError{number, kOutOfRange};
       }
+    } else if (isRecord(line, "CONECT")) {
+      readConect(line, conect);
     } else if (isRecord(line, "CRYS")) {
       if (cellSeen) continue;
       cellSeen = true;
@@ -148,6 +179,7 @@ std::optional<FormatError> readPdb(std::string bytes, Frame& frame) {
     return FormatError{number + 1, "expected atoms (ATOM or HETATM records), found the end of the file"};
   }
   builder.finish();
+  setFileBonds(conect, frame);
   if (models > 1) frame.notices.push_back({0, std::to_string(models) + " models; the first was read"});
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "model/first_view.h"
 #include "model/geometry.h"
 #include "model/periodic.h"
+#include "model/scene_bonds.h"
 #include "model/name_table.h"
 
 namespace {
@@ -74,12 +75,14 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   // Renumber the atoms' species and drop those that cannot be kept.
   const std::size_t n = frame.atomCount();
   std::size_t kept = 0;
+  std::vector<std::int32_t> keptAs;  // where each atom went (-1: dropped), when atoms were dropped
   bool speciesDropped = false, atomsDropped = false;
   dropUnevenIdentity(frame.identity, n);
   if (identity && n <= static_cast<std::size_t>(kSceneAtomLimit)) {
     kept = n;
   } else {
     AtomIdentity& who = frame.identity;
+    if (!frame.bondPairs.empty()) keptAs.assign(n, -1);
     for (std::size_t a = 0; a < n; ++a) {
       const int sp = frame.species[a];
       const int target = sp >= 0 && static_cast<std::size_t>(sp) < labels ? index[static_cast<std::size_t>(sp)] : -1;
@@ -91,6 +94,7 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
         atomsDropped = true;
         break;
       }
+      if (!keptAs.empty()) keptAs[a] = static_cast<std::int32_t>(kept);
       frame.x[kept] = frame.x[a];
       frame.y[kept] = frame.y[a];
       frame.z[kept] = frame.z[a];
@@ -122,6 +126,15 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   s.atomZ.swap(frame.z);
   s.atomSpecies.swap(frame.species);
   s.atomIdentity = std::move(frame.identity);
+  s.fileBonds.clear();
+  for (auto [a, b] : frame.bondPairs) {
+    if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= n || static_cast<std::size_t>(b) >= n) continue;
+    if (!keptAs.empty()) {
+      a = keptAs[static_cast<std::size_t>(a)];
+      b = keptAs[static_cast<std::size_t>(b)];
+    }
+    if (a >= 0 && b >= 0 && a != b) s.fileBonds.push_back({std::min(a, b), std::max(a, b)});
+  }
   s.lastAtom = static_cast<int>(kept) - 1;
   markAtomsChanged(s);
   ensureAtomSlots(s, static_cast<int>(kept));
@@ -143,6 +156,12 @@ CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::option
     s.showCell = cell ? 1 : 0;
     s.atomsFromOtherFormat = !atomFile;
   }
+  // Bonds for the new atoms; a file opens with them when it is of another format and
+  // names elements. Notices about them are said when the file opens, not at every frame.
+  if (source == FrameSource::NewFile) s.showBonds = s.bondsChosen.value_or(!atomFile && bondsByDefault(s));
+  Messages bondNotices = updateBonds(s);
+  if (source == FrameSource::NewFile)
+    result.messages.insert(result.messages.end(), bondNotices.begin(), bondNotices.end());
   result.atoms = static_cast<std::size_t>(s.lastAtom + 1);
   if (atomFile && s.lastAtom < 1) {
     result.messages.push_back({MessageKind::Ownerless, "Warning", s.lastAtom == -1 ? "Number of Atom = 0" : "Number of Atom = 1"});

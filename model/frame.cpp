@@ -24,4 +24,5 @@ void Frame::clear() {
   cell.reset();
   identity.clear();
   notices.clear();
+  bondPairs.clear();
 }

@@ -62,6 +62,8 @@ struct Frame {
   std::optional<Cell> cell;
   AtomIdentity identity;            ///< ids, names and residues, where the file gives them
   std::vector<ReaderNotice> notices;
+  /// Bonds the file lists (PDB CONECT): pairs of atom indices of this frame, a < b.
+  std::vector<std::array<std::int32_t, 2>> bondPairs;
 
   std::size_t atomCount() const { return x.size(); }
   /// Index of label in names, appending it when new.

@@ -7,12 +7,14 @@
 
 namespace {
 
-// What a copy of the parameters leaves behind: the per-atom arrays and the geometry.
+// What a copy of the parameters leaves behind: the per-atom arrays, the bonds and the geometry.
 struct AtomArrays {
   std::vector<double> x, y, z, depth;
   std::vector<int> species, order;
   AtomIdentity identity;
   DepthSortScratch scratch;
+  BondList bonds;
+  std::vector<std::array<std::int32_t, 2>> fileBonds;
 
   void swapWith(SceneState& s) {
     x.swap(s.atomX);
@@ -23,6 +25,8 @@ struct AtomArrays {
     order.swap(s.drawOrder);
     std::swap(identity, s.atomIdentity);
     std::swap(scratch, s.sortScratch);
+    std::swap(bonds, s.bonds);
+    fileBonds.swap(s.fileBonds);
   }
 };
 
@@ -59,7 +63,8 @@ bool sameParameters(const SceneState& a, const SceneState& b) {
          a.centerX == b.centerX && a.centerY == b.centerY && a.centerZ == b.centerZ && a.screenEdge == b.screenEdge &&
          a.backR == b.backR && a.backG == b.backG && a.backB == b.backB && a.showAxes == b.showAxes &&
          sameCell(a.cell, b.cell) && a.showCell == b.showCell && a.cellR == b.cellR && a.cellG == b.cellG &&
-         a.cellB == b.cellB;
+         a.cellB == b.cellB && a.showBonds == b.showBonds && a.bondRadius == b.bondRadius &&
+         a.bondLengths == b.bondLengths && a.bondsChosen == b.bondsChosen;
 }
 
 PreparedCommit::PreparedCommit(SceneState& s)
@@ -93,6 +98,7 @@ Frame PreparedCommit::takeFrame() {
   for (int i = 0; i <= state_.lastSpecies; ++i) frame.names.emplace_back(state_.speciesName[i]);
   frame.cell = state_.cell;
   frame.identity = std::move(state_.atomIdentity);
+  frame.bondPairs = std::move(state_.fileBonds);
   state_ = before_;
   prepared_ = false;
   return frame;

@@ -1,11 +1,13 @@
 #pragma once
 // The one process-wide record of atoms, species, view parameters and derived geometry.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/bond_search.h"
 #include "model/bonds.h"
 #include "model/frame.h"
 #include "model/geometry.h"
@@ -18,6 +20,8 @@ inline constexpr int kSpeciesCapacity = 100;
 inline constexpr int kSpeciesNameSize = 5;  // 4 characters and a NUL
 // Degrees to radians: this decimal value exactly, not the full-precision pi/180.
 inline constexpr double DEG2RAD = 0.01745329252;
+// The radius of bond sticks until the user sets one: 0.15 angstroms, as molecular viewers draw them.
+inline constexpr double kDefaultBondRadius = 0.15;
 
 /// A number no scene had before: what tells one scene's atoms from another's. Freed
 /// blocks are reused, so an old buffer address can come back; a generation never does.
@@ -72,7 +76,16 @@ struct SceneState {
   // drawn. Settings of the session: the parameter file does not hold them.
   BondList bonds;
   bool showBonds = false;
-  double bondRadius = 0.0;  ///< stick radius in model units
+  // Bonds on or off as the command line chose (--bonds, --no-bonds), over the default
+  // each file opens with; none: the default.
+  std::optional<bool> bondsChosen;
+  double bondRadius = kDefaultBondRadius;  ///< stick radius in model units
+  // Bond lengths the user set for pairs of species (--bond-length), and the bonds the
+  // file lists between the current atoms (PDB CONECT), atom indices a < b.
+  std::vector<BondLength> bondLengths;
+  std::vector<std::array<std::int32_t, 2>> fileBonds;
+  // The atoms' generation the bonds were found for (0: none found).
+  std::uint64_t bondsGeneration = 0;
 
   // Derived geometry, written only by updateGeometry and its steps.
   double rot[3][3] = {};

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "render/parallel_parts.h"
+#include "model/parallel_parts.h"
 
 namespace {
 

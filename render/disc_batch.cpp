@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "render/int_coordinate.h"
-#include "render/parallel_parts.h"
+#include "model/parallel_parts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "io/cancel_flag.h"
 #include "io/work_progress.h"
-#include "render/parallel_parts.h"
+#include "model/parallel_parts.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Command ids of the menu, toolbar, accelerators and the program's own code.
-// The program's own commands are 32784..32822; the standard ones are 57600 and above.
+// The program's own commands are 32784..32823; the standard ones are 57600 and above.
 
 namespace cmd {
 inline constexpr int ID_FILE_READ_PARAM = 32784;
@@ -26,7 +26,7 @@ inline constexpr int ID_VIEW_ALONG_FIRST = 32801;
 inline constexpr int ID_VIEW_RESET = 32807;
 inline constexpr int ID_VIEW_FIT_ALL = 32808;
 inline constexpr int ID_EDIT_COPY_STATUS = 32809;
-// Frames of a trajectory, and the periodic cell.
+// Frames of a trajectory, the periodic cell and the bonds.
 inline constexpr int ID_FRAME_NEXT = 32815;
 inline constexpr int ID_FRAME_PREVIOUS = 32816;
 inline constexpr int ID_FRAME_FIRST = 32817;
@@ -35,6 +35,7 @@ inline constexpr int ID_FRAME_GO_TO = 32819;
 inline constexpr int ID_FRAME_PLAY = 32820;
 inline constexpr int ID_FRAME_RATE = 32821;
 inline constexpr int ID_VIEW_SHOW_CELL = 32822;
+inline constexpr int ID_VIEW_SHOW_BONDS = 32823;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

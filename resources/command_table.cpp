@@ -85,6 +85,7 @@ constexpr CommandInfo kCommands[] = {
     {ID_FRAME_RATE, D, always, none, "Choose how many frames a second Play shows.\nFrames per second"},
     {ID_VIEW_SHOW_CELL, V, EnableRule::CellKnown, CheckRule::ShowCell,
      "Draw the edges of the periodic cell.\nShow cell"},
+    {ID_VIEW_SHOW_BONDS, V, atoms, CheckRule::ShowBonds, "Draw the bonds between the atoms.\nBonds"},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
     {ID_APP_ABOUT, A, always, none,
      "Display program information, version number and copyright\nAbout"},
@@ -147,6 +148,7 @@ constexpr MenuItem kViewMenu[] = {
     {"&Reset view\t0", ID_VIEW_RESET},
     kSeparator,
     {"Show &cell", ID_VIEW_SHOW_CELL},
+    {"&Bonds\tB", ID_VIEW_SHOW_BONDS},
 };
 
 constexpr MenuItem kFrameMenu[] = {
@@ -196,7 +198,7 @@ constexpr Accelerator kAccelerators[] = {
     {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE},
     {"1", ID_VIEW_ALONG_FIRST + 0}, {"2", ID_VIEW_ALONG_FIRST + 1}, {"3", ID_VIEW_ALONG_FIRST + 2},
     {"4", ID_VIEW_ALONG_FIRST + 3}, {"5", ID_VIEW_ALONG_FIRST + 4}, {"6", ID_VIEW_ALONG_FIRST + 5},
-    {"0", ID_VIEW_RESET},          {"F", ID_VIEW_FIT_ALL},
+    {"0", ID_VIEW_RESET},          {"F", ID_VIEW_FIT_ALL},          {"B", ID_VIEW_SHOW_BONDS},
     {"PgDown", ID_FRAME_NEXT},     {"PgUp", ID_FRAME_PREVIOUS},     {"Home", ID_FRAME_FIRST},
     {"End", ID_FRAME_LAST},        {"Ctrl+G", ID_FRAME_GO_TO},      {"Space", ID_FRAME_PLAY},
 };

@@ -29,6 +29,7 @@ enum class CheckRule {
   ShadingFlat,     ///< flat discs
   ShadingSpheres,  ///< shaded spheres
   ShowCell,        ///< the cell's edges are drawn
+  ShowBonds,       ///< the bonds are drawn
   Playing,         ///< the frames are being played
 };
 

@@ -393,3 +393,26 @@ TEST_F(FrameCommands, SaveAsXyzWritesTheFrameShownAsRead) {
 }
 
 }  // namespace
+
+TEST_F(FrameCommands, BondsKeyTogglesThemAndEveryFrameFindsItsOwn) {
+  // Water; in the second frame one hydrogen has left.
+  const std::string text = "3\nframe=1\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n"
+                           "3\nframe=2\nO 0 0 0\nH 3 0 0\nH -0.24 0.93 0\n";
+  openTrajectory("water.xyz", text);
+  EXPECT_TRUE(scene().showBonds);  // a file of another format naming elements
+  app->mainFrame()->updateCommandUi();
+  EXPECT_TRUE(app->mainFrame()->commandAction(ID_VIEW_SHOW_BONDS)->isChecked());
+  EXPECT_EQ(scene().bonds.bonds.size(), 2u);
+
+  QTest::keyClick(app->mainFrame()->view(), Qt::Key_B);
+  EXPECT_FALSE(scene().showBonds);
+  EXPECT_TRUE(scene().bonds.bonds.empty());
+  app->mainFrame()->updateCommandUi();
+  EXPECT_FALSE(app->mainFrame()->commandAction(ID_VIEW_SHOW_BONDS)->isChecked());
+
+  send(ID_VIEW_SHOW_BONDS);  // found again, off the window's thread
+  EXPECT_TRUE(scene().showBonds);
+  EXPECT_EQ(scene().bonds.bonds.size(), 2u);
+  send(ID_FRAME_NEXT);
+  EXPECT_EQ(scene().bonds.bonds, (std::vector<Bond>{{0, 2, {}}}));
+}

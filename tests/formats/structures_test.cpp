@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -120,6 +121,38 @@ TEST(Structures, AlternativeConformationsReducedToTheFirst) {
     const ReadOutcome read = readAll(c.text, "x.pdb", FormatId::Pdb);
     ASSERT_EQ(read.frames.size(), 1u) << (read.messages.empty() ? "" : read.messages.front());
     EXPECT_EQ(describeAtoms(read.frames[0]), c.atoms);
+  }
+}
+
+TEST(Structures, ConectRecordsBecomeBondsByAtomIndex) {
+  using Pairs = std::vector<std::array<std::int32_t, 2>>;
+  EXPECT_EQ(readOne(fixture("ethane_obabel.pdb"), FormatId::Pdb).bondPairs,
+            (Pairs{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 5}, {1, 6}, {1, 7}}));
+
+  auto atom = [](const char* serial, char alt, double x) {
+    char line[128];
+    std::snprintf(line, sizeof line, "HETATM%5s  C  %cUNL A   1    %8.3f%8.3f%8.3f  1.00  0.00\n", serial, alt, x, 0.0,
+                  0.0);
+    return std::string(line);
+  };
+  const std::string atoms = atom("10", ' ', 0) + atom("11", 'A', 1.5) + atom("12", 'B', 1.6) + atom("13", ' ', 3);
+  const struct {
+    const char* what;
+    std::string text;
+    Pairs pairs;
+  } cases[] = {
+      {"both ways and twice (a double bond) give one bond",
+       atoms + "CONECT   10   11   11\nCONECT   11   10\nCONECT   13   10\n", {{0, 1}, {0, 2}}},
+      {"serials of no atom read (the other conformation, none at all) and junk fields are passed over",
+       atoms + "CONECT   12   10\nCONECT   10   99  xyz   13\nCONECT\nCONECT   13   13\n", {{0, 2}}},
+      {"before the atoms, as some programs write them", "CONECT   10   13\n" + atoms, {{0, 2}}},
+      {"an atom without a serial: no index for any", atoms + atom("", ' ', 5) + "CONECT   10   13\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadOutcome read = readAll(c.text, "x.pdb", FormatId::Pdb);
+    ASSERT_EQ(read.frames.size(), 1u) << (read.messages.empty() ? "" : read.messages.front());
+    EXPECT_EQ(read.frames[0].bondPairs, c.pairs);
   }
 }
 

@@ -38,6 +38,11 @@ std::string read(std::vector<std::string> args) {
     text += " frames=" + std::to_string(f.first) + ":" + (f.last ? std::to_string(*f.last) : "end") + ":" +
             std::to_string(f.step);
   if (o.cell) text += " cell";
+  if (o.bonds) text += " bonds";
+  if (o.noBonds) text += " no-bonds";
+  if (o.bondRadius) text += " bond-radius=" + std::to_string(*o.bondRadius);
+  for (const BondLength& b : o.bondLengths)
+    text += " bond-length=" + b.first + "," + b.second + "," + std::to_string(b.length);
   if (o.taskIndex) text += " task=" + std::to_string(*o.taskIndex) + "/" + std::to_string(*o.taskCount);
   if (o.skipExisting) text += " skip-existing";
   if (o.batch()) text += " batch";
@@ -82,6 +87,10 @@ TEST(CommandLineTest, ReadsOptionsAndDataFile) {
       {{"--skip-existing", "d.xyz"}, "data=d.xyz skip-existing batch"},
       {{"--frames", "4:4", "--export", "out.xyz", "d.gro"}, "data=d.gro export=out.xyz frames=4:4:1 batch"},
       {{"--frames", "4:6:3", "--export", "out.XYZ", "d.gro"}, "data=d.gro export=out.XYZ frames=4:6:3 batch"},
+      // Bonds: names cut to the 4 characters of species names, lengths in the order given.
+      {{"--bonds", "--bond-radius", "0.2", "--bond-length", "1,2,1.6", "--bond-length=Carbon,O,1e0", "d.dump"},
+       "data=d.dump bonds bond-radius=0.200000 bond-length=1,2,1.600000 bond-length=Carb,O,1.000000"},
+      {{"--no-bonds", "d.xyz"}, "data=d.xyz no-bonds"},
   };
   for (const Case& c : cases) EXPECT_EQ(read(c.args), c.want) << testing::PrintToString(c.args);
 }
@@ -157,6 +166,19 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"d.xyz", "--task-index"}, "--task-index needs a task number"},
       {{"--task-index", "1", "--task-count", "2", "--frames", "1:end", "--export", "p.png", "d.xyz"},
        "--export p.png needs a frame number (%d) for the several frames of --frames"},
+      // Bonds.
+      {{"--bonds", "--no-bonds", "d.xyz"}, "--bonds cannot be given with --no-bonds"},
+      {{"--bond-radius", "0", "d.xyz"}, "--bond-radius wants a positive number, not '0'"},
+      {{"--bond-radius", "0,2", "d.xyz"}, "--bond-radius wants a positive number, not '0,2'"},
+      {{"--bond-radius", "0.1", "--bond-radius", "0.2", "d.xyz"}, "--bond-radius given twice"},
+      {{"d.xyz", "--bond-radius"}, "--bond-radius needs a radius"},
+      {{"--bond-length", "C,O", "d.xyz"}, "--bond-length wants NAME,NAME,LENGTH with a positive length, not 'C,O'"},
+      {{"--bond-length", ",O,1", "d.xyz"}, "--bond-length wants NAME,NAME,LENGTH with a positive length, not ',O,1'"},
+      {{"--bond-length", "C,O,-1", "d.xyz"},
+       "--bond-length wants NAME,NAME,LENGTH with a positive length, not 'C,O,-1'"},
+      {{"--bond-length", "C,O,nan", "d.xyz"},
+       "--bond-length wants NAME,NAME,LENGTH with a positive length, not 'C,O,nan'"},
+      {{"d.xyz", "--bond-length"}, "--bond-length needs NAME,NAME,LENGTH"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(read(c.args), std::string("problem: ") + c.problem) << testing::PrintToString(c.args);
@@ -167,7 +189,7 @@ TEST(CommandLineTest, UsageTextAndVersion) {
             "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--element-colours] "
             "[--export OUT]... [--size WxH] [--dpi N] [--transparent] [--shaded] [--cull] [--write-param OUT.zlp] "
             "[--format NAME] [--frame N] [--frames A:B[:STEP]] [--task-index I] [--task-count N] [--skip-existing] [--cell] "
-            "DATAFILE\n"
+            "[--bonds] [--no-bonds] [--bond-radius R] [--bond-length A,B,LEN]... DATAFILE\n"
             "  --param IN.zlp         read a parameter file before the data\n"
             "  --axes                 draw the coordinate axes\n"
             "  --fit                  fit all atoms into the picture after the parameters and the data\n"
@@ -190,7 +212,13 @@ TEST(CommandLineTest, UsageTextAndVersion) {
             "  --task-count N         split the frames into N blocks of consecutive frames, one per task (sizes differ "
             "by one at most)\n"
             "  --skip-existing        leave output files that exist alone; a frame whose outputs all exist is not drawn\n"
-            "  --cell                 draw the cell's edges (the default when the file gives a cell)\n");
+            "  --cell                 draw the cell's edges (the default when the file gives a cell)\n"
+            "  --bonds                draw the bonds (the default for files of other formats that name elements, up "
+            "to 200000 atoms)\n"
+            "  --no-bonds             draw no bonds\n"
+            "  --bond-radius R        radius of the bond sticks in model units, default 0.15\n"
+            "  --bond-length A,B,LEN  bond the species A and B up to LEN (labels that are not elements get bonds only "
+            "so; repeatable)\n");
   EXPECT_EQ(versionText(), "zelto " ZELTO_PROJECT_VERSION);
 }
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "render/parallel_parts.h"
+#include "model/parallel_parts.h"
 #include "render/picture.h"
 
 namespace {

@@ -1,0 +1,37 @@
+#pragma once
+// The bonds of the scene's atoms: found by the bond search (model/bond_search.h) from
+// the species' names and the user's bond lengths, joined by the bonds the file lists,
+// whenever the atoms change or bonds are turned on.
+
+#include "model/message.h"
+#include "model/scene_state.h"
+
+/// Bonds are on when a file of another format opens whose species are all elements and
+/// whose atoms are at most this many; above it the search and the sticks would slow
+/// the first picture noticeably. The native atom file opens without bonds.
+inline constexpr int kBondsByDefaultAtoms = 200'000;
+
+/// True when every species of the scene reads as an element (model/elements.h).
+bool speciesAreElements(const SceneState& s);
+
+/// Whether a file of another format opens with bonds shown.
+bool bondsByDefault(const SceneState& s);
+
+/// The bonds of s's atoms, found and joined with the file's, without changing s (any
+/// thread, while nothing changes s).
+BondSearch findSceneBonds(const SceneState& s);
+
+/// Puts bonds found by findSceneBonds for s's present atoms in place, shown; returns
+/// the search's notices.
+Messages takeSceneBonds(SceneState& s, BondSearch found);
+
+/// Finds the bonds of s's atoms when they are shown and not yet found for these atoms
+/// (s.bondsGeneration), else leaves them; clears them when they are not shown. Returns
+/// the search's notices (a capped atom, crowded atoms).
+Messages updateBonds(SceneState& s);
+
+/// Shows or hides the bonds, finding them when needed.
+Messages showBonds(SceneState& s, bool show);
+
+/// Sets the user's bond lengths; the bonds are found again when shown.
+Messages setBondLengths(SceneState& s, std::vector<BondLength> lengths);
