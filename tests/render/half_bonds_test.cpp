@@ -71,11 +71,12 @@ TEST(HalfBondsTest, NearerFiguresCoverFartherOnesInThePixels) {
     double smallZ;
     bool bonds;
     Rgb insideLarge, betweenDiscs;
+    int smallRim;  // x of the pixel on the small disc's outline toward the large one
   };
   const Case cases[] = {
-      {4.0, true, kGreen, kGreen},  // the small atom in front: its bond over the large atom
-      {-4.0, true, kRed, kGreen},   // behind: the large atom covers the bond
-      {4.0, false, kRed, kWhite},   // no bonds: the discs alone
+      {4.0, true, kGreen, kGreen, 152},  // the small atom in front: its bond over the large atom
+      {-4.0, true, kRed, kGreen, 148},   // behind: the large atom covers the bond
+      {4.0, false, kRed, kWhite, 152},   // no bonds: the discs alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.smallZ << (c.bonds ? " with bonds" : " without"));
@@ -86,6 +87,9 @@ TEST(HalfBondsTest, NearerFiguresCoverFartherOnesInThePixels) {
     const PixelImage image = rasterisePicture(p);
     EXPECT_EQ(pixelAt(image, 135, 100), c.insideLarge);
     EXPECT_EQ(pixelAt(image, 145, 100), c.betweenDiscs);
+    // The small atom's own disc covers its bond: its outline shows where the stick leaves it.
+    const Rgb rim = pixelAt(image, c.smallRim, 100);
+    EXPECT_LT(std::max({rim.r, rim.g, rim.b}), 128) << rim.r << " " << rim.g << " " << rim.b;
     // The stick's outline, a unit wide along its side in the small atom's line colour
     // (black): some pixel of the column above the stick's middle is mostly that colour.
     if (c.bonds) {
@@ -162,6 +166,61 @@ TEST(HalfBondsTest, HiddenPartnersImagesAndBondsOffGiveTheirPictures) {
     EXPECT_EQ(half.to.x < half.from.x, left);
     EXPECT_NEAR(std::abs(half.to.x - half.from.x), 10.0, 1e-9);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A 5 x 5 x 5 block, 2.5 apart and bonded along the edges, seen down the z axis from
+// afar: the large copper atoms of the front face hide the smaller silver ones behind
+// them, whose bonds show through the gaps.
+void loadBondedBlock() {
+  resetScene();
+  SceneState& s = scene();
+  constexpr int kSide = 5, kAtoms = kSide * kSide * kSide;
+  ensureAtomSlots(kAtoms);
+  s.lastAtom = kAtoms - 1;
+  for (int n = 0; n < kAtoms; ++n) {
+    s.atomX[n] = (n % kSide - 2) * 2.5 + 0.3;
+    s.atomY[n] = (n / kSide % kSide - 2) * 2.5 + 0.2;
+    s.atomZ[n] = (n / (kSide * kSide) - 2) * 2.5;
+    s.atomSpecies[n] = n / (kSide * kSide) == kSide - 1 ? 0 : 1;
+    s.drawOrder[n] = n;  // z grows toward the eye: far first
+  }
+  std::strcpy(s.speciesName[0], "Cu");
+  std::strcpy(s.speciesName[1], "Ag");
+  s.lastSpecies = 1;
+  s.radiusFactor[0] = 1.0, s.fillR[0] = 200, s.fillG[0] = 120, s.fillB[0] = 50;
+  s.radiusFactor[1] = 0.6, s.fillR[1] = 180, s.fillG[1] = 180, s.fillB[1] = 190;
+  s.lineR[0] = s.lineG[0] = s.lineB[0] = 0;
+  s.lineR[1] = s.lineG[1] = 0, s.lineB[1] = 90;
+  s.zoom = 100, s.eyeDistance = 1000, s.atomRadius = 1, s.screenEdge = 16;
+  s.backR = s.backG = s.backB = 255;
+  const double rot[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  std::memcpy(s.rot, rot, sizeof rot);
+  for (int a = 0; a < kAtoms; ++a)
+    for (int b = a + 1; b < kAtoms; ++b) {
+      const double dx = s.atomX[a] - s.atomX[b], dy = s.atomY[a] - s.atomY[b], dz = s.atomZ[a] - s.atomZ[b];
+      if (dx * dx + dy * dy + dz * dz < 2.6 * 2.6) s.bonds.bonds.push_back(Bond{a, b, {0, 0, 0}});
+    }
+  s.showBonds = true;
+  s.bondRadius = 0.3;
+}
+
+TEST(HalfBondsTest, LeavingOutHiddenDiscsKeepsEveryBondThatShows) {
+  loadBondedBlock();
+  ASSERT_EQ(scene().bonds.bonds.size(), 300u);
+  const Picture full = pictureOf(pictureInput(scene()), squareOf(300));
+  Picture culled = full;
+  leaveOutHiddenDiscs(culled);
+  ASSERT_LT(culled.discs.size(), full.discs.size() * 3 / 4) << "the block hides too few atoms";
+  const PixelImage a = rasterisePicture(full), b = rasterisePicture(culled);
+  EXPECT_TRUE(a.bytes == b.bytes);
+  // The bonds change the picture: sticks show between the front atoms, and those of the
+  // hidden atoms through the gaps.
+  scene().showBonds = false;
+  EXPECT_FALSE(rasterisePicture(pictureOf(pictureInput(scene()), squareOf(300))).bytes == a.bytes);
 }
 
 }  // namespace
