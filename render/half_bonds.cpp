@@ -42,6 +42,7 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
   const BondsPerAtom per = bondsPerAtom(in);
   if (per.list.empty()) return;
   const std::size_t edges = picture.lines.size();
+  picture.lines.reserve(edges + per.list.size());
   for (std::size_t i = 0; i < picture.discs.size(); ++i) {
     const Disc& disc = picture.discs[i];
     const auto a = static_cast<std::size_t>(disc.atom);
@@ -71,6 +72,9 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
       const double mz = (in.z[a] + in.z[other] + shift[2]) / 2;
       const ProjectedPoint middle = projectPoint(in, frame, mx, my, mz);
       if (middle.behindEye || !std::isfinite(middle.place.x) || !std::isfinite(middle.place.y)) continue;
+      // A half that stays inside its own disc, drawn just before it, never shows.
+      const double ux = middle.place.x - disc.x, uy = middle.place.y - disc.y;
+      if (ux * ux + uy * uy + width * width / 4 <= disc.r * disc.r) continue;
       Picture::Line line;
       line.from = {disc.x + lineOffset, disc.y + lineOffset};
       line.to = {middle.place.x + lineOffset, middle.place.y + lineOffset};
@@ -85,6 +89,7 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
     }
   }
   // The cell's edges are in drawing order, and so are the half bonds after them.
+  if (edges == 0) return;
   std::inplace_merge(picture.lines.begin(), picture.lines.begin() + static_cast<std::ptrdiff_t>(edges),
                      picture.lines.end(),
                      [](const Picture::Line& x, const Picture::Line& y) { return x.afterDiscs < y.afterDiscs; });

@@ -104,7 +104,14 @@ TEST(HalfBondsTest, NearerFiguresCoverFartherOnesInThePixels) {
 }
 
 TEST(HalfBondsTest, EachHalfLeavesItsAtomHalfWayInItsColoursBeforeItsDisc) {
+  // The large atom's disc holds its whole half, which cannot show: it is left out.
   loadBondedPair(4.0);
+  const Picture inside = pictureOf(pictureInput(scene()), squareOf(200));
+  ASSERT_EQ(inside.lines.size(), 1u);
+  EXPECT_EQ(inside.lines[0].afterDiscs, 1u);
+
+  // Smaller, its half reaches beyond it.
+  scene().radiusFactor[0] = 0.5;
   const Picture p = pictureOf(pictureInput(scene()), squareOf(200));
   ASSERT_EQ(p.lines.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
@@ -159,6 +166,7 @@ TEST(HalfBondsTest, HiddenPartnersImagesAndBondsOffGiveTheirPictures) {
   scene().cell = Cell{{10, 0, 0}, {0, 10, 0}, {0, 0, 10}, {-5, -5, -5}};
   scene().bonds.bonds = {Bond{0, 1, {-1, 0, 0}}};
   scene().showCell = 0;
+  scene().radiusFactor[0] = scene().radiusFactor[1] = 0.2;
   const Picture across = pictureOf(pictureInput(scene()), squareOf(200));
   ASSERT_EQ(across.lines.size(), 2u);
   for (const Picture::Line& half : across.lines) {
