@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <new>
+#include <utility>
 
 #include "app/background_work.h"
 #include "app/picture_settings.h"
@@ -63,8 +64,19 @@ void paintShadedPage(QPainter& painter, const Picture& picture) {
       },
       [&](const Picture::Line& line) {
         painter.setBrush(Qt::NoBrush);
+        const QLineF segment(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
+        if (line.kind == LineKind::HalfBond && line.width > 2.0) {
+          // The stick: its outline colour at its width under its own colour a unit in.
+          for (const auto& [colour, width] : {std::pair{line.outline, line.width}, std::pair{line.colour, line.width - 2.0}}) {
+            QPen pen(qtColour(colour), width);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(segment);
+          }
+          return;
+        }
         painter.setPen(thinPen(line.colour));
-        painter.drawLine(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
+        painter.drawLine(segment);
       });
   painter.restore();
 }

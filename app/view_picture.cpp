@@ -41,6 +41,10 @@ PictureKey PictureKey::of(const SceneState& s) {
   k.generation = s.generation;
   k.hiddenSpecies = s.hiddenSpeciesNames;
   k.shaded = pictureSettings().shaded;
+  k.showBonds = s.showBonds;
+  k.bondRadius = s.bondRadius;
+  k.bondsGeneration = s.bondsGeneration;
+  k.bondCount = s.bonds.bonds.size();
   return k;
 }
 

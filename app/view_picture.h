@@ -26,6 +26,10 @@ struct PictureKey {
   std::vector<int> colours;
   std::uint64_t generation = 0;  // which atoms (SceneState::generation)
   bool shaded = false;
+  bool showBonds = false;
+  double bondRadius = 0.0;
+  std::uint64_t bondsGeneration = 0;  // which atoms the bonds were found for
+  std::size_t bondCount = 0;
 
   static PictureKey of(const SceneState& s);
   bool operator==(const PictureKey&) const = default;

@@ -1,6 +1,6 @@
 // Picture files of the 1M-atom FCC block, written to /tmp through Save as's writers:
 // SVG (plain and gzip-compressed) and PDF at the default 1000 x 1000 (hidden discs left out), PNG at 2000 x 2000 flat
-// and shaded, and the hidden-disc test alone. Timings include the projection; "MB" is
+// and shaded, PNG at 1000 x 1000 without and with bonds, and the hidden-disc test alone. Timings include the projection; "MB" is
 // the size written, "kept" the discs left in the vector files. Then a frame of a batch: a
 // 10,000-atom file to an 800 x 800 PNG in the process, and by the program started for
 // it, with the program's start alone (real time). Run with --benchmark_repetitions=5
@@ -17,6 +17,7 @@
 
 #include "bench_data.h"
 #include "model/open_data.h"
+#include "model/scene_bonds.h"
 #include "model/scene_state.h"
 #include "render/hidden_discs.h"
 #include "render/picture_files.h"
@@ -55,6 +56,20 @@ void BM_PngFile2000(benchmark::State& state) {
   pictureFile(state, PictureFileKind::Png, ".png", options);
 }
 BENCHMARK(BM_PngFile2000)->ArgName("shaded")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 1000 x 1000 PNG without and with the bonds (about 6 million, 12 an atom): each
+// atom's half bonds drawn before its disc. "bonds" counts them.
+void BM_PngFile1000Bonds(benchmark::State& state) {
+  loadScene();
+  SceneState& s = scene();
+  const bool bonds = state.range(0) != 0;
+  if (bonds && s.bonds.bonds.empty()) showBonds(s, true);
+  s.showBonds = bonds;
+  pictureFile(state, PictureFileKind::Png, ".png", PictureOptions{});
+  state.counters["bonds"] = static_cast<double>(bonds ? s.bonds.bonds.size() : 0);
+  s.showBonds = false;
+}
+BENCHMARK(BM_PngFile1000Bonds)->ArgName("bonds")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The hidden-disc test alone, on the discs of the 1000 x 1000 picture.
 void BM_HiddenDiscs(benchmark::State& state) {

@@ -211,6 +211,41 @@ TileLists binDiscs(const Picture& p, std::uint64_t imageBytes, const CancelFlag*
   return t;
 }
 
+// The lines of each tile, as indices into the picture's lines in drawing order: a line is
+// listed in every tile its box (with its half width and a unit's margin) meets.
+struct TileLineLists {
+  std::vector<std::size_t> start;  // per tile, into index; one more at the end
+  std::vector<std::uint32_t> index;
+};
+
+template <class Visit>
+void forEachLineTile(const Picture& p, int columns, int rows, const Visit& visit) {
+  for (std::size_t n = 0; n < p.lines.size(); ++n) {
+    const Picture::Line& l = p.lines[n];
+    const double margin = l.width / 2 + 2.0;
+    const double x0 = std::min(l.from.x, l.to.x) - margin, x1 = std::max(l.from.x, l.to.x) + margin;
+    const double y0 = std::min(l.from.y, l.to.y) - margin, y1 = std::max(l.from.y, l.to.y) + margin;
+    if (!(x1 >= 0.0 && y1 >= 0.0 && x0 < p.width && y0 < p.height)) continue;  // off the picture, or not finite
+    const int tx0 = static_cast<int>(std::max(x0, 0.0)) / kTile, tx1 = std::min(static_cast<int>(std::min(x1, double(p.width))) / kTile, columns - 1);
+    const int ty0 = static_cast<int>(std::max(y0, 0.0)) / kTile, ty1 = std::min(static_cast<int>(std::min(y1, double(p.height))) / kTile, rows - 1);
+    for (int ty = ty0; ty <= ty1; ++ty)
+      for (int tx = tx0; tx <= tx1; ++tx)
+        visit(static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx), n);
+  }
+}
+
+TileLineLists binLines(const Picture& p, int columns, int rows) {
+  TileLineLists t;
+  t.start.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1, 0);
+  forEachLineTile(p, columns, rows, [&](std::size_t tile, std::size_t) { ++t.start[tile + 1]; });
+  for (std::size_t i = 1; i < t.start.size(); ++i) t.start[i] += t.start[i - 1];
+  t.index.resize(t.start.back());
+  std::vector<std::size_t> next(t.start.begin(), t.start.end() - 1);
+  forEachLineTile(p, columns, rows,
+                  [&](std::size_t tile, std::size_t n) { t.index[next[tile]++] = static_cast<std::uint32_t>(n); });
+  return t;
+}
+
 // One tile of the picture being composited, nearest first.
 class TileCanvas {
  public:
@@ -259,32 +294,43 @@ class TileCanvas {
       }
   }
 
-  // A line one unit wide with butt ends, coverage counted on 4 x 4 points per pixel.
-  void line(PicturePoint s, PicturePoint e, Colour colour) {
+  // A line with butt ends, coverage counted on 4 x 4 points per pixel; a line wider
+  // than two units takes its outline colour in the unit along each side.
+  void line(const Picture::Line& l) {
+    const PicturePoint s = l.from, e = l.to;
     const double dx = e.x - s.x, dy = e.y - s.y, length = std::hypot(dx, dy);
-    if (!(length > 0.0) || !std::isfinite(length)) return;
+    if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(l.width)) return;
+    const double half = l.width / 2, innerHalf = l.width > 2.0 ? half - 1.0 : half;
+    // Lines whose box misses the tile, or tiles farther from the line than their half
+    // diagonal (and the half width), are passed over.
+    if (std::min(s.x, e.x) - half > right_ + 1 || std::max(s.x, e.x) + half < left_ ||
+        std::min(s.y, e.y) - half > bottom_ + 1 || std::max(s.y, e.y) + half < top_)
+      return;
     const double nx = -dy / length, ny = dx / length;  // unit normal
-    // Tiles farther from the line than their half diagonal (and the half width) miss it.
     const double cx = (left_ + right_ + 1) / 2.0 - s.x, cy = (top_ + bottom_ + 1) / 2.0 - s.y;
-    if (std::fabs(cx * nx + cy * ny) > kTile * 0.75 + 0.5) return;
+    if (std::fabs(cx * nx + cy * ny) > kTile * 0.75 + half) return;
     clearOnce();
-    const Rgbf c = toRgbf(colour);
-    const int x0 = std::max(left_, static_cast<int>(std::floor(std::min(s.x, e.x) - 1)));
-    const int x1 = std::min(right_, static_cast<int>(std::ceil(std::max(s.x, e.x) + 1)));
-    const int y0 = std::max(top_, static_cast<int>(std::floor(std::min(s.y, e.y) - 1)));
-    const int y1 = std::min(bottom_, static_cast<int>(std::ceil(std::max(s.y, e.y) + 1)));
+    const Rgbf c = toRgbf(l.colour), o = toRgbf(l.outline);
+    const int x0 = std::max(left_, static_cast<int>(std::floor(std::min(s.x, e.x) - half - 1)));
+    const int x1 = std::min(right_, static_cast<int>(std::ceil(std::max(s.x, e.x) + half + 1)));
+    const int y0 = std::max(top_, static_cast<int>(std::floor(std::min(s.y, e.y) - half - 1)));
+    const int y1 = std::min(bottom_, static_cast<int>(std::ceil(std::max(s.y, e.y) + half + 1)));
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
-        int inside = 0;
+        Accum& px = at(x, y);
+        if (px.a >= 1.0f) continue;
+        int inside = 0, inner = 0;
         for (int sy = 0; sy < 4; ++sy)
           for (int sx = 0; sx < 4; ++sx) {
-            const double px = x + (sx + 0.5) / 4 - s.x, py = y + (sy + 0.5) / 4 - s.y;
-            const double along = (px * dx + py * dy) / length, across = px * nx + py * ny;
-            inside += along >= 0 && along <= length && std::fabs(across) <= 0.5;
+            const double qx = x + (sx + 0.5) / 4 - s.x, qy = y + (sy + 0.5) / 4 - s.y;
+            const double along = (qx * dx + qy * dy) / length, across = std::fabs(qx * nx + qy * ny);
+            const bool onLine = along >= 0 && along <= length;
+            inside += onLine && across <= half;
+            inner += onLine && across <= innerHalf;
           }
         if (inside == 0) continue;
-        const float a = static_cast<float>(inside) / 16.0f;
-        take(at(x, y), a * c.r, a * c.g, a * c.b, a);
+        const float a = static_cast<float>(inside) / 16.0f, ai = static_cast<float>(inner) / 16.0f, ar = a - ai;
+        take(px, ai * c.r + ar * o.r, ai * c.g + ar * o.g, ai * c.b + ar * o.b, a);
       }
   }
 
@@ -368,6 +414,7 @@ PixelImage rasterisePicture(const Picture& p) {
     const ProgressStage listing(0.0, kListingShare);
     tiles = binDiscs(p, imageBytes, flag);
   }
+  const TileLineLists lines = binLines(p, tiles.columns, tiles.rows);
   const ProgressStage drawing(kListingShare, 1.0);
   image.width = p.width, image.height = p.height, image.alpha = p.transparent;
   image.bytes.resize(static_cast<std::size_t>(imageBytes));
@@ -382,18 +429,18 @@ PixelImage rasterisePicture(const Picture& p) {
       if (reports && tile % reportEvery == 0) reportProgress(double(tile) / tileCount);
       canvas.begin(tile % tiles.columns * kTile, tile / tiles.columns * kTile);
       // Nearest first: the discs as listed, each after the lines drawn after it.
-      std::size_t k = p.lines.size();
-      auto linesAfter = [&](std::size_t discIndex) {
-        for (; k > 0 && p.lines[k - 1].afterDiscs > discIndex; --k)
-          canvas.line(p.lines[k - 1].from, p.lines[k - 1].to, p.lines[k - 1].colour);
-      };
       const std::size_t t = static_cast<std::size_t>(tile);
+      const std::uint32_t* mine = lines.index.data() + lines.start[t];
+      std::size_t k = lines.start[t + 1] - lines.start[t];
+      auto linesAfter = [&](std::size_t discIndex) {
+        for (; k > 0 && p.lines[mine[k - 1]].afterDiscs > discIndex; --k) canvas.line(p.lines[mine[k - 1]]);
+      };
       for (std::size_t i = tiles.start[t]; i < tiles.start[t + 1] && !canvas.full(); ++i) {
         linesAfter(tiles.discs[i].index);
         canvas.disc(tiles.discs[i]);
       }
       if (!canvas.full()) linesAfter(0);
-      for (; k > 0 && !canvas.full(); --k) canvas.line(p.lines[k - 1].from, p.lines[k - 1].to, p.lines[k - 1].colour);
+      for (; k > 0 && !canvas.full(); --k) canvas.line(p.lines[mine[k - 1]]);
       canvas.finish(image);
     }
   };

@@ -132,6 +132,33 @@ void addSpeciesForm(PdfObjects& pdf, int number, const Picture& p, int sp) {
           &content);
 }
 
+// A half bond in its own q ... Q: its outline colour at its width, then its own colour
+// one unit narrower on each side where it is wider than two units.
+void appendHalfBond(std::string& out, const Picture::Line& line) {
+  auto stroke = [&](Colour colour, double width) {
+    appendNumber(out, width);
+    out += " w ";
+    appendColour(out, colour);
+    out += " RG ";
+    appendNumber(out, line.from.x);
+    out += ' ';
+    appendNumber(out, line.from.y);
+    out += " m ";
+    appendNumber(out, line.to.x);
+    out += ' ';
+    appendNumber(out, line.to.y);
+    out += " l S ";
+  };
+  out += "q ";
+  if (line.width > 2.0) {
+    stroke(line.outline, line.width);
+    stroke(line.colour, line.width - 2.0);
+  } else {
+    stroke(line.colour, line.width);
+  }
+  out += "Q\n";
+}
+
 std::string pageContent(const Picture& p) {
   std::string out;
   out.reserve(256 + 44 * p.discs.size());
@@ -176,7 +203,11 @@ std::string pageContent(const Picture& p) {
         }
       },
       [&](const Picture::Line& line) {
-        // The discs set their widths inside their own q ... Q: one width serves every line.
+        if (line.kind == LineKind::HalfBond) {
+          appendHalfBond(out, line);
+          return;
+        }
+        // The discs and bonds set their widths inside their own q ... Q: one width serves every line.
         if (!lineWidthSet) out += "1 w\n";
         lineWidthSet = true;
         appendColour(out, line.colour);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/cell_edges_in_depth.h"
+#include "render/half_bonds.h"
 #include "render/hidden_discs.h"
 
 PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height) {
@@ -33,6 +34,7 @@ void describePicture(const PictureInput& in, const PictureCanvas& canvas, Pictur
   out.lines.clear();
   auto moved = [&canvas](PicturePoint q) { return PicturePoint{q.x + canvas.lineOffset, q.y + canvas.lineOffset}; };
   addCellEdges(in, frame, canvas.lineOffset, out);
+  addHalfBonds(in, frame, canvas.lineOffset, out);
   // Without an atom there is no perspective factor to size the axes by, and axes over
   // an empty picture tell nothing: they are left out.
   if (in.showAxes != 0 && out.summary.anyAtom)

@@ -45,7 +45,7 @@ struct PictureBox {
 };
 
 /// What a line of the picture shows.
-enum class LineKind { CellEdge, Axis };
+enum class LineKind { CellEdge, Axis, HalfBond };
 
 /// The place in the drawing order of a line drawn over every disc.
 inline constexpr std::size_t kOverAllDiscs = static_cast<std::size_t>(-1);
@@ -64,7 +64,8 @@ struct Picture {
   std::vector<Disc> discs;  ///< drawing order, far first
   std::array<Colour, kSpeciesCapacity> fill{}, line{};
   std::array<SpeciesStyle, kSpeciesCapacity> styles{};  ///< as stored, for the files that write them
-  /// A line one unit wide.
+  /// A line one unit wide, or a half bond: a stick of its width in the colour, outlined
+  /// one unit deep in the outline colour where it is wider than two units.
   struct Line {
     PicturePoint from, to;
     Colour colour;
@@ -75,9 +76,12 @@ struct Picture {
     /// Its place in the drawing order: drawn after this many discs (kOverAllDiscs or any
     /// number from the count of discs on: over them all).
     std::size_t afterDiscs = kOverAllDiscs;
+    double width = 1.0;
+    Colour outline = 0;
   };
   /// In drawing order (afterDiscs never decreases): the cell's edges, in pieces where
-  /// atoms stand in front of them, then the axes.
+  /// atoms stand in front of them, and each atom's half bonds just before its disc;
+  /// then the axes.
   std::vector<Line> lines;
 };
 

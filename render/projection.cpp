@@ -1,6 +1,7 @@
 #include "render/projection.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "model/visibility.h"
 #include "render/disc_batch.h"
@@ -45,6 +46,11 @@ PictureInput pictureInput(const SceneState& s) {
   in.cellR = s.cellR;
   in.cellG = s.cellG;
   in.cellB = s.cellB;
+  if (s.showBonds) {
+    in.bonds = s.bonds.bonds.data();
+    in.bondCount = static_cast<int>(std::min<std::size_t>(s.bonds.bonds.size(), std::numeric_limits<int>::max()));
+    in.bondRadius = s.bondRadius;
+  }
   return in;
 }
 
@@ -55,11 +61,13 @@ SceneSnapshot::SceneSnapshot(const SceneState& s) : input_(pictureInput(s)) {
   z_.assign(s.atomZ.begin(), s.atomZ.begin() + static_cast<std::ptrdiff_t>(atoms));
   species_.assign(s.atomSpecies.begin(), s.atomSpecies.begin() + static_cast<std::ptrdiff_t>(atoms));
   drawOrder_.assign(s.drawOrder.begin(), s.drawOrder.begin() + input_.drawCount);
+  bonds_.assign(input_.bonds, input_.bonds + input_.bondCount);
   input_.x = x_.data();
   input_.y = y_.data();
   input_.z = z_.data();
   input_.species = species_.data();
   input_.drawOrder = drawOrder_.data();
+  input_.bonds = bonds_.data();
 }
 
 ProjectedAtom projectAtom(const PictureInput& in, const PictureFrame& frame, int a, double radiusFactor) {

@@ -41,6 +41,11 @@ struct PictureInput {
   std::optional<Cell> cell;
   int showCell = 0;
   int cellR = 0, cellG = 0, cellB = 0;
+  /// The bonds drawn as sticks (none while bonds are not shown) and their radius in
+  /// model units; bonds across the boundary take their partner's image from cell.
+  const Bond* bonds = nullptr;
+  int bondCount = 0;
+  double bondRadius = 0.0;
 };
 
 /// The picture's frame: centre point, units per model unit over the perspective
@@ -110,6 +115,7 @@ class SceneSnapshot {
  private:
   std::vector<double> x_, y_, z_;
   std::vector<int> species_, drawOrder_;
+  std::vector<Bond> bonds_;
   PictureInput input_;
 };
 

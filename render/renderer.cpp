@@ -1,5 +1,6 @@
 #include "render/renderer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -15,17 +16,30 @@ std::optional<int> toInt(std::int64_t v) {
   return static_cast<int>(v);
 }
 
-void drawLine(DrawingSurface& surface, Colour colour, PicturePoint from, PicturePoint to) {
+void drawLine(DrawingSurface& surface, Colour colour, PicturePoint from, PicturePoint to, int width = 1) {
   const auto x1 = truncateToInt(from.x), y1 = truncateToInt(from.y);
   const auto x2 = truncateToInt(to.x), y2 = truncateToInt(to.y);
   if (!x1 || !y1 || !x2 || !y2) return;
-  const SurfaceObject pen = surface.createSolidPen(1, colour);
+  const SurfaceObject pen = surface.createSolidPen(width, colour);
   if (pen == 0) return;
   const SurfaceObject oldPen = surface.selectPen(pen);
   surface.moveTo(*x1, *y1);
   surface.lineTo(*x2, *y2);
   surface.selectPen(oldPen);
   surface.deletePen(pen);
+}
+
+// A half bond as a pen of its width in the outline colour under one two units narrower
+// in its own colour.
+void drawHalfBond(DrawingSurface& surface, const Picture::Line& line) {
+  const double rounded = std::round(line.width);
+  const int width = rounded < 1.0 ? 1 : rounded > 1.0e6 ? 1000000 : static_cast<int>(rounded);
+  if (width > 2) {
+    drawLine(surface, line.outline, line.from, line.to, width);
+    drawLine(surface, line.colour, line.from, line.to, width - 2);
+  } else {
+    drawLine(surface, line.colour, line.from, line.to, width);
+  }
 }
 
 }  // namespace
@@ -66,7 +80,12 @@ void drawPicture(DrawingSurface& surface, const Picture& picture) {
       [&](std::size_t first, std::size_t last) {
         drawDiscs(surface, picture.discs, first, last, picture.frame.ySign, picture.line.data(), picture.fill.data());
       },
-      [&](const Picture::Line& line) { drawLine(surface, line.colour, line.from, line.to); });
+      [&](const Picture::Line& line) {
+        if (line.kind == LineKind::HalfBond)
+          drawHalfBond(surface, line);
+        else
+          drawLine(surface, line.colour, line.from, line.to);
+      });
 }
 
 ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin,

@@ -105,7 +105,7 @@ void appendCircle(std::string& out, const Disc& d, int plain) {
   out += "\"/>\n";
 }
 
-void appendLine(std::string& out, const Picture::Line& line) {
+void appendPath(std::string& out, const Picture::Line& line, Colour colour, double width) {
   out += "<path d=\"M";
   appendNumber(out, line.from.x);
   out += ' ';
@@ -115,8 +115,24 @@ void appendLine(std::string& out, const Picture::Line& line) {
   out += ' ';
   appendNumber(out, line.to.y);
   out += "\" fill=\"none\" stroke=\"";
-  appendHex(out, line.colour);
-  out += "\" stroke-width=\"1\"/>\n";
+  appendHex(out, colour);
+  out += "\" stroke-width=\"";
+  if (width == 1.0)
+    out += '1';
+  else
+    appendNumber(out, width);
+  out += "\"/>\n";
+}
+
+// A half bond wider than two units: its outline colour under its own, one unit narrower
+// on each side.
+void appendLine(std::string& out, const Picture::Line& line) {
+  if (line.kind == LineKind::HalfBond && line.width > 2.0) {
+    appendPath(out, line, line.outline, line.width);
+    appendPath(out, line, line.colour, line.width - 2.0);
+  } else {
+    appendPath(out, line, line.colour, line.width);
+  }
 }
 
 }  // namespace

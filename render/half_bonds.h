@@ -1,0 +1,11 @@
+#pragma once
+// Bonds among the atoms: each atom's half bonds are drawn just before its own disc, so
+// that nearer atoms and their bonds cover farther ones. A half runs from the atom's
+// centre towards its partner's image and stops half way; a bond to an atom of a hidden
+// species is left out whole (a stick to nothing would only puzzle).
+
+#include "render/picture.h"
+
+/// Adds the half bonds of in to picture.lines (its discs already projected with frame,
+/// far first), moved by lineOffset; the lines stay in drawing order.
+void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double lineOffset, Picture& picture);
