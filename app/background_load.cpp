@@ -125,8 +125,7 @@ ForeignFileOpen openForeignFileInBackground(const std::string& path, FormatId fo
         trajectory->buildIndex(
             [&](std::uint64_t done, std::uint64_t total) {
               scanned = done;
-              if (total > 0)
-                work.setProgress(kReadShare * kScanShare * std::min(1.0, double(done) / double(total)));
+              if (total > 0) work.setProgress(kReadShare * kScanShare * std::min(1.0, double(done) / double(total)));
             },
             [&] { return work.cancelled() || trajectory->frameCount() >= 1; });
         if (work.cancelled()) return;

@@ -29,8 +29,7 @@ bool commandChecked(int id, const SceneState& s) {
     case CheckRule::ViewDialogOpen: return s.viewDlgOpen == 1;
     case CheckRule::AtomDialogOpen: return s.atomDlgOpen == 1;
     case CheckRule::BackDialogOpen: return s.backDlgOpen == 1;
-    case CheckRule::AllDialogsOpen:
-      return s.viewDlgOpen == 1 && s.atomDlgOpen == 1 && s.backDlgOpen == 1;
+    case CheckRule::AllDialogsOpen: return s.viewDlgOpen == 1 && s.atomDlgOpen == 1 && s.backDlgOpen == 1;
     case CheckRule::LeaveOutHidden: return pictureSettings().leaveOutHidden;
     case CheckRule::ShadingFlat: return !pictureSettings().shaded;
     case CheckRule::ShadingSpheres: return pictureSettings().shaded;

@@ -24,8 +24,7 @@ std::string manualMissingText(const std::string& pagePath) {
 }
 
 std::string manualNoViewerText(const std::string& pagePath) {
-  return "No program to show HTML pages was found.\nThe manual is " + pagePath +
-         "\n- Open it with any web browser.";
+  return "No program to show HTML pages was found.\nThe manual is " + pagePath + "\n- Open it with any web browser.";
 }
 
 void openManualPage(const std::string& pagePath) {

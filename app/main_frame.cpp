@@ -196,7 +196,8 @@ void CMainFrame::followFrames(TrajectorySession& frames) {
   // Dragging reads the frames passed over; a frame that cannot be read leaves the slider
   // where the frame shown is.
   connect(frameSlider_, &QSlider::valueChanged, this, [this](int value) {
-    if (frames_ && value >= 0 && static_cast<std::size_t>(value) != frames_->current()) frames_->goTo(std::size_t(value));
+    if (frames_ && value >= 0 && static_cast<std::size_t>(value) != frames_->current())
+      frames_->goTo(std::size_t(value));
     showFramePosition();
   });
   showFramePosition();
@@ -219,7 +220,8 @@ void CMainFrame::buildStatusBar() {
   // Status tips replace the normal panes while shown; the message returns when they clear.
   workIndicator_ = new WorkIndicator(bar);
   statusPanes_ = new StatusPanes(*bar, *workIndicator_);
-  connect(view_, &CZeltoView::statusTextChanged, statusPanes_, [this](const QString& text) { statusPanes_->setMessage(text); });
+  connect(view_, &CZeltoView::statusTextChanged, statusPanes_,
+          [this](const QString& text) { statusPanes_->setMessage(text); });
 }
 
 void CMainFrame::buildAccelerators() {
@@ -317,8 +319,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!closeWhenIdle_) {
       closeWhenIdle_ = true;
-      connect(&work, &BackgroundWork::ended, this, [this] { QTimer::singleShot(0, this, &QWidget::close); },
-              Qt::SingleShotConnection);
+      connect(
+          &work, &BackgroundWork::ended, this, [this] { QTimer::singleShot(0, this, &QWidget::close); },
+          Qt::SingleShotConnection);
     }
     return;
   }

@@ -92,8 +92,8 @@ void onViewMouseMove(int flags, int x, int y, int clientWidth, int clientHeight)
     s.lastMouseY = y;
     return;
   }
-  const DragStep step = dragStep(s.lastMouseX, s.lastMouseY, x, y, normalisedExtent(clientWidth), normalisedExtent(clientHeight),
-                                 s.phi, flags);
+  const DragStep step = dragStep(s.lastMouseX, s.lastMouseY, x, y, normalisedExtent(clientWidth),
+                                 normalisedExtent(clientHeight), s.phi, flags);
   // Slow movement adds up from the stored position until it makes a whole degree.
   if (step.dTheta == 0 && step.dPhi == 0) return;
   s.lastMouseX = x;

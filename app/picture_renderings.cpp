@@ -30,9 +30,9 @@ QColor qtColour(Colour c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), i
 void paintShadedPage(QPainter& painter, const Picture& picture) {
   painter.save();
   const QPaintDevice* device = painter.device();
-  painter.setWorldTransform(PainterSurface::hiMetricTransform(device ? device->logicalDpiX() : 96.0,
-                                                              device ? device->logicalDpiY() : 96.0) *
-                            painter.worldTransform());
+  painter.setWorldTransform(
+      PainterSurface::hiMetricTransform(device ? device->logicalDpiX() : 96.0, device ? device->logicalDpiY() : 96.0) *
+      painter.worldTransform());
   painter.setRenderHint(QPainter::Antialiasing, true);
   const PictureBox& box = picture.backgroundBox;
   if (picture.background)
@@ -43,7 +43,8 @@ void paintShadedPage(QPainter& painter, const Picture& picture) {
   for (std::size_t sp = 0; sp < kSpeciesCapacity; ++sp) {
     QRadialGradient gradient(QPointF(0.5, 0.5), 0.5, QPointF(0.5 + 0.5 * kSphereFocus, 0.5 - 0.5 * kSphereFocus));
     gradient.setCoordinateMode(QGradient::ObjectMode);
-    for (const GradientStop& stop : sphereStops(picture.fill[sp])) gradient.setColorAt(stop.offset, qtColour(stop.colour));
+    for (const GradientStop& stop : sphereStops(picture.fill[sp]))
+      gradient.setColorAt(stop.offset, qtColour(stop.colour));
     brushes[sp] = QBrush(gradient);
   }
   auto thinPen = [](Colour c) {
@@ -67,7 +68,8 @@ void paintShadedPage(QPainter& painter, const Picture& picture) {
         const QLineF segment(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
         if (line.kind == LineKind::HalfBond && line.width > 2.0) {
           // The stick: its outline colour at its width under its own colour a unit in.
-          for (const auto& [colour, width] : {std::pair{line.outline, line.width}, std::pair{line.colour, line.width - 2.0}}) {
+          for (const auto& [colour, width] :
+               {std::pair{line.outline, line.width}, std::pair{line.colour, line.width - 2.0}}) {
             QPen pen(qtColour(colour), width);
             pen.setCapStyle(Qt::FlatCap);
             painter.setPen(pen);
@@ -111,9 +113,7 @@ PictureOptions clipboardOptions(bool shaded) {
 
 }  // namespace
 
-void renderPrintPage(QPainter& painter) {
-  paintPage(painter, pictureInput(scene()), pictureSettings(), nullptr);
-}
+void renderPrintPage(QPainter& painter) { paintPage(painter, pictureInput(scene()), pictureSettings(), nullptr); }
 
 bool renderPrintPage(QPainter& painter, const PictureInput& in, const PictureSettings& settings, WorkControl& work) {
   return paintPage(painter, in, settings, &work);
@@ -130,7 +130,8 @@ std::string renderPngBytes(const PictureInput& in, bool shaded) {
 void paintShadedView(QImage& image, const PictureInput& in, Projection& drawn) {
   drawn.discs.clear();
   drawn.summary = {};
-  const std::optional<PictureCanvas> canvas = surfaceCanvas(in, SurfaceRect{0, 0, image.width(), image.height()}, 0, -1);
+  const std::optional<PictureCanvas> canvas =
+      surfaceCanvas(in, SurfaceRect{0, 0, image.width(), image.height()}, 0, -1);
   if (!canvas) return;
   Picture picture;
   // The window's lines light the pixels from their start on, whose centres lie half a

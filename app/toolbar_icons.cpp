@@ -37,9 +37,9 @@ void floppy(QPainter& p, QColor body) {
   p.setBrush(body);
   p.drawRect(1, 1, 13, 12);
   p.setBrush(kPaper);
-  p.drawRect(4, 1, 7, 4);   // shutter label
+  p.drawRect(4, 1, 7, 4);  // shutter label
   p.setBrush(kGrey);
-  p.drawRect(4, 8, 7, 5);   // slot
+  p.drawRect(4, 8, 7, 5);  // slot
 }
 
 void atom(QPainter& p, int x, int y, int d, QColor fill) {
@@ -165,8 +165,7 @@ void draw(QPainter& p, int id) {
         p.drawLine(corner, corner + QPoint(4, -4));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -199,8 +199,9 @@ void TrajectorySession::askSelection() {
   if (!trajectory_) return;
   TextRequest request;
   request.title = "Select atoms";
-  const std::string label = "Show the atoms for which this is true (empty: all atoms),\n"
-                            "e.g. type == 2 and z > 10, species == \"O\", not (c_pe > -3):";
+  const std::string label =
+      "Show the atoms for which this is true (empty: all atoms),\n"
+      "e.g. type == 2 and z > 10, species == \"O\", not (c_pe > -3):";
   request.label = label;
   request.text = selectionText();
   request.cursor = request.text.size();

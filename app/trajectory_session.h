@@ -92,7 +92,7 @@ class TrajectorySession final : public QObject {
   std::thread scan_;
   std::atomic<bool> stopScan_{false};
   std::atomic<bool> scanOutOfMemory_{false};  // the scan stopped short: said once by poll()
-  AtomFilter filter_;  // the atoms of every frame shown; reset with each file
+  AtomFilter filter_;                         // the atoms of every frame shown; reset with each file
   std::size_t current_ = 0;
   std::size_t shownCount_ = 0;
   bool problemShown_ = false;

@@ -18,12 +18,12 @@ namespace {
 // With z the pole of the globe (orientation 3), phi is the eye's angle from +z and theta
 // its turn about z; every axis view is one of these with whole degrees.
 constexpr std::array<AxisViewAngles, 6> kAxisViews = {{
-    {3, 90, 0},     // +x: y right, z up
-    {3, 90, 180},   // -x: -y right, z up
-    {3, 90, 90},    // +y: -x right, z up
-    {3, 90, -90},   // -y: x right, z up
-    {3, 0, -90},    // +z: x right, y up
-    {3, 180, 90},   // -z: -x right, y up
+    {3, 90, 0},    // +x: y right, z up
+    {3, 90, 180},  // -x: -y right, z up
+    {3, 90, 90},   // +y: -x right, z up
+    {3, 90, -90},  // -y: x right, z up
+    {3, 0, -90},   // +z: x right, y up
+    {3, 180, 90},  // -z: -x right, y up
 }};
 
 // The new view shows in the open dialog, without applying its three-digit texts back.

@@ -33,7 +33,8 @@ PictureKey PictureKey::of(const SceneState& s) {
   k.cellG = s.cellG;
   k.cellB = s.cellB;
   if (s.cell)
-    for (const auto* v : {&s.cell->a, &s.cell->b, &s.cell->c, &s.cell->origin}) k.cell.insert(k.cell.end(), v->begin(), v->end());
+    for (const auto* v : {&s.cell->a, &s.cell->b, &s.cell->c, &s.cell->origin})
+      k.cell.insert(k.cell.end(), v->begin(), v->end());
   k.radiusFactor.assign(std::begin(s.radiusFactor), std::end(s.radiusFactor));
   k.colours.reserve(6 * kSpeciesCapacity);
   for (const auto* channel : {&s.fillR, &s.fillG, &s.fillB, &s.lineR, &s.lineG, &s.lineB})

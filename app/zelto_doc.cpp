@@ -177,8 +177,7 @@ void CZeltoDoc::loadNativeFile(const std::string& path) {
 }
 
 void CZeltoDoc::onReadParam() {
-  const FileDialogResult answer =
-      platform().fileDialog(paramDialog(FileDialogKind::Open, "Read a Parameter File."));
+  const FileDialogResult answer = platform().fileDialog(paramDialog(FileDialogKind::Open, "Read a Parameter File."));
   if (!answer.accepted) return;
   Messages messages;
   if (readParamCommand(answer.path, messages)) {
@@ -189,8 +188,7 @@ void CZeltoDoc::onReadParam() {
 }
 
 void CZeltoDoc::onWriteParam() {
-  const FileDialogResult answer =
-      platform().fileDialog(paramDialog(FileDialogKind::Save, "Write a Parameter File."));
+  const FileDialogResult answer = platform().fileDialog(paramDialog(FileDialogKind::Save, "Write a Parameter File."));
   if (!answer.accepted) return;
   Messages messages;
   writeParamCommand(answer.path, messages);

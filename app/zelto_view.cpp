@@ -167,8 +167,7 @@ void CZeltoView::onFilePrintPreview() {
   auto* preview = dialog.findChild<QPrintPreviewWidget*>();
   if (preview && platform().previewPages() == 2) preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
   dialog.exec();
-  if (preview)
-    platform().setPreviewPages(preview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1);
+  if (preview) platform().setPreviewPages(preview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1);
 }
 
 void CZeltoView::onHelpHowToUse() {

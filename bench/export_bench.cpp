@@ -36,20 +36,26 @@ void runFileBenchmark(benchmark::State& state, const char* extension, Write writ
 }
 
 void BM_PostScriptFile(benchmark::State& state) {
-  runFileBenchmark(state, ".eps", [](const std::string& p) { Messages m;
-    return writePostScriptFile(p, "bench.eps", m); });
+  runFileBenchmark(state, ".eps", [](const std::string& p) {
+    Messages m;
+    return writePostScriptFile(p, "bench.eps", m);
+  });
 }
 BENCHMARK(BM_PostScriptFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_NgraphFile(benchmark::State& state) {
-  runFileBenchmark(state, ".ngp", [](const std::string& p) { Messages m;
-    return writeNgraphScript(p, m); });
+  runFileBenchmark(state, ".ngp", [](const std::string& p) {
+    Messages m;
+    return writeNgraphScript(p, m);
+  });
 }
 BENCHMARK(BM_NgraphFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EmfFile(benchmark::State& state) {
-  runFileBenchmark(state, ".emf", [](const std::string& p) { Messages m;
-    return writeEmfFile(p, m); });
+  runFileBenchmark(state, ".emf", [](const std::string& p) {
+    Messages m;
+    return writeEmfFile(p, m);
+  });
 }
 BENCHMARK(BM_EmfFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,7 +1,7 @@
 // Foreign-format timings: loading an extended XYZ file and a LAMMPS dump of 1,000,000
-// atoms (open, index, read the frame; the dump also with 10 columns, 5 kept as quantities), the frame index of a 100-frame trajectory of
-// 100,000 atoms per frame held in the page cache, reading one frame of it, and the
-// index of a gzip-compressed trajectory. Rates are of the file's bytes.
+// atoms (open, index, read the frame; the dump also with 10 columns, 5 kept as quantities), the frame index of a
+// 100-frame trajectory of 100,000 atoms per frame held in the page cache, reading one frame of it, and the index of a
+// gzip-compressed trajectory. Rates are of the file's bytes.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -31,7 +31,8 @@ std::string lammpsDump(int atoms, unsigned seed, bool quantities = false) {
     }
     if (quantities) {
       // Values of the sizes a run writes: velocities, energies, a centro-symmetry.
-      const double values[5] = {a.x * 0.031 - 6.2, a.y * -0.027 + 5.4, a.z * 0.019 - 3.8, -3.54 + a.x * 1e-4, a.z * 1e-3};
+      const double values[5] = {a.x * 0.031 - 6.2, a.y * -0.027 + 5.4, a.z * 0.019 - 3.8, -3.54 + a.x * 1e-4,
+                                a.z * 1e-3};
       for (const double v : values) {
         char number[32];
         text += ' ';

@@ -53,6 +53,11 @@ void nextFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(nextFrame)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(16)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(nextFrame)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(16)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) { return runOffscreenBenchmarks(argc, argv); }

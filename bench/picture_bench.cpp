@@ -1,7 +1,7 @@
 // Picture files of the 1M-atom FCC block, written to /tmp through Save as's writers:
 // SVG (plain and gzip-compressed) and PDF at the default 1000 x 1000 (hidden discs left out), PNG at 2000 x 2000 flat
-// and shaded, PNG at 1000 x 1000 without and with bonds, and the hidden-disc test alone. Timings include the projection; "MB" is
-// the size written, "kept" the discs left in the vector files. Then a frame of a batch: a
+// and shaded, PNG at 1000 x 1000 without and with bonds, and the hidden-disc test alone. Timings include the
+// projection; "MB" is the size written, "kept" the discs left in the vector files. Then a frame of a batch: a
 // 10,000-atom file to an 800 x 800 PNG in the process, and by the program started for
 // it, with the program's start alone (real time). Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true for medians.
@@ -111,8 +111,8 @@ BENCHMARK(BM_BatchFramePng800)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_BatchFrameProcess(benchmark::State& state) {
   const std::string stem = "/tmp/zelto_batch_process_" + std::to_string(::getpid());
   std::ofstream(stem + ".xyz", std::ios::binary) << makeFccAtomText(10'000, 7);
-  const std::string command = std::string("'") + ZELTO_PROGRAM + "' --size 800x800 --export '" + stem + ".png' '" +
-                              stem + ".xyz'";
+  const std::string command =
+      std::string("'") + ZELTO_PROGRAM + "' --size 800x800 --export '" + stem + ".png' '" + stem + ".xyz'";
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("the program failed");
   std::remove((stem + ".xyz").c_str());

@@ -52,8 +52,8 @@ class Declarations {
     });
   }
   // An option given at most once whose argument parse reads, returning "" or what is wrong.
-  void onceRead(const std::string& name, const std::string& argument, const std::string& help,
-                const std::string& needs, std::function<std::string(const std::string&)> parse) {
+  void onceRead(const std::string& name, const std::string& argument, const std::string& help, const std::string& needs,
+                std::function<std::string(const std::string&)> parse) {
     auto seen = std::make_shared<bool>(false);
     value(name, argument, help, needs, [name, seen, parse](const std::string& v) {
       if (*seen) throw UsageProblem{name + " given twice"};
@@ -108,7 +108,8 @@ std::optional<int> wholeNumber(const std::string& text, int low, int high) {
 
 std::string readSize(const std::string& text, PictureOptions& picture) {
   const auto x = text.find_first_of("xX");
-  const std::optional<int> width = x == std::string::npos ? std::nullopt : wholeNumber(text.substr(0, x), 1, kMaxPictureSide);
+  const std::optional<int> width =
+      x == std::string::npos ? std::nullopt : wholeNumber(text.substr(0, x), 1, kMaxPictureSide);
   const std::optional<int> height =
       x == std::string::npos ? std::nullopt : wholeNumber(text.substr(x + 1), 1, kMaxPictureSide);
   if (!width || !height)
@@ -121,8 +122,8 @@ std::string readSize(const std::string& text, PictureOptions& picture) {
 std::string readDpi(const std::string& text, PictureOptions& picture) {
   const std::optional<int> dpi = wholeNumber(text, kMinDpi, kMaxDpi);
   if (!dpi)
-    return "wants a whole number from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) + ", not '" + text +
-           "'";
+    return "wants a whole number from " + std::to_string(kMinDpi) + " to " + std::to_string(kMaxDpi) + ", not '" +
+           text + "'";
   picture.dpi = *dpi;
   return "";
 }
@@ -224,10 +225,9 @@ void declare(Declarations& d, CommandLine& o) {
   d.onceRead("--format", "NAME", "read the data file as " + formatNames() + " (default: by name and content)",
              "a format name", [&o](const std::string& v) { return readFormat(v, o.format); });
   auto frames = std::make_shared<bool>(false);  // --frame and --frames are one choice
-  d.onceRead("--frame", "N", "use frame N of a trajectory (from 1; default 1)", "a frame number",
-             [&o, frames](const std::string& v) {
-               return chooseFrames(*frames, "--frames", readFrameArgument(v, o.frames));
-             });
+  d.onceRead(
+      "--frame", "N", "use frame N of a trajectory (from 1; default 1)", "a frame number",
+      [&o, frames](const std::string& v) { return chooseFrames(*frames, "--frames", readFrameArgument(v, o.frames)); });
   d.onceRead("--frames", "A:B[:STEP]",
              "use frames A to B (B may be end), every STEP-th: outputs for each, their names hold %d or %0Nd",
              "a frame range", [&o, frames](const std::string& v) {
@@ -250,8 +250,9 @@ void declare(Declarations& d, CommandLine& o) {
              "distance OFFSET along the normal NX,NY,NZ",
              "a slab", [&o](const std::string& v) { return readSlabArgument(v, o.atoms); });
   d.flag("--cell", "draw the cell's edges (the default when the file gives a cell)", o.cell);
-  d.flag("--bonds", "draw the bonds (the default for files of other formats that name elements, up to " +
-                        std::to_string(kBondsByDefaultAtoms) + " atoms)",
+  d.flag("--bonds",
+         "draw the bonds (the default for files of other formats that name elements, up to " +
+             std::to_string(kBondsByDefaultAtoms) + " atoms)",
          o.bonds);
   d.flag("--no-bonds", "draw no bonds", o.noBonds);
   d.onceRead("--bond-radius", "R", "radius of the bond sticks in model units, default 0.15", "a radius",

@@ -33,7 +33,8 @@ std::string readFramesArgument(const std::string& text, FrameSelection& selectio
   if (colon == std::string::npos) return wrong;
   const std::size_t second = text.find(':', colon + 1);
   const std::string_view all(text);
-  const std::string_view lastText = all.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
+  const std::string_view lastText =
+      all.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
   const std::optional<std::size_t> first = frameNumber(all.substr(0, colon));
   const std::optional<std::size_t> last = lastText == "end" ? std::nullopt : frameNumber(lastText);
   const std::optional<std::size_t> step = second == std::string::npos ? 1 : frameNumber(all.substr(second + 1));

@@ -152,7 +152,8 @@ void afterFirstLoad(const CommandLine& o, Messages& messages) {
 bool filterAtoms(const CommandLine& o, Frame& frame, Messages& messages) {
   const std::optional<ExpressionError> error = applyAtomFilter(o.atoms, frame);
   if (!error) return true;
-  messages.push_back({MessageKind::Ownerless, "zelto", "--select '" + o.atoms.select->source + "': " + error->describe()});
+  messages.push_back(
+      {MessageKind::Ownerless, "zelto", "--select '" + o.atoms.select->source + "': " + error->describe()});
   return false;
 }
 
@@ -192,7 +193,6 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
   if (opened.outcome != OpenDataOutcome::Loaded) return 1;
   return writeOutputs(o, true, 1, asRead ? *asRead : Frame{}, kept, messages, show) ? 0 : 1;
 }
-
 
 // The outputs of a block's frames, and how far the selection is read for them.
 struct BlockOutputs {

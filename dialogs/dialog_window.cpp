@@ -44,8 +44,7 @@ void DialogWindow::widenClippedTexts() {
   for (QWidget* widget : children) {
     const auto* label = qobject_cast<QLabel*>(widget);
     const bool leftText = (label != nullptr && (label->alignment() & Qt::AlignLeft)) ||
-                          qobject_cast<QRadioButton*>(widget) != nullptr ||
-                          qobject_cast<QCheckBox*>(widget) != nullptr;
+                          qobject_cast<QRadioButton*>(widget) != nullptr || qobject_cast<QCheckBox*>(widget) != nullptr;
     if (!leftText || widget->isHidden()) continue;
     const QRect r = widget->geometry();
     const int needed = widget->sizeHint().width();

@@ -6,8 +6,7 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 
-EndScrollSlider::EndScrollSlider(Qt::Orientation orientation, QWidget* parent)
-    : QSlider(orientation, parent) {}
+EndScrollSlider::EndScrollSlider(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {}
 
 QRect EndScrollSlider::handleRect() const {
   QStyleOptionSlider option;
@@ -37,11 +36,8 @@ void EndScrollSlider::keyReleaseEvent(QKeyEvent* event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
-    case Qt::Key_End:
-      endScroll();
-      break;
-    default:
-      break;
+    case Qt::Key_End: endScroll(); break;
+    default: break;
   }
 }
 

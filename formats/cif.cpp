@@ -28,7 +28,8 @@ std::string withFractions(const std::string& text) {
   out.reserve(text.size() + 8);
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   for (std::size_t i = 0; i < text.size();) {
-    const bool starts = (isDigit(text[i]) || text[i] == '.') && (i == 0 || (!isDigit(text[i - 1]) && text[i - 1] != '/'));
+    const bool starts =
+        (isDigit(text[i]) || text[i] == '.') && (i == 0 || (!isDigit(text[i - 1]) && text[i - 1] != '/'));
     if (!starts) {
       out += text[i++];
       continue;
@@ -113,10 +114,12 @@ std::optional<FormatError> checkIntegers(const gemmi::cif::Block& block) {
     auto refuse = [&](const std::string& tag, const std::string& value) {
       return FormatError{line, "expected an integer below 2147483648 in " + tag + ", found " + quotedField(value)};
     };
-    if (item.type == gemmi::cif::ItemType::Pair && isIntegerBeyondInt(item.pair[1])) return refuse(item.pair[0], item.pair[1]);
+    if (item.type == gemmi::cif::ItemType::Pair && isIntegerBeyondInt(item.pair[1]))
+      return refuse(item.pair[0], item.pair[1]);
     if (item.type == gemmi::cif::ItemType::Loop && !item.loop.tags.empty())
       for (std::size_t i = 0; i < item.loop.values.size(); ++i)
-        if (isIntegerBeyondInt(item.loop.values[i])) return refuse(item.loop.tags[i % item.loop.tags.size()], item.loop.values[i]);
+        if (isIntegerBeyondInt(item.loop.values[i]))
+          return refuse(item.loop.tags[i % item.loop.tags.size()], item.loop.values[i]);
     if (item.type == gemmi::cif::ItemType::Frame)
       if (auto error = checkIntegers(item.frame)) return error;
   }
@@ -234,8 +237,24 @@ std::optional<FormatError> readSmallMolecule(gemmi::cif::Block& block, Frame& fr
 // mmCIF: the _atom_site loop read as PDB's ATOM records (structure_frame.h), the
 // author's names and numbers first (as PDB files give them), the first model only.
 std::optional<FormatError> readMmcif(gemmi::cif::Block& block, Frame& frame, std::uint64_t& models) {
-  enum Column { X, Y, Z, Id, Type, AuthAtom, LabelAtom, Alt, AuthComp, LabelComp, AuthSeq, LabelSeq, AuthAsym,
-                LabelAsym, InsCode, Model };
+  enum Column {
+    X,
+    Y,
+    Z,
+    Id,
+    Type,
+    AuthAtom,
+    LabelAtom,
+    Alt,
+    AuthComp,
+    LabelComp,
+    AuthSeq,
+    LabelSeq,
+    AuthAsym,
+    LabelAsym,
+    InsCode,
+    Model
+  };
   gemmi::cif::Table table = block.find(
       "_atom_site.", {"Cartn_x", "Cartn_y", "Cartn_z", "?id", "?type_symbol", "?auth_atom_id", "?label_atom_id",
                       "?label_alt_id", "?auth_comp_id", "?label_comp_id", "?auth_seq_id", "?label_seq_id",
@@ -264,7 +283,8 @@ std::optional<FormatError> readMmcif(gemmi::cif::Block& block, Frame& frame, std
     for (const int k : {X, Y, Z})
       if (!cifNumber(row[static_cast<std::size_t>(k)], *p[k]))
         return FormatError{line, std::string("expected a number in _atom_site.Cartn_") + "xyz"[k] + " of atom " +
-                                     std::to_string(i + 1) + ", found " + quotedField(row[static_cast<std::size_t>(k)])};
+                                     std::to_string(i + 1) + ", found " +
+                                     quotedField(row[static_cast<std::size_t>(k)])};
     long long serial = 0;
     if (parseInteger(value(row, Id, -1), serial)) atom.serial = serial;
     atom.name = value(row, AuthAtom, LabelAtom);
@@ -284,8 +304,8 @@ std::optional<FormatError> readMmcif(gemmi::cif::Block& block, Frame& frame, std
   builder.finish();
   double cell[6];
   int given = 0;
-  for (const char* tag : {"_cell.length_a", "_cell.length_b", "_cell.length_c", "_cell.angle_alpha",
-                          "_cell.angle_beta", "_cell.angle_gamma"}) {
+  for (const char* tag : {"_cell.length_a", "_cell.length_b", "_cell.length_c", "_cell.angle_alpha", "_cell.angle_beta",
+                          "_cell.angle_gamma"}) {
     const std::string* text = block.find_value(tag);
     if (text && cifNumber(*text, cell[given])) ++given;
   }

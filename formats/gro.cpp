@@ -61,8 +61,8 @@ std::optional<FormatError> readBox(const LineReader& in, std::string_view line, 
   std::vector<std::string_view> fields;
   splitFields(line, fields);
   if (fields.size() != 3 && fields.size() != 9)
-    return FormatError{in.lineNumber(), "expected 3 or 9 numbers of the box, found " + std::to_string(fields.size()) +
-                                            " columns"};
+    return FormatError{in.lineNumber(),
+                       "expected 3 or 9 numbers of the box, found " + std::to_string(fields.size()) + " columns"};
   double v[9] = {};
   for (std::size_t k = 0; k < fields.size(); ++k) {
     if (!parseReal(fields[k], v[k]))
@@ -142,7 +142,8 @@ std::optional<FormatError> readGroFrame(LineReader& in, Frame& frame) {
     if (line.size() >= kCoordinatesStart + 6 * width) {
       double v[3];
       bool all = true;
-      for (std::size_t k = 0; k < 3; ++k) all = all && parseReal(trimBlanks(line.substr(kCoordinatesStart + (3 + k) * width, width)), v[k]);
+      for (std::size_t k = 0; k < 3; ++k)
+        all = all && parseReal(trimBlanks(line.substr(kCoordinatesStart + (3 + k) * width, width)), v[k]);
       if (all) {
         atom.vx = v[0];
         atom.vy = v[1];

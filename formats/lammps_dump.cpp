@@ -180,7 +180,8 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
   const std::optional<std::uint64_t> left = in.bytesLeft();
   builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
   std::vector<std::int64_t>& ids = frame.identity.ids;
-  const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536));
+  const auto room =
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536));
   if (id) ids.reserve(room);
   for (const std::size_t c : kept) frame.quantities.add(header.columns[c]).reserve(room);
   std::vector<std::vector<double>>& values = frame.quantities.columns;
@@ -198,8 +199,8 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
     double p[3];
     for (std::size_t k = 0; k < 3; ++k)
       if (!parseReal(fields[position[k]], p[k]))
-        return FormatError{in.lineNumber(), "expected a number in column " + header.columns[position[k]] +
-                                                ", found " + quotedField(fields[position[k]])};
+        return FormatError{in.lineNumber(), "expected a number in column " + header.columns[position[k]] + ", found " +
+                                                quotedField(fields[position[k]])};
     if (scaled) {
       const Cell& c = *header.cell;
       const double s0 = p[0], s1 = p[1], s2 = p[2];

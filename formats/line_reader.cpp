@@ -14,10 +14,7 @@ std::size_t firstCapacity(const ByteStream& stream, std::uint64_t offset) {
 }  // namespace
 
 LineReader::LineReader(ByteStream& stream, std::uint64_t offset, std::uint64_t firstLine)
-    : stream_(stream),
-      capacity_(firstCapacity(stream, offset)),
-      base_(offset),
-      line_(firstLine - 1) {
+    : stream_(stream), capacity_(firstCapacity(stream, offset)), base_(offset), line_(firstLine - 1) {
   buffer_.reset(new char[capacity_]);
 }
 

@@ -36,8 +36,8 @@ struct StructureAtom {
   std::string_view chain;
   std::string_view element;  ///< element symbol, empty when the file gives none
   // Kept as per-atom quantities of these names; NaN where the file gives none.
-  double occupancy = kNoValue;  ///< "occupancy"
-  double bfactor = kNoValue;    ///< "bfactor"
+  double occupancy = kNoValue;                         ///< "occupancy"
+  double bfactor = kNoValue;                           ///< "bfactor"
   double vx = kNoValue, vy = kNoValue, vz = kNoValue;  ///< "vx", "vy", "vz" (GRO, nm/ps)
 
   static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();

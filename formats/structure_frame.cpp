@@ -48,16 +48,15 @@ bool isProperCell(const gemmi::UnitCell& cell) {
   return true;
 }
 
-std::optional<FormatError> setStructureCell(const double (&p)[6], std::uint64_t line, const char* where,
-                                            Frame& frame) {
+std::optional<FormatError> setStructureCell(const double (&p)[6], std::uint64_t line, const char* where, Frame& frame) {
   for (const double value : p)
     if (!std::isfinite(value)) return FormatError{line, std::string("expected the numbers of a unit cell in ") + where};
   const gemmi::UnitCell cell(p[0], p[1], p[2], p[3], p[4], p[5]);
   const bool zeroCell = p[0] == 0.0 && p[1] == 0.0 && p[2] == 0.0;
   if (!cell.is_crystal() || zeroCell) return std::nullopt;
   if (!isProperCell(cell))
-    return FormatError{line, std::string("expected a unit cell of lengths above 0 and angles that close (") + where +
-                                 ")"};
+    return FormatError{line,
+                       std::string("expected a unit cell of lengths above 0 and angles that close (") + where + ")"};
   frame.cell = cellFromGemmi(cell);
   return std::nullopt;
 }

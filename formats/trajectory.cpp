@@ -18,9 +18,9 @@ std::unique_ptr<Trajectory> Trajectory::open(const std::string& path, FormatId f
   std::string error;
   std::shared_ptr<ByteSource> source = ByteSource::openFile(path, &error);
   if (!source) {
-    messages.push_back({MessageKind::Ownerless, "Warning !",
-                        baseName(path) + " (" + std::string(formatInfo(format).title) + "): cannot be opened (" +
-                            error + ")."});
+    messages.push_back(
+        {MessageKind::Ownerless, "Warning !",
+         baseName(path) + " (" + std::string(formatInfo(format).title) + "): cannot be opened (" + error + ")."});
     return nullptr;
   }
   return std::unique_ptr<Trajectory>(new Trajectory(std::move(source), baseName(path), format));
@@ -59,7 +59,8 @@ bool Trajectory::buildIndex(const Progress& progress, const StopCheck& stop) {
     return true;
   }
   if (!scanStream_) scanStream_ = source_->newStream(true);
-  if (!scanStream_->seek(scanAt_.offset)) return finishIndex(refusal(frameCount() + 1, {scanAt_.line, scanStream_->error()}));
+  if (!scanStream_->seek(scanAt_.offset))
+    return finishIndex(refusal(frameCount() + 1, {scanAt_.line, scanStream_->error()}));
   LineReader in(*scanStream_, scanAt_.offset, scanAt_.line);
   in.setRefillHook([&](const ByteStream& stream) {
     if (progress) progress(stream.sourcePosition(), stream.sourceSize());

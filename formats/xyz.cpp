@@ -112,7 +112,8 @@ double quantityValue(std::string_view field, bool logical) {
 }
 
 FormatError badNumber(const LineReader& in, std::size_t column, std::string_view field) {
-  return {in.lineNumber(), "expected a number in column " + std::to_string(column + 1) + ", found " + quotedField(field)};
+  return {in.lineNumber(),
+          "expected a number in column " + std::to_string(column + 1) + ", found " + quotedField(field)};
 }
 
 void appendNumber(std::string& out, double value) {
@@ -160,7 +161,8 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
   const std::optional<std::uint64_t> left = in.bytesLeft();
   builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
   std::vector<std::int64_t>& ids = frame.identity.ids;
-  const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536));
+  const auto room =
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536));
   if (columns.id) ids.reserve(room);
   // A name given twice keeps its first column.
   std::vector<QuantityColumn> quantities;

@@ -7,12 +7,11 @@ namespace {
 constexpr std::size_t kInputSize = std::size_t{256} << 10;
 constexpr int kGzipWindowBits = 15 + 32;  // zlib or gzip header, detected
 constexpr int kRawWindowBits = -15;
-constexpr std::size_t kTrailerSize = 8;   // CRC-32 and length after each member
+constexpr std::size_t kTrailerSize = 8;  // CRC-32 and length after each member
 }  // namespace
 
 bool looksGzip(std::string_view head) {
-  return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0x1f &&
-         static_cast<unsigned char>(head[1]) == 0x8b;
+  return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0x1f && static_cast<unsigned char>(head[1]) == 0x8b;
 }
 
 std::string gzipCompress(std::string_view bytes, int level) {

@@ -32,9 +32,9 @@ class GzipCheckpoints {
   static constexpr std::size_t kWindowSize = 32768;
 
   struct Point {
-    std::uint64_t out = 0;  ///< uncompressed offset
-    std::uint64_t in = 0;   ///< compressed offset of the first whole byte after the point
-    int bits = 0;           ///< bits of the byte before in that still belong to the data
+    std::uint64_t out = 0;              ///< uncompressed offset
+    std::uint64_t in = 0;               ///< compressed offset of the first whole byte after the point
+    int bits = 0;                       ///< bits of the byte before in that still belong to the data
     std::vector<unsigned char> window;  ///< the output before out (at most kWindowSize bytes)
   };
 
@@ -83,10 +83,10 @@ class GzipStream : public ByteStream {
   bool finished_ = false;  // every member ended and no input is left
   bool failed_ = false;
   std::vector<unsigned char> input_;
-  std::uint64_t compressedPosition_ = 0;  // compressed offset after the input buffer
-  std::vector<unsigned char> window_;     // circular output buffer, the last 32 KiB
-  std::size_t windowPos_ = 0;             // where inflate writes next
-  std::uint64_t produced_ = 0;            // uncompressed bytes produced so far
+  std::uint64_t compressedPosition_ = 0;            // compressed offset after the input buffer
+  std::vector<unsigned char> window_;               // circular output buffer, the last 32 KiB
+  std::size_t windowPos_ = 0;                       // where inflate writes next
+  std::uint64_t produced_ = 0;                      // uncompressed bytes produced so far
   std::size_t pendingStart_ = 0, pendingSize_ = 0;  // produced, not yet delivered
-  std::uint64_t position_ = 0;            // uncompressed offset of the next byte delivered
+  std::uint64_t position_ = 0;                      // uncompressed offset of the next byte delivered
 };

@@ -31,8 +31,8 @@ std::size_t findLineEndOrStop(const char* p, std::size_t n) {
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), stop = _mm_set1_epi8(kEndOfData);
   for (; i + 16 <= n; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
-                                     _mm_cmpeq_epi8(bytes, stop));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)), _mm_cmpeq_epi8(bytes, stop));
     const int mask = _mm_movemask_epi8(hit);
     if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
   }
@@ -170,7 +170,8 @@ bool LineSource::fill() {
     chunkOffset_ += static_cast<std::uint64_t>(end_ - begin_);
     begin_ = cur_ = chunk_.data();
     end_ = cur_ + n;
-    const std::uint64_t reached = inflated_ ? inflated_->sourcePosition() : chunkOffset_ + static_cast<std::uint64_t>(n);
+    const std::uint64_t reached =
+        inflated_ ? inflated_->sourcePosition() : chunkOffset_ + static_cast<std::uint64_t>(n);
     if (progress_ && !progress_(reached)) {
       cancelled_ = true;
       stop();

@@ -34,7 +34,9 @@ ProgressStage::ProgressStage(double from, double to) : previousFrom_(stageFrom),
 ProgressStage::~ProgressStage() { stageFrom = previousFrom_, stageSpan = previousSpan_; }
 
 LoopWatch::LoopWatch(std::size_t steps)
-    : flag_(currentCancelFlag()), steps_(steps), every_(steps == 0 ? 4096 : std::clamp<std::size_t>(steps / 100, 64, 4096)) {}
+    : flag_(currentCancelFlag()),
+      steps_(steps),
+      every_(steps == 0 ? 4096 : std::clamp<std::size_t>(steps / 100, 64, 4096)) {}
 
 void LoopWatch::look(std::size_t i) const {
   throwIfCancelled(flag_);

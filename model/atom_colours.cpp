@@ -59,6 +59,6 @@ std::optional<ExpressionError> colourAtoms(const Frame& frame, const AtomExpress
 
 std::string notFiniteNotice(const std::string& name, std::size_t count) {
   if (count == 0) return "";
-  return name + ": " + std::to_string(count) + (count == 1 ? " atom has" : " atoms have") +
-         " no finite value and " + (count == 1 ? "is" : "are") + " drawn in magenta";
+  return name + ": " + std::to_string(count) + (count == 1 ? " atom has" : " atoms have") + " no finite value and " +
+         (count == 1 ? "is" : "are") + " drawn in magenta";
 }

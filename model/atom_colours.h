@@ -20,9 +20,9 @@ struct ColourRange {
 std::string readColourRange(const std::string& text, ColourRange& range);
 
 struct AtomColours {
-  std::vector<Rgb> colours;     ///< one per atom of the frame
-  ColourRange range;            ///< the range used
-  std::size_t notFinite = 0;    ///< atoms whose value is no finite number
+  std::vector<Rgb> colours;   ///< one per atom of the frame
+  ColourRange range;          ///< the range used
+  std::size_t notFinite = 0;  ///< atoms whose value is no finite number
 };
 
 /// Colours the atoms of frame by the value of quantity in map, over range, or over the

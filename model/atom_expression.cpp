@@ -316,13 +316,13 @@ class Parser {
         const std::size_t open = start_;
         advance();
         const int inner = parseOr(depth + 1);
-        if (token_ != Token::RightParen) fail(token_ == Token::End ? open : start_,
-                                              token_ == Token::End ? "expected ) to close this (" : "expected ), found " + shown());
+        if (token_ != Token::RightParen)
+          fail(token_ == Token::End ? open : start_,
+               token_ == Token::End ? "expected ) to close this (" : "expected ), found " + shown());
         advance();
         return inner;
       }
-      default:
-        fail(start_, "expected a number, a name or (, found " + shown());
+      default: fail(start_, "expected a number, a name or (, found " + shown());
     }
     advance();
     return add(std::move(n));

@@ -34,21 +34,35 @@ struct ExpressionError {
 /// One node of a parsed expression.
 struct ExpressionNode {
   enum class Kind { Number, Name, Magnitude, Text, Negate, Not, Binary };
-  enum class Op { Or, And, Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Add, Subtract, Multiply, Divide,
-                  Remainder, Power };
+  enum class Op {
+    Or,
+    And,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Remainder,
+    Power
+  };
   Kind kind = Kind::Number;
   Op op = Op::Add;
   double number = 0.0;
-  std::string text;            ///< Name and Magnitude: the name; Text: the string
-  std::size_t column = 0;      ///< where it starts in the expression, from 1
-  int left = -1, right = -1;   ///< operands (indices into the expression's nodes)
+  std::string text;           ///< Name and Magnitude: the name; Text: the string
+  std::size_t column = 0;     ///< where it starts in the expression, from 1
+  int left = -1, right = -1;  ///< operands (indices into the expression's nodes)
 };
 
 /// A parsed expression: its nodes, operands before what uses them.
 struct AtomExpression {
   std::vector<ExpressionNode> nodes;
-  int root = -1;        ///< the node whose value is the expression's
-  std::string source;   ///< the text parsed
+  int root = -1;       ///< the node whose value is the expression's
+  std::string source;  ///< the text parsed
 };
 
 /// Parses text whole. On error, expression is left as it was.

@@ -67,7 +67,8 @@ std::optional<ExpressionError> applyAtomFilter(const AtomFilter& filter, Frame& 
     if (auto error = selectAtoms(*filter.select, frame, keep)) return error;
   if (filter.slab) {
     const std::vector<char> inside = atomsInSlab(frame, *filter.slab);
-    if (keep.empty()) keep = inside;
+    if (keep.empty())
+      keep = inside;
     else
       for (std::size_t i = 0; i < keep.size(); ++i) keep[i] = static_cast<char>(keep[i] && inside[i]);
   }

@@ -82,37 +82,37 @@ class BinnedAtoms {
     const int sa = atoms_.species[a];
     const double* cutRow = &cutoffs_.maxSquared[static_cast<std::size_t>(sa * cutoffs_.species)];
     const double* looseRow = &loose_[static_cast<std::size_t>(sa * cutoffs_.species)];
-    forEachNeighbourBin(bin, [&](std::uint32_t other, const Vec& shift, const std::array<int, 3>& shiftCells,
-                                 const Vec& corner) {
-      // First from the positions in the bin, in floats, with a margin for their rounding;
-      // then, for the few that pass, exactly.
-      const Vec near{corner[0] + shift[0] - pa[0], corner[1] + shift[1] - pa[1], corner[2] + shift[2] - pa[2]};
-      for (std::uint32_t k = binStart_[other]; k < binStart_[other + 1]; ++k) {
-        const std::array<float, 3>& r = rel_[k];
-        const double dx = near[0] + r[0], dy = near[1] + r[1], dz = near[2] + r[2];
-        const double roughly = dx * dx + dy * dy + dz * dz;
-        if (!smallAxes_ && !(roughly <= looseRow[speciesInBin_[k]])) continue;
-        const std::uint32_t j = order_[k];
-        if (j == a) continue;
-        const double cut = cutRow[speciesInBin_[k]];
-        if (cut == 0.0) continue;
-        const Vec pj = wrappedPosition(j);
-        Vec d{pj[0] - pa[0] + shift[0], pj[1] - pa[1] + shift[1], pj[2] - pa[2] + shift[2]};
-        std::array<int, 3> cells = shiftCells;
-        double squared = dot(d, d);
-        if (smallAxes_) nearestAlongSmallAxes(d, cells, squared);
-        if (!(squared <= cut) || !(squared > kMinBondDistance * kMinBondDistance)) continue;
-        const std::array<int, 3> wj = wrapOf(j);
-        std::array<std::int8_t, 3> image{};
-        bool fits = true;
-        for (std::size_t e = 0; e < 3; ++e) {
-          const int whole = cells[e] + wj[e] - wa[e];
-          fits = fits && whole >= -127 && whole <= 127;
-          image[e] = static_cast<std::int8_t>(whole);
-        }
-        if (fits) out.push_back({static_cast<std::int32_t>(j), image, squared});
-      }
-    });
+    forEachNeighbourBin(
+        bin, [&](std::uint32_t other, const Vec& shift, const std::array<int, 3>& shiftCells, const Vec& corner) {
+          // First from the positions in the bin, in floats, with a margin for their rounding;
+          // then, for the few that pass, exactly.
+          const Vec near{corner[0] + shift[0] - pa[0], corner[1] + shift[1] - pa[1], corner[2] + shift[2] - pa[2]};
+          for (std::uint32_t k = binStart_[other]; k < binStart_[other + 1]; ++k) {
+            const std::array<float, 3>& r = rel_[k];
+            const double dx = near[0] + r[0], dy = near[1] + r[1], dz = near[2] + r[2];
+            const double roughly = dx * dx + dy * dy + dz * dz;
+            if (!smallAxes_ && !(roughly <= looseRow[speciesInBin_[k]])) continue;
+            const std::uint32_t j = order_[k];
+            if (j == a) continue;
+            const double cut = cutRow[speciesInBin_[k]];
+            if (cut == 0.0) continue;
+            const Vec pj = wrappedPosition(j);
+            Vec d{pj[0] - pa[0] + shift[0], pj[1] - pa[1] + shift[1], pj[2] - pa[2] + shift[2]};
+            std::array<int, 3> cells = shiftCells;
+            double squared = dot(d, d);
+            if (smallAxes_) nearestAlongSmallAxes(d, cells, squared);
+            if (!(squared <= cut) || !(squared > kMinBondDistance * kMinBondDistance)) continue;
+            const std::array<int, 3> wj = wrapOf(j);
+            std::array<std::int8_t, 3> image{};
+            bool fits = true;
+            for (std::size_t e = 0; e < 3; ++e) {
+              const int whole = cells[e] + wj[e] - wa[e];
+              fits = fits && whole >= -127 && whole <= 127;
+              image[e] = static_cast<std::int8_t>(whole);
+            }
+            if (fits) out.push_back({static_cast<std::int32_t>(j), image, squared});
+          }
+        });
   }
 
  private:
@@ -226,10 +226,10 @@ class BinnedAtoms {
     double largest = 0.0;
     for (std::uint32_t b = 0; b < binCount_; ++b) {
       if (binStart_[b] == binStart_[b + 1]) continue;
-      const std::array<int, 3> place{static_cast<int>(b % static_cast<std::uint32_t>(bins_[0])),
-                                     static_cast<int>(b / static_cast<std::uint32_t>(bins_[0]) %
-                                                      static_cast<std::uint32_t>(bins_[1])),
-                                     static_cast<int>(b / static_cast<std::uint32_t>(bins_[0] * bins_[1]))};
+      const std::array<int, 3> place{
+          static_cast<int>(b % static_cast<std::uint32_t>(bins_[0])),
+          static_cast<int>(b / static_cast<std::uint32_t>(bins_[0]) % static_cast<std::uint32_t>(bins_[1])),
+          static_cast<int>(b / static_cast<std::uint32_t>(bins_[0] * bins_[1]))};
       const Vec corner = cornerOf(place);
       for (std::uint32_t k = binStart_[b]; k < binStart_[b + 1]; ++k) {
         const Vec p = wrappedPosition(order_[k]);
@@ -308,7 +308,8 @@ class BinnedAtoms {
   template <class Visit>
   void forEachNeighbourBin(std::uint32_t bin, const Visit& visit) const {
     const int bx = static_cast<int>(bin % static_cast<std::uint32_t>(bins_[0]));
-    const int by = static_cast<int>((bin / static_cast<std::uint32_t>(bins_[0])) % static_cast<std::uint32_t>(bins_[1]));
+    const int by =
+        static_cast<int>((bin / static_cast<std::uint32_t>(bins_[0])) % static_cast<std::uint32_t>(bins_[1]));
     const int bz = static_cast<int>(bin / static_cast<std::uint32_t>(bins_[0] * bins_[1]));
     const std::array<int, 3> at{bx, by, bz};
     std::array<int, 3> lo{}, hi{};
@@ -357,7 +358,7 @@ class BinnedAtoms {
   std::vector<std::uint32_t> binOf_, binStart_, order_;
   std::vector<std::array<float, 3>> rel_;   // in bin order
   std::vector<std::uint8_t> speciesInBin_;  // in bin order
-  std::vector<double> loose_;                // cutoffs with the margin of rel_, squared
+  std::vector<double> loose_;               // cutoffs with the margin of rel_, squared
 };
 
 // The partners atom a keeps, in (atom, image) order: all of them, or its nearest
@@ -373,7 +374,8 @@ void keptPartners(const BinnedAtoms& binned, std::int64_t a, std::vector<Partner
 }
 
 std::array<std::int8_t, 3> negated(const std::array<std::int8_t, 3>& image) {
-  return {static_cast<std::int8_t>(-image[0]), static_cast<std::int8_t>(-image[1]), static_cast<std::int8_t>(-image[2])};
+  return {static_cast<std::int8_t>(-image[0]), static_cast<std::int8_t>(-image[1]),
+          static_cast<std::int8_t>(-image[2])};
 }
 
 }  // namespace
@@ -472,12 +474,13 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
 Messages bondSearchNotices(const BondSearch& search) {
   Messages messages;
   if (search.crowded)
-    messages.push_back({MessageKind::Ownerless, "Notice !",
-                        "Bonds were not searched: too many atoms lie close together."});
+    messages.push_back(
+        {MessageKind::Ownerless, "Notice !", "Bonds were not searched: too many atoms lie close together."});
   if (search.list.cappedAtoms > 0)
     messages.push_back({MessageKind::Ownerless, "Notice !",
-                        std::to_string(search.list.cappedAtoms) + (search.list.cappedAtoms == 1 ? " atom has" : " atoms have") +
-                            " more than " + std::to_string(kMaxBondsPerAtom) +
+                        std::to_string(search.list.cappedAtoms) +
+                            (search.list.cappedAtoms == 1 ? " atom has" : " atoms have") + " more than " +
+                            std::to_string(kMaxBondsPerAtom) +
                             " partners within bonding distance; only the nearest are bonded."});
   return messages;
 }

@@ -16,7 +16,6 @@
 #include "model/frame.h"
 #include "model/message.h"
 
-
 inline constexpr double kMinBondDistance = 0.4;
 inline constexpr double kBondTolerance = 0.45;
 /// Partners an atom keeps at most (the nearest ones): more is not chemistry but

@@ -23,13 +23,13 @@ std::string speciesNameOf(const std::string& label) { return label.substr(0, kSp
 // A per-atom vector that does not hold one entry per atom cannot be matched to the atoms.
 void dropUnevenIdentity(AtomIdentity& who, std::size_t atoms) {
   if (who.ids.size() != atoms) who.ids.clear();
-  const bool namesFit = who.atomNames.size() == atoms &&
-                        std::all_of(who.atomNames.begin(), who.atomNames.end(),
-                                    [&](std::uint32_t k) { return k < who.nameTable.size(); });
+  const bool namesFit =
+      who.atomNames.size() == atoms && std::all_of(who.atomNames.begin(), who.atomNames.end(),
+                                                   [&](std::uint32_t k) { return k < who.nameTable.size(); });
   if (!namesFit) who.atomNames.clear();
-  const bool residuesFit = who.residues.size() == atoms &&
-                           std::all_of(who.residues.begin(), who.residues.end(),
-                                       [&](std::uint32_t k) { return k < who.residueTable.size(); });
+  const bool residuesFit =
+      who.residues.size() == atoms && std::all_of(who.residues.begin(), who.residues.end(),
+                                                  [&](std::uint32_t k) { return k < who.residueTable.size(); });
   if (!residuesFit) who.residues.clear();
   if (who.atomNames.empty()) who.nameTable.clear();
   if (who.residues.empty()) who.residueTable.clear();
@@ -144,8 +144,7 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
 
 namespace {
 
-CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::optional<double> meanNearest,
-                    bool atomFile) {
+CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::optional<double> meanNearest, bool atomFile) {
   const bool firstLoad = s.lastSpecies == -1 && source == FrameSource::NewFile;
   const std::size_t atoms = frame.atomCount();
   CommitResult result;
@@ -164,7 +163,8 @@ CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::option
     result.messages.insert(result.messages.end(), bondNotices.begin(), bondNotices.end());
   result.atoms = static_cast<std::size_t>(s.lastAtom + 1);
   if (atomFile && s.lastAtom < 1) {
-    result.messages.push_back({MessageKind::Ownerless, "Warning", s.lastAtom == -1 ? "Number of Atom = 0" : "Number of Atom = 1"});
+    result.messages.push_back(
+        {MessageKind::Ownerless, "Warning", s.lastAtom == -1 ? "Number of Atom = 0" : "Number of Atom = 1"});
     return result;
   }
   if (firstLoad) {
@@ -172,8 +172,7 @@ CommitResult commit(SceneState& s, Frame& frame, FrameSource source, std::option
       initFewAtomsView(s);
       initAtomParams(s);
       initBackground(s);
-    }
-    else if (meanNearest && static_cast<std::size_t>(s.lastAtom + 1) == atoms)
+    } else if (meanNearest && static_cast<std::size_t>(s.lastAtom + 1) == atoms)
       initAll(s, *meanNearest);
     else
       initAll(s);

@@ -114,9 +114,7 @@ Centroid atomCentroid(const SceneState& s) {
   return {sx / count, sy / count, sz / count};
 }
 
-void initViewParams(SceneState& s) {
-  initViewParams(s, atomCount(s) == 1 ? 0.0 : meanNearestNeighbourDistance(s));
-}
+void initViewParams(SceneState& s) { initViewParams(s, atomCount(s) == 1 ? 0.0 : meanNearestNeighbourDistance(s)); }
 
 void initViewParams(SceneState& s, double meanNearest) {
   s.topOrientation = 3;

@@ -70,7 +70,6 @@ void applyElementDefaults(SceneState& s) {
 bool anySpeciesIsElement(const SceneState& s) {
   const int last = std::min(s.lastSpecies, kSpeciesCapacity - 1);
   for (int sp = 0; sp <= last; ++sp)
-    if (elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize))))
-      return true;
+    if (elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)))) return true;
   return false;
 }

@@ -19,7 +19,7 @@
 
 struct Element {
   const char* symbol;
-  std::uint32_t rgb;  ///< 0xRRGGBB
+  std::uint32_t rgb;      ///< 0xRRGGBB
   double covalentRadius;  ///< in angstroms
 };
 

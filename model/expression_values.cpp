@@ -39,7 +39,8 @@ const std::vector<double>* columnOf(const Frame& frame, const std::string& name)
 
 // The three components of the vector name, or nullopt.
 std::optional<std::array<const double*, 3>> vectorParts(const Frame& frame, const std::string& name) {
-  for (const auto& suffixes : {std::array<const char*, 3>{"[1]", "[2]", "[3]"}, std::array<const char*, 3>{"x", "y", "z"}}) {
+  for (const auto& suffixes :
+       {std::array<const char*, 3>{"[1]", "[2]", "[3]"}, std::array<const char*, 3>{"x", "y", "z"}}) {
     std::array<const double*, 3> parts{};
     bool all = true;
     for (std::size_t k = 0; k < 3 && all; ++k) {
@@ -136,7 +137,10 @@ class Binder {
 
   void bindName(const ExpressionNode& n, BoundNode& b) {
     const std::string& name = n.text;
-    const std::vector<double>* position = name == "x" ? &frame_.x : name == "y" ? &frame_.y : name == "z" ? &frame_.z : nullptr;
+    const std::vector<double>* position = name == "x"   ? &frame_.x
+                                          : name == "y" ? &frame_.y
+                                          : name == "z" ? &frame_.z
+                                                        : nullptr;
     const std::vector<double>* column = columnOf(frame_, name);
     if (position) {
       b.source = Source::Column;
@@ -207,8 +211,9 @@ class Evaluator {
       case Source::PerSpecies:
         for (std::size_t k = 0; k < count; ++k) {
           const int sp = species_[begin + k];
-          out[k] = sp >= 0 && static_cast<std::size_t>(sp) < b.perSpecies.size() ? b.perSpecies[static_cast<std::size_t>(sp)]
-                                                                                 : std::nan("");
+          out[k] = sp >= 0 && static_cast<std::size_t>(sp) < b.perSpecies.size()
+                       ? b.perSpecies[static_cast<std::size_t>(sp)]
+                       : std::nan("");
         }
         break;
       case Source::Magnitude:
@@ -291,9 +296,12 @@ std::vector<std::string> quantityNames(const Frame& frame) {
   // Magnitudes of the vectors: a name ending in "[1]" or "x" whose other components exist.
   for (const std::string& name : own) {
     std::string stem;
-    if (name.size() > 3 && name.compare(name.size() - 3, 3, "[1]") == 0) stem = name.substr(0, name.size() - 3);
-    else if (name.size() > 1 && name.back() == 'x') stem = name.substr(0, name.size() - 1);
-    else continue;
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, "[1]") == 0)
+      stem = name.substr(0, name.size() - 3);
+    else if (name.size() > 1 && name.back() == 'x')
+      stem = name.substr(0, name.size() - 1);
+    else
+      continue;
     if (vectorParts(frame, stem)) names.push_back("|" + stem + "|");
   }
   return names;

@@ -42,7 +42,7 @@ double atomRadiusOf(const SceneState& s, int i) {
   return std::isfinite(r) ? r : 0.0;
 }
 
-ViewPoint viewPointOf(const SceneState& s, const double(&p)[3], double r, double cx, double cy, double cz) {
+ViewPoint viewPointOf(const SceneState& s, const double (&p)[3], double r, double cx, double cy, double cz) {
   const double dx = p[0] - cx, dy = p[1] - cy, dz = p[2] - cz;
   const double(&m)[3][3] = s.rot;
   return {m[0][0] * dx + m[0][1] * dy + m[0][2] * dz, m[1][0] * dx + m[1][1] * dy + m[1][2] * dz,
@@ -119,7 +119,8 @@ FitAllChange fitAllAtoms(SceneState& s) {
   // The eye stands four bounding-sphere radii from the centre: every atom is then at
   // least three radii of that sphere (and so two of its own radii) in front of it.
   double sphere = 0.0;
-  forEachFitted([&](const ViewPoint& p) { sphere = std::max(sphere, std::sqrt(p.u * p.u + p.v * p.v + p.t * p.t) + p.r); });
+  forEachFitted(
+      [&](const ViewPoint& p) { sphere = std::max(sphere, std::sqrt(p.u * p.u + p.v * p.v + p.t * p.t) + p.r); });
   if (!(sphere > 0.0) || !std::isfinite(sphere)) sphere = 1.0;  // all atoms points at one place
   const double eye = roundUpToThreeDigits(4.0 * sphere);
 

@@ -29,19 +29,19 @@ inline std::array<double, 3> cellCorner(const Cell& c, int k) {
 
 /// A residue of a biomolecular file: its name, number and chain, as the file gives them.
 struct ResidueLabel {
-  std::string name;          ///< "ALA", "SOL"
-  std::int64_t number = 0;   ///< as written (may wrap or repeat)
-  std::string chain;         ///< "A"; empty when the file gives none
+  std::string name;         ///< "ALA", "SOL"
+  std::int64_t number = 0;  ///< as written (may wrap or repeat)
+  std::string chain;        ///< "A"; empty when the file gives none
   bool operator==(const ResidueLabel&) const = default;
 };
 
 /// What a file says about each atom beyond its place and species. Each per-atom vector
 /// is either empty (the file does not say it) or holds one entry per atom of the frame.
 struct AtomIdentity {
-  std::vector<std::int64_t> ids;          ///< LAMMPS id, PDB serial, GRO number, extended XYZ id
-  std::vector<std::uint32_t> atomNames;   ///< per atom: index into nameTable ("CA", "OW")
+  std::vector<std::int64_t> ids;         ///< LAMMPS id, PDB serial, GRO number, extended XYZ id
+  std::vector<std::uint32_t> atomNames;  ///< per atom: index into nameTable ("CA", "OW")
   std::vector<std::string> nameTable;
-  std::vector<std::uint32_t> residues;    ///< per atom: index into residueTable
+  std::vector<std::uint32_t> residues;  ///< per atom: index into residueTable
   std::vector<ResidueLabel> residueTable;
 
   bool empty() const { return ids.empty() && atomNames.empty() && residues.empty(); }
@@ -77,10 +77,10 @@ struct AtomQuantities {
 
 struct Frame {
   std::vector<double> x, y, z;
-  std::vector<int> species;         ///< per atom: index into names
-  std::vector<std::string> names;   ///< the frame's labels, in order of first use, as read
+  std::vector<int> species;        ///< per atom: index into names
+  std::vector<std::string> names;  ///< the frame's labels, in order of first use, as read
   std::optional<Cell> cell;
-  AtomIdentity identity;            ///< ids, names and residues, where the file gives them
+  AtomIdentity identity;  ///< ids, names and residues, where the file gives them
   std::vector<ReaderNotice> notices;
   /// Bonds the file lists (PDB CONECT): pairs of atom indices of this frame, a < b.
   std::vector<std::array<std::int32_t, 2>> bondPairs;

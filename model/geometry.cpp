@@ -39,8 +39,7 @@ void sortIndexesByDepth(const double* depth, int n, int* order, DepthSortScratch
   constexpr int kSmallScene = 2048;
   if (n <= kSmallScene) {
     for (int i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order, order + n,
-                     [depth](int a, int b) { return farFirstKey(depth[a]) < farFirstKey(depth[b]); });
+    std::stable_sort(order, order + n, [depth](int a, int b) { return farFirstKey(depth[a]) < farFirstKey(depth[b]); });
     return;
   }
   std::vector<Item>& items = scratch.items;
@@ -155,13 +154,12 @@ void rotationFor(int topOrientation, int phi, int theta, double r[3][3]) {
       set(1, cp * ct, -sp, cp * st);
       set(2, -sp * ct, -cp, -sp * st);
       break;
-    default:
-      break;  // no orientation selected: the previous rotation stays
+    default: break;  // no orientation selected: the previous rotation stays
   }
 }
 
-void eyeDistances(const double* x, const double* y, const double* z, int n, const double centre[3],
-                  double eyeDistance, const double rot[3][3], double* depth) {
+void eyeDistances(const double* x, const double* y, const double* z, int n, const double centre[3], double eyeDistance,
+                  const double rot[3][3], double* depth) {
   const double ex = centre[0] + eyeDistance * rot[2][0];
   const double ey = centre[1] + eyeDistance * rot[2][1];
   const double ez = centre[2] + eyeDistance * rot[2][2];

@@ -24,8 +24,8 @@ struct DepthSortScratch {
 /// other orientations leave rot as it is.
 void rotationFor(int topOrientation, int phi, int theta, double rot[3][3]);
 /// depth[i] = distance of atom i from the eye point (centre + eyeDistance * depth row).
-void eyeDistances(const double* x, const double* y, const double* z, int n, const double centre[3],
-                  double eyeDistance, const double rot[3][3], double* depth);
+void eyeDistances(const double* x, const double* y, const double* z, int n, const double centre[3], double eyeDistance,
+                  const double rot[3][3], double* depth);
 /// order = 0..n-1 by non-increasing depth, equal depths by index; NaN depths last.
 void depthOrder(const double* depth, int n, int* order, DepthSortScratch& scratch);
 

@@ -21,8 +21,8 @@ struct Box {
 };
 
 struct Node {
-  int begin, end;      // points of this subtree
-  int left = -1;       // -1 for a leaf
+  int begin, end;  // points of this subtree
+  int left = -1;   // -1 for a leaf
   int right = -1;
   int axis = 0;
   double split = 0.0;  // left points have c[axis] <= split, right points >= split
@@ -253,7 +253,8 @@ class CellGrid {
       for (int cx = from[0]; cx <= to[0]; ++cx)
         for (int cy = from[1]; cy <= to[1]; ++cy)
           for (int cz = from[2]; cz <= to[2]; ++cz) {
-            const bool onShell = std::abs(cx - home[0]) == r || std::abs(cy - home[1]) == r || std::abs(cz - home[2]) == r;
+            const bool onShell =
+                std::abs(cx - home[0]) == r || std::abs(cy - home[1]) == r || std::abs(cz - home[2]) == r;
             if (!onShell) continue;
             const int cell = cellIndex(cx, cy, cz);
             scanPoints(points_.data() + start_[cell], points_.data() + start_[cell + 1], q, best);

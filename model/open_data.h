@@ -19,9 +19,9 @@ enum class OpenDataOutcome {
 
 struct OpenDataResult {
   OpenDataOutcome outcome = OpenDataOutcome::NotOpened;
-  bool fitted = false;  ///< the first load fitted the view and set every parameter
+  bool fitted = false;         ///< the first load fitted the view and set every parameter
   bool fitAllInstead = false;  ///< ... by Fit all atoms, as the first-load fit hid the atoms
-  Messages messages;    ///< in the order they are to be shown
+  Messages messages;           ///< in the order they are to be shown
 };
 
 /// A data file read off the scene, waiting to be committed.

@@ -17,7 +17,9 @@ std::vector<std::string> speciesNames(const SceneState& s) {
   return names;
 }
 
-bool byAtomsThenImage(const Bond& p, const Bond& q) { return std::tie(p.a, p.b, p.image) < std::tie(q.a, q.b, q.image); }
+bool byAtomsThenImage(const Bond& p, const Bond& q) {
+  return std::tie(p.a, p.b, p.image) < std::tie(q.a, q.b, q.image);
+}
 
 // The file's bonds between atoms of the scene, in with the found ones.
 void addFileBonds(const SceneState& s, BondList& list) {

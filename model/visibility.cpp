@@ -27,9 +27,7 @@ std::vector<bool> hiddenSpeciesSlots(const SceneState& s) {
   return slots;
 }
 
-bool isSpeciesHidden(const SceneState& s, int sp) {
-  return sp >= 0 && sp <= lastSlot(s) && listed(s, nameOf(s, sp));
-}
+bool isSpeciesHidden(const SceneState& s, int sp) { return sp >= 0 && sp <= lastSlot(s) && listed(s, nameOf(s, sp)); }
 
 void setSpeciesHidden(SceneState& s, int sp, bool hidden) {
   if (sp < 0 || sp > lastSlot(s) || isSpeciesHidden(s, sp) == hidden) return;

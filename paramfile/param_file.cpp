@@ -64,8 +64,7 @@ class ParamLines {
     const int code = readLine(source_, buffer_);
     if (code == kReadLineOk || code == kReadLineTooLong) return buffer_;
     ended_ = true;
-    const bool hasCharacters =
-        std::any_of(buffer_, buffer_ + kLineBufferSize - 1, [](char c) { return c != '\0'; });
+    const bool hasCharacters = std::any_of(buffer_, buffer_ + kLineBufferSize - 1, [](char c) { return c != '\0'; });
     return hasCharacters ? buffer_ : nullptr;
   }
   bool skip() { return next() != nullptr; }
@@ -101,8 +100,7 @@ bool readBlock(ParamLines& in, ParamBlock& b) {
   // The whole line is the name; like internSpecies, only its first 4 characters count.
   for (int i = 0; i < kSpeciesNameSize - 1 && name[i] != '\0'; ++i) b.name[i] = name[i];
   return in.skip() && in.readReal(b.radiusFactor) && in.skip() && in.readInt(b.fill[0]) && in.readInt(b.fill[1]) &&
-         in.readInt(b.fill[2]) && in.skip() && in.readInt(b.line[0]) && in.readInt(b.line[1]) &&
-         in.readInt(b.line[2]);
+         in.readInt(b.fill[2]) && in.skip() && in.readInt(b.line[0]) && in.readInt(b.line[1]) && in.readInt(b.line[2]);
 }
 
 std::optional<ParamContent> readContent(LineSource& source) {
@@ -232,9 +230,9 @@ bool readParamCommand(const std::string& path, Messages& messages) {
   }
   updateGeometry();
   if (skipped > 0)
-    messages.push_back({MessageKind::Ownerless, "Notice !",
-                        "Only 100 species can be kept; " + std::to_string(skipped) +
-                            " species block(s) of the file were not read."});
+    messages.push_back(
+        {MessageKind::Ownerless, "Notice !",
+         "Only 100 species can be kept; " + std::to_string(skipped) + " species block(s) of the file were not read."});
   return true;
 }
 

@@ -9,9 +9,7 @@
 
 namespace {
 
-std::uint32_t argb(Colour c) {
-  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
+std::uint32_t argb(Colour c) { return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu); }
 
 // Pixel memory the figures may be written to directly: an unshared 32-bit image with
 // no transform, clip, opacity or blending in the painter's way.
@@ -188,7 +186,8 @@ void PainterSurface::ellipses(const EllipseFigure* figures, std::size_t count) {
     // What the loop reads is copied to this thread's own stack first: reading it where
     // another thread writes nearby (its stack, the shape caches) would halve the speed.
     const PixelTarget target = direct_;
-    const RowBand band{int(std::int64_t(target.height) * k / bands), int(std::int64_t(target.height) * (k + 1) / bands)};
+    const RowBand band{int(std::int64_t(target.height) * k / bands),
+                       int(std::int64_t(target.height) * (k + 1) / bands)};
     EllipseShapes& shapes = k == 0 ? shapes_ : bandShapes_[std::size_t(k - 1)];
     const EllipseFigure* const first = figures;
     const EllipseFigure* const end = figures + count;

@@ -73,9 +73,9 @@ class PainterSurface final : public DrawingSurface {
   std::unordered_map<Colour, SurfaceObject> brushCache_;
   SurfaceObject currentPen_ = 0;
   SurfaceObject currentBrush_ = 0;
-  SurfaceObject painterPen_ = 0;    // what the painter holds now
+  SurfaceObject painterPen_ = 0;  // what the painter holds now
   SurfaceObject painterBrush_ = 0;
-  SurfaceObject lastPen_ = 0;       // fast path: same colour as the previous request
+  SurfaceObject lastPen_ = 0;  // fast path: same colour as the previous request
   std::uint64_t lastPenKey_ = ~0ull;
   SurfaceObject lastBrush_ = 0;
   Colour lastBrushColour_ = 0xFFFFFFFFu;

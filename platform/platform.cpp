@@ -11,9 +11,7 @@ class FallbackPlatform final : public Platform {
   bool pngSizeDialog(PngSizeRequest&) override { return false; }
   std::optional<int> integerDialog(const IntegerRequest&) override { return std::nullopt; }
   std::optional<std::string> textDialog(const TextRequest&) override { return std::nullopt; }
-  void messageBox(const Message& message) override {
-    std::fputs((messageLine(message) + "\n").c_str(), stderr);
-  }
+  void messageBox(const Message& message) override { std::fputs((messageLine(message) + "\n").c_str(), stderr); }
   void shellOpen(const std::string&, std::function<void()> onFailure) override {
     if (onFailure) onFailure();
   }

@@ -53,8 +53,8 @@ struct IntegerRequest {
 struct TextRequest {
   std::string title;
   std::string label;
-  std::string text;         ///< the line as it starts
-  std::size_t cursor = 0;   ///< where the cursor starts, in characters from 0
+  std::string text;        ///< the line as it starts
+  std::size_t cursor = 0;  ///< where the cursor starts, in characters from 0
 };
 
 /// What the size dialog of a PNG picture asks for, and answers with.
@@ -67,7 +67,7 @@ struct PngSizeRequest {
 /// One format of a clipboard entry (several are set at once), made only when a
 /// program asks for it, and then once.
 struct ClipboardItem {
-  std::string mimeType;  ///< "image/x-emf", "image/svg+xml", "image/png"
+  std::string mimeType;                 ///< "image/x-emf", "image/svg+xml", "image/png"
   std::function<std::string()> render;  ///< the bytes; empty when they cannot be made
 };
 

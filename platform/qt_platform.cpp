@@ -77,17 +77,14 @@ FileDialogResult QtPlatform::fileDialog(const FileDialogRequest& request) {
   dialog.setNameFilter(qs(qtFilterFromClassic(request.filter)));
   const bool save = request.kind == FileDialogKind::Save;
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode((request.flags & ofn::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                             : QFileDialog::AnyFile);
-  if (save && !(request.flags & ofn::OFN_OVERWRITEPROMPT))
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setFileMode((request.flags & ofn::OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (save && !(request.flags & ofn::OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   // A wildcard initial name only restricts the list, which the filter already does.
   if (!request.initialName.empty() && request.initialName.find_first_of("*?") == std::string::npos)
     dialog.selectFile(qs(request.initialName));
   std::string suffix = request.defaultExtension;
   if (suffix.rfind("*.", 0) == 0) suffix.erase(0, 2);
-  if (!suffix.empty() && suffix.find_first_of("*?;") == std::string::npos)
-    dialog.setDefaultSuffix(qs(suffix));
+  if (!suffix.empty() && suffix.find_first_of("*?;") == std::string::npos) dialog.setDefaultSuffix(qs(suffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   FileDialogResult result;
   result.accepted = true;
@@ -151,8 +148,7 @@ void QtPlatform::messageBox(const Message& message) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QString caption = qs(message.caption);
   switch (message.kind) {
-    case MessageKind::Ownerless:
-      break;
+    case MessageKind::Ownerless: break;
     case MessageKind::ViewOwned:
       owner = view_;
       if (caption.isEmpty()) caption = QStringLiteral("Zelto");

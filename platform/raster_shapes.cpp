@@ -124,8 +124,10 @@ void rasterLine(const PixelTarget& t, int x0, int y0, int x1, int y1, std::uint3
   auto clip = [&](double p, double q) {  // keep p * s <= q
     if (p == 0.0) return q >= 0.0;
     const double s = q / p;
-    if (p < 0.0) s0 = std::max(s0, s);
-    else s1 = std::min(s1, s);
+    if (p < 0.0)
+      s0 = std::max(s0, s);
+    else
+      s1 = std::min(s1, s);
     return s0 <= s1;
   };
   const double lo = -1.0, hiX = t.width, hiY = t.height;

@@ -90,8 +90,8 @@ CommandLine optionsOf(const char* function, const py::kwargs& kwargs) {
       if (value.is_none()) continue;
       arguments.push_back(dashed(name) + "=" + valueText(name, value));
     } else {
-      throw py::type_error(std::string(function) + "() got an unknown option '" + name + "' (options: " +
-                           optionList() + ")");
+      throw py::type_error(std::string(function) + "() got an unknown option '" + name + "' (options: " + optionList() +
+                           ")");
     }
   }
   CommandLine options;
@@ -200,9 +200,12 @@ std::shared_ptr<PythonPicture> pictureOf(const char* function, py::handle atoms,
 void declareDrawing(py::module_& m) {
   py::class_<PythonPicture, std::shared_ptr<PythonPicture>>(
       m, "Picture", "A picture of atoms: shown by notebooks (PNG, SVG), saved as any file the command line writes.")
-      .def("save", [](const PythonPicture& self, py::object path) {
-        self.save(py::str(py::module_::import("os").attr("fspath")(path)));
-      }, py::arg("path"), "Writes the picture; the extension chooses the file type.")
+      .def(
+          "save",
+          [](const PythonPicture& self, py::object path) {
+            self.save(py::str(py::module_::import("os").attr("fspath")(path)));
+          },
+          py::arg("path"), "Writes the picture; the extension chooses the file type.")
       .def("_repr_png_", [](const PythonPicture& self) { return py::bytes(self.bytes(PictureFileKind::Png)); })
       .def("_repr_svg_", [](const PythonPicture& self) { return py::str(self.bytes(PictureFileKind::Svg)); })
       .def_property_readonly("size", [](const PythonPicture& self) {
@@ -221,7 +224,8 @@ void declareDrawing(py::module_& m) {
       [](py::handle atoms, py::object path, py::handle species, const py::kwargs& kwargs) {
         const std::string file = py::str(py::module_::import("os").attr("fspath")(path));
         if (!isXyzFileName(file) && exportFormatForFileName(file) == nullptr)
-          throw py::value_error("unsupported export file type: " + file + " (use " + exportExtensionList({"xyz"}) + ")");
+          throw py::value_error("unsupported export file type: " + file + " (use " + exportExtensionList({"xyz"}) +
+                                ")");
         pictureOf("render", atoms, species, kwargs)->save(file);
       },
       py::arg("atoms"), py::arg("path"), py::arg("species") = py::none(),

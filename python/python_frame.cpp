@@ -58,7 +58,10 @@ py::array_t<T> viewOf(const std::vector<T>& values, py::handle owner) {
 // The numeric columns of frames whose readers keep them by the file's names.
 template <class F>
 void addColumns(const F& frame, py::dict& out, py::handle owner) {
-  if constexpr (requires { frame.quantities.names; frame.quantities.columns; }) {
+  if constexpr (requires {
+                  frame.quantities.names;
+                  frame.quantities.columns;
+                }) {
     for (std::size_t k = 0; k < frame.quantities.names.size(); ++k)
       if (frame.quantities.columns[k].size() == frame.atomCount())
         out[py::str(frame.quantities.names[k])] = viewOf(frame.quantities.columns[k], owner);
@@ -77,7 +80,7 @@ py::dict quantitiesOf(const PythonFrame& self, py::handle owner) {
 
 void declareFrame(py::module_& m) {
   py::class_<PythonFrame, std::shared_ptr<PythonFrame>>(m, "Frame",
-                                                         "One set of atoms as read from a file or given from Python.")
+                                                        "One set of atoms as read from a file or given from Python.")
       .def("__len__", [](const PythonFrame& self) { return self.frame.atomCount(); })
       .def_property_readonly(
           "positions",
@@ -100,8 +103,7 @@ void declareFrame(py::module_& m) {
           },
           "Whether the cell repeats along each edge, or None without a cell.")
       .def_property_readonly(
-          "quantities",
-          [](py::object self) { return quantitiesOf(self.cast<const PythonFrame&>(), self); },
+          "quantities", [](py::object self) { return quantitiesOf(self.cast<const PythonFrame&>(), self); },
           "The file's per-atom values by name, as numpy arrays (views, no copy).")
       .def_property_readonly("source", [](const PythonFrame& self) { return self.source; })
       .def("__repr__", [](const PythonFrame& self) {

@@ -15,8 +15,8 @@
 struct PythonFrame {
   Frame frame;
   bool native = false;
-  AtomLoadResult nativeRead;  ///< what reading the native atom file found
-  std::string source;         ///< the file's name, "" when the atoms came from Python
+  AtomLoadResult nativeRead;                       ///< what reading the native atom file found
+  std::string source;                              ///< the file's name, "" when the atoms came from Python
   std::optional<pybind11::object> positionsCache;  ///< the (N, 3) array, made once
 };
 

@@ -58,7 +58,8 @@ std::shared_ptr<PythonFrame> readNative(const std::string& path) {
   if (out->nativeRead.endCode == kReadLineTooLong)
     notes.push_back({MessageKind::Ownerless, "Warning", fileNameOf(path) + ": Too Much characters in a line."});
   if (out->nativeRead.atomLimitReached)
-    notes.push_back({MessageKind::Ownerless, "Notice !", fileNameOf(path) + ": Only the first 1000000 atoms were read."});
+    notes.push_back(
+        {MessageKind::Ownerless, "Notice !", fileNameOf(path) + ": Only the first 1000000 atoms were read."});
   warnAll(notes);
   out->native = true;
   out->source = path;
@@ -159,12 +160,13 @@ void declareReading(py::module_& m) {
              std::size_t start = 0, stop = 0, step = 0, length = 0;
              if (!slice.compute(self.size(), &start, &stop, &step, &length)) throw py::error_already_set();
              py::list out;
-             for (std::size_t k = 0; k < length; ++k)
-               out.append(self.at(static_cast<py::ssize_t>(start + k * step)));
+             for (std::size_t k = 0; k < length; ++k) out.append(self.at(static_cast<py::ssize_t>(start + k * step)));
              return out;
            })
       .def("__iter__",
-           [](std::shared_ptr<PythonTrajectory> self) { return TrajectoryIterator{std::move(self), 0}; })
+           [](std::shared_ptr<PythonTrajectory> self) {
+             return TrajectoryIterator{std::move(self), 0};
+           })
       .def_property_readonly("path", &PythonTrajectory::path)
       .def_property_readonly("format", &PythonTrajectory::formatName)
       .def("__repr__", [](const PythonTrajectory& self) {

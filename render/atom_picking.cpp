@@ -127,9 +127,9 @@ bool AtomSelection::follow(const SceneState& s) {
 std::string atomText(const SceneState& s, int atom) {
   if (!valid(s, atom)) return {};
   const int sp = s.atomSpecies[static_cast<std::size_t>(atom)];
-  const std::string name =
-      sp >= 0 && sp < kSpeciesCapacity ? std::string(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize))
-                                       : std::string("?");
+  const std::string name = sp >= 0 && sp < kSpeciesCapacity
+                               ? std::string(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize))
+                               : std::string("?");
   const auto i = static_cast<std::size_t>(atom);
   const std::string who = identityText(s, atom);
   return "Atom " + number(s, atom) + (who.empty() ? "" : " (" + who + ")") + ": " + name + " (" + exact(s.atomX[i]) +
@@ -155,8 +155,7 @@ std::string selectionText(const SceneState& s, const std::vector<int>& atoms) {
     if (!valid(s, a)) return {};
   const std::string images = periodicScene(s) ? " (nearest image)" : "";
   switch (atoms.size()) {
-    case 1:
-      return atomText(s, atoms[0]);
+    case 1: return atomText(s, atoms[0]);
     case 2:
       return "Distance " + number(s, atoms[0]) + "-" + number(s, atoms[1]) + ": " +
              rounded(atomSeparation(s, atoms[0], atoms[1])) + images;
@@ -165,7 +164,6 @@ std::string selectionText(const SceneState& s, const std::vector<int>& atoms) {
       return "Angle " + number(s, atoms[0]) + "-" + number(s, atoms[1]) + "-" + number(s, atoms[2]) + ": " +
              (std::isnan(angle) ? std::string("none (two atoms at one place)") : rounded(angle) + " degrees" + images);
     }
-    default:
-      return {};
+    default: return {};
   }
 }

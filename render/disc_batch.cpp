@@ -42,7 +42,8 @@ std::size_t partStart(std::size_t n, int parts, int k) {
 // Moves what each part left at the start of its own range together, in order; returns
 // how many items there are.
 template <class T>
-std::size_t gather(std::vector<T>& items, const std::vector<std::size_t>& begin, const std::vector<std::size_t>& count) {
+std::size_t gather(std::vector<T>& items, const std::vector<std::size_t>& begin,
+                   const std::vector<std::size_t>& count) {
   std::size_t end = 0;
   for (std::size_t k = 0; k < begin.size(); ++k) {
     if (begin[k] != end)
@@ -160,8 +161,8 @@ ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame
   return summary;
 }
 
-void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::size_t first, std::size_t last,
-               int ySign, const Colour* lineOf, const Colour* fillOf) {
+void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::size_t first, std::size_t last, int ySign,
+               const Colour* lineOf, const Colour* fillOf) {
   if (!drawsAsBatch(surface, last - first)) {
     for (std::size_t i = first; i < last; ++i) {
       const Disc& d = discs[i];
@@ -184,7 +185,8 @@ void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::siz
     EllipseFigure* out = figures + start;
     for (std::size_t i = start; i < end; ++i) {
       const Disc& d = discs[first + i];
-      if (const std::optional<EllipseFigure> f = discFigure(d, ySign, lineOf[d.species], fillOf[d.species])) *out++ = *f;
+      if (const std::optional<EllipseFigure> f = discFigure(d, ySign, lineOf[d.species], fillOf[d.species]))
+        *out++ = *f;
     }
     figureCount[part] = static_cast<std::size_t>(out - (figures + start));
   });

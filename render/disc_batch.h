@@ -25,5 +25,5 @@ bool drawsAsBatch(const DrawingSurface& surface, std::size_t count);
 
 /// Draws discs [first, last) with the per-species colours given, as one batch when the
 /// surface takes batches and there are many, else one ellipse each.
-void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::size_t first, std::size_t last,
-               int ySign, const Colour* lineOf, const Colour* fillOf);
+void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::size_t first, std::size_t last, int ySign,
+               const Colour* lineOf, const Colour* fillOf);

@@ -109,7 +109,8 @@ class ExactCircle {
 };
 
 constexpr int kTile = 32;
-constexpr std::size_t kDiscsPerLook = 4096;  // discs listed between two looks at the cancel flag  // tile side in pixels: a tile's pixels stay in the first-level cache
+constexpr std::size_t kDiscsPerLook = 4096;  // discs listed between two looks at the cancel flag  // tile side in
+                                             // pixels: a tile's pixels stay in the first-level cache
 constexpr std::int64_t kThreadedPixels = 1'000'000;
 constexpr unsigned kMaxThreads = 8;
 constexpr double kListingShare = 0.1;  // of the progress bar: the lists of discs per tile, before the pixels
@@ -174,7 +175,8 @@ void forEachListing(const Picture& p, int columns, int rows, const CancelFlag* f
   for (std::size_t i = p.discs.size(); i-- > 0;) {
     if (i % kDiscsPerLook == 0) throwIfCancelled(flag);
     const Disc& disc = p.discs[i];
-    const TileDisc d{disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height), static_cast<std::uint32_t>(i)};
+    const TileDisc d{
+        disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height), static_cast<std::uint32_t>(i)};
     const PixelBox& b = d.box;
     for (int ty = b.y0 / kTile; b.x0 <= b.x1 && ty <= b.y1 / kTile; ++ty) {
       if (coveredInRow[static_cast<std::size_t>(ty)] == columns) continue;
@@ -226,8 +228,10 @@ void forEachLineTile(const Picture& p, int columns, int rows, const Visit& visit
     const double x0 = std::min(l.from.x, l.to.x) - margin, x1 = std::max(l.from.x, l.to.x) + margin;
     const double y0 = std::min(l.from.y, l.to.y) - margin, y1 = std::max(l.from.y, l.to.y) + margin;
     if (!(x1 >= 0.0 && y1 >= 0.0 && x0 < p.width && y0 < p.height)) continue;  // off the picture, or not finite
-    const int tx0 = static_cast<int>(std::max(x0, 0.0)) / kTile, tx1 = std::min(static_cast<int>(std::min(x1, double(p.width))) / kTile, columns - 1);
-    const int ty0 = static_cast<int>(std::max(y0, 0.0)) / kTile, ty1 = std::min(static_cast<int>(std::min(y1, double(p.height))) / kTile, rows - 1);
+    const int tx0 = static_cast<int>(std::max(x0, 0.0)) / kTile,
+              tx1 = std::min(static_cast<int>(std::min(x1, double(p.width))) / kTile, columns - 1);
+    const int ty0 = static_cast<int>(std::max(y0, 0.0)) / kTile,
+              ty1 = std::min(static_cast<int>(std::min(y1, double(p.height))) / kTile, rows - 1);
     for (int ty = ty0; ty <= ty1; ++ty)
       for (int tx = tx0; tx <= tx1; ++tx)
         visit(static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx), n);

@@ -109,8 +109,7 @@ SurfaceObject EmfSurface::createSolidBrush(Colour colour) {
   if (failed_) return 0;
   if (const auto found = brushes_.find(colour); found != brushes_.end()) return found->second;
   std::uint32_t handle = 0;
-  if (!append(createbrushindirect_set(&handle, tracks_->eht, logbrush_set(U_BS_SOLID, colourRef(colour), 0))))
-    return 0;
+  if (!append(createbrushindirect_set(&handle, tracks_->eht, logbrush_set(U_BS_SOLID, colourRef(colour), 0)))) return 0;
   tracks_->objects.push_back(handle);
   return brushes_[colour] = handle;
 }

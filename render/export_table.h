@@ -25,7 +25,7 @@ struct ExportFormat {
   const char* extension;  ///< lower case, without the dot
   const char* title;      ///< the Save as filter list's name for it
   ExportWriter write;
-  bool raster;  ///< pixels of a size Save as asks for; else a scalable drawing
+  bool raster;         ///< pixels of a size Save as asks for; else a scalable drawing
   bool inDialogTitle;  ///< named in the Save as dialog's title
   int dialogPlace;     ///< place in the Save as filter list (the first is the default)
 };

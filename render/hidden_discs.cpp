@@ -17,7 +17,8 @@ constexpr double kMaxCells = 1ull << 28;
 class CellBits {
  public:
   CellBits(int columns, int rows)
-      : columns_(columns), tilesPerRow_((static_cast<std::size_t>(columns) + 7) / 8),
+      : columns_(columns),
+        tilesPerRow_((static_cast<std::size_t>(columns) + 7) / 8),
         wholeWordsPerRow_((tilesPerRow_ + 63) / 64),
         tiles_(tilesPerRow_ * tileRows(rows), 0),
         whole_(wholeWordsPerRow_ * tileRows(rows), 0) {}
@@ -80,7 +81,10 @@ class CellBits {
 class CellGrid {
  public:
   CellGrid(const CoverageRaster& r)
-      : left_(r.left), top_(r.top), cell_(r.cellSize), inverse_(1.0 / r.cellSize),
+      : left_(r.left),
+        top_(r.top),
+        cell_(r.cellSize),
+        inverse_(1.0 / r.cellSize),
         columns_(static_cast<int>(std::ceil(r.width / r.cellSize))),
         rows_(static_cast<int>(std::ceil(r.height / r.cellSize))),
         slack_(1e-6 * r.cellSize + 1e-12 * (std::fabs(r.left) + std::fabs(r.top) + r.width + r.height)) {}

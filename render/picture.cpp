@@ -47,8 +47,9 @@ Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
   Picture p;
   // The window's lines light the pixels from their start on, whose centres lie half a
   // unit further: the lines here run through those centres.
-  describePicture(in, {pictureFrameOfSize(in, options.width, options.height), PictureBox{0, 0, options.width, options.height}, 0.5},
-                  p);
+  describePicture(
+      in, {pictureFrameOfSize(in, options.width, options.height), PictureBox{0, 0, options.width, options.height}, 0.5},
+      p);
   p.width = options.width;
   p.height = options.height;
   p.dpi = options.dpi;
@@ -88,8 +89,8 @@ void roundDiscsForText(Picture& picture) {
     d.y = roundToHundredths(d.y);
     d.r = roundToHundredths(d.r);
     // Discs off the picture cannot show: their text would only make the file longer.
-    const bool onPicture = d.x + d.r > 0.0 && d.x - d.r < picture.width && d.y + d.r > 0.0 &&
-                           d.y - d.r < picture.height;
+    const bool onPicture =
+        d.x + d.r > 0.0 && d.x - d.r < picture.width && d.y + d.r > 0.0 && d.y - d.r < picture.height;
     drop[i] = !(d.r > 0.0 && onPicture);
   }
   dropDiscs(picture, drop);

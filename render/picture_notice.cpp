@@ -88,7 +88,8 @@ std::string pictureNotice(const PictureShortfall& s) {
   std::string why;
   if (s.behindEye > 0) why += count(s.behindEye, "at or behind the eye");
   if (s.noPlace > 0) why += (why.empty() ? "" : ", ") + count(s.noPlace, "at no place");
-  if (!s.anyVisible) return "The picture shows none of the " + count(s.shown, "atoms") + (why.empty() ? "" : " (" + why + ")") + ".";
+  if (!s.anyVisible)
+    return "The picture shows none of the " + count(s.shown, "atoms") + (why.empty() ? "" : " (" + why + ")") + ".";
   if (why.empty()) return {};
   return count(s.behindEye + s.noPlace, "of the ") + count(s.shown, "atoms are not shown: ") + why + ".";
 }

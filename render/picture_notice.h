@@ -8,10 +8,10 @@
 
 /// The atoms of a picture by what became of them.
 struct PictureShortfall {
-  int loaded = 0;     ///< atoms the picture was given (lastAtom + 1)
-  int shown = 0;      ///< of those, of shown species
-  int behindEye = 0;  ///< of the shown, at or behind the eye (no true place in the picture)
-  int noPlace = 0;    ///< of the shown, with coordinates that are no numbers
+  int loaded = 0;           ///< atoms the picture was given (lastAtom + 1)
+  int shown = 0;            ///< of those, of shown species
+  int behindEye = 0;        ///< of the shown, at or behind the eye (no true place in the picture)
+  int noPlace = 0;          ///< of the shown, with coordinates that are no numbers
   bool anyVisible = false;  ///< a circle of an atom in front of the eye is on the picture
 };
 

@@ -55,7 +55,8 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
   // The title is one comment line: a line break in a file name (possible here, not
   // where the format comes from) would turn the rest of the name into PostScript.
   std::string title = fileName;
-  std::replace_if(title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      title.begin(), title.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   out += "%%Title:" + title + "\r\n";
   for (const char* line : kProlog) {
     out += line;
@@ -115,7 +116,9 @@ void emitPostScript(TextSink& sink, const PictureInput& in, const std::string& f
   emitPostScript(sink, classicPicture(in, ClassicOutput::PostScript, leaveOutHidden), fileName);
 }
 
-void emitPostScript(TextSink& sink, const std::string& fileName) { emitPostScript(sink, pictureInput(scene()), fileName); }
+void emitPostScript(TextSink& sink, const std::string& fileName) {
+  emitPostScript(sink, pictureInput(scene()), fileName);
+}
 
 std::string postScriptText(const std::string& fileName) {
   TextSink sink;

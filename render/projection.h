@@ -24,9 +24,9 @@ struct PictureInput {
   const double* y = nullptr;
   const double* z = nullptr;
   const int* species = nullptr;
-  int atomCount = 0;          ///< entries of x, y, z, species
+  int atomCount = 0;  ///< entries of x, y, z, species
   const int* drawOrder = nullptr;
-  int drawCount = 0;          ///< entries of drawOrder to draw (lastAtom + 1, bounded)
+  int drawCount = 0;  ///< entries of drawOrder to draw (lastAtom + 1, bounded)
   int lastSpecies = -1;
   std::array<SpeciesStyle, kSpeciesCapacity> styles{};
   /// Per species: true leaves its atoms out of every picture (empty: all shown).
@@ -72,16 +72,16 @@ enum class ModelAxis { X = 0, Y = 1, Z = 2 };
 
 /// What a projection found besides the discs.
 struct ProjectionSummary {
-  bool anyAtom = false;      ///< an atom was projected (the axes are drawn only then)
-  double lastP = 0.0;        ///< perspective factor of the last atom projected
+  bool anyAtom = false;                   ///< an atom was projected (the axes are drawn only then)
+  double lastP = 0.0;                     ///< perspective factor of the last atom projected
   std::array<PicturePoint, 3> axisEnd{};  ///< end of the x, y, z axis lines (from the centre)
-  int projected = 0;         ///< atoms projected (shown species, valid entries)
-  int notFinite = 0;         ///< of those, projected to no finite place (at the eye, bad values)
-  int behindEye = 0;         ///< of those, at or behind the eye (counted; drawn as before)
+  int projected = 0;                      ///< atoms projected (shown species, valid entries)
+  int notFinite = 0;                      ///< of those, projected to no finite place (at the eye, bad values)
+  int behindEye = 0;                      ///< of those, at or behind the eye (counted; drawn as before)
 };
 
 struct Projection {
-  std::vector<Disc> discs;   ///< drawing order, far first
+  std::vector<Disc> discs;  ///< drawing order, far first
   ProjectionSummary summary;
 };
 
@@ -135,8 +135,7 @@ struct ProjectedPoint {
 };
 
 /// The one projection of a model point; atoms, cell corners and bond ends all take it.
-inline ProjectedPoint projectPoint(const PictureInput& in, const PictureFrame& frame, double px, double py,
-                                   double pz) {
+inline ProjectedPoint projectPoint(const PictureInput& in, const PictureFrame& frame, double px, double py, double pz) {
   const double dX = px - in.centerX;
   const double dY = py - in.centerY;
   const double dZ = pz - in.centerZ;

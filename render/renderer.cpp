@@ -50,9 +50,8 @@ std::optional<PictureFrame> pictureFrame(const PictureInput& in, SurfaceRect rec
   PictureFrame frame;
   frame.cx = rect.right / 2;
   frame.cy = *cy;
-  frame.scale =
-      static_cast<double>(static_cast<std::int64_t>(rect.right) - 2 * static_cast<std::int64_t>(margin)) /
-      in.screenEdge;
+  frame.scale = static_cast<double>(static_cast<std::int64_t>(rect.right) - 2 * static_cast<std::int64_t>(margin)) /
+                in.screenEdge;
   frame.ySign = ySign;
   return frame;
 }

@@ -36,6 +36,7 @@ Colour sphereColourAt(const std::array<GradientStop, 3>& stops, double t) {
   if (!(t > stops[0].offset)) return stops[0].colour;
   for (std::size_t i = 1; i < stops.size(); ++i)
     if (t < stops[i].offset)
-      return mix(stops[i - 1].colour, stops[i].colour, (t - stops[i - 1].offset) / (stops[i].offset - stops[i - 1].offset));
+      return mix(stops[i - 1].colour, stops[i].colour,
+                 (t - stops[i - 1].offset) / (stops[i].offset - stops[i - 1].offset));
   return stops.back().colour;
 }

@@ -40,13 +40,11 @@ constexpr CommandInfo kCommands[] = {
     {ID_FILE_MRU_FILE1 + 8, A, always, none, "Open this document"},
     {ID_FILE_MRU_FILE1 + 9, A, always, none, "Open this document"},
     {ID_APP_EXIT, A, always, none, "Quit the application; prompts to save documents\nExit"},
-    {ID_EDIT_COPY, V, shown, none,
-     "Copy the selection and put it on the Clipboard\nCopy image to ClipBoard"},
+    {ID_EDIT_COPY, V, shown, none, "Copy the selection and put it on the Clipboard\nCopy image to ClipBoard"},
     {ID_EDIT_SAVE_AS, V, shown, none, "Save the active image in a data file\nSave image as a file"},
     {ID_EDIT_COPY_STATUS, V, always, none,
      "Copy the text of the status bar (atom, distance or angle) to the Clipboard\nCopy status text"},
-    {ID_OPTION_VIEW_PARAMS, V, atoms, CheckRule::ViewDialogOpen,
-     "Setup View Parameters.\nSetup View Parameters."},
+    {ID_OPTION_VIEW_PARAMS, V, atoms, CheckRule::ViewDialogOpen, "Setup View Parameters.\nSetup View Parameters."},
     {ID_OPTION_ATOM_PARAMS, V, atoms, CheckRule::AtomDialogOpen,
      "Setup Atom Parameters (Size and Color).\nSetup Atom Parameters."},
     {ID_OPTION_BACKGROUND_PARAMS, V, atoms, CheckRule::BackDialogOpen,
@@ -89,8 +87,7 @@ constexpr CommandInfo kCommands[] = {
      "Show only the atoms for which an expression is true, in every frame.\nSelect atoms"},
     {ID_VIEW_SHOW_BONDS, V, atoms, CheckRule::ShowBonds, "Draw the bonds between the atoms.\nBonds"},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
-    {ID_APP_ABOUT, A, always, none,
-     "Display program information, version number and copyright\nAbout"},
+    {ID_APP_ABOUT, A, always, none, "Display program information, version number and copyright\nAbout"},
     // The view has no split panes, so its default handler keeps these disabled.
     {ID_NEXT_PANE, V, EnableRule::Never, none, nullptr},
     {ID_PREV_PANE, V, EnableRule::Never, none, nullptr},
@@ -143,9 +140,12 @@ constexpr MenuItem kOptionMenu[] = {
 };
 
 constexpr MenuItem kViewMenu[] = {
-    {"Along +&x\t1", ID_VIEW_ALONG_FIRST + 0}, {"Along -x\t2", ID_VIEW_ALONG_FIRST + 1},
-    {"Along +&y\t3", ID_VIEW_ALONG_FIRST + 2}, {"Along -y\t4", ID_VIEW_ALONG_FIRST + 3},
-    {"Along +&z\t5", ID_VIEW_ALONG_FIRST + 4}, {"Along -z\t6", ID_VIEW_ALONG_FIRST + 5},
+    {"Along +&x\t1", ID_VIEW_ALONG_FIRST + 0},
+    {"Along -x\t2", ID_VIEW_ALONG_FIRST + 1},
+    {"Along +&y\t3", ID_VIEW_ALONG_FIRST + 2},
+    {"Along -y\t4", ID_VIEW_ALONG_FIRST + 3},
+    {"Along +&z\t5", ID_VIEW_ALONG_FIRST + 4},
+    {"Along -z\t6", ID_VIEW_ALONG_FIRST + 5},
     kSeparator,
     {"&Reset view\t0", ID_VIEW_RESET},
     kSeparator,
@@ -155,14 +155,10 @@ constexpr MenuItem kViewMenu[] = {
 };
 
 constexpr MenuItem kFrameMenu[] = {
-    {"&Next frame\tPgDn", ID_FRAME_NEXT},
-    {"&Previous frame\tPgUp", ID_FRAME_PREVIOUS},
-    {"&First frame\tHome", ID_FRAME_FIRST},
-    {"&Last frame\tEnd", ID_FRAME_LAST},
-    {"&Go to frame...\tCtrl+G", ID_FRAME_GO_TO},
-    kSeparator,
-    {"P&lay/Pause\tSpace", ID_FRAME_PLAY},
-    {"Frames per &second...", ID_FRAME_RATE},
+    {"&Next frame\tPgDn", ID_FRAME_NEXT},        {"&Previous frame\tPgUp", ID_FRAME_PREVIOUS},
+    {"&First frame\tHome", ID_FRAME_FIRST},      {"&Last frame\tEnd", ID_FRAME_LAST},
+    {"&Go to frame...\tCtrl+G", ID_FRAME_GO_TO}, kSeparator,
+    {"P&lay/Pause\tSpace", ID_FRAME_PLAY},       {"Frames per &second...", ID_FRAME_RATE},
 };
 
 constexpr MenuItem kHelpMenu[] = {
@@ -172,18 +168,13 @@ constexpr MenuItem kHelpMenu[] = {
 };
 
 constexpr MenuBarEntry kMenuBar[] = {
-    {"&File", kFileMenu, 0},
-    {"&Edit", kEditMenu, 0},
-    {"&Option", kOptionMenu, 0},
-    {"&View", kViewMenu, 0},
-    {"Fr&ame", kFrameMenu, 0},
-    {"&Redraw", {}, ID_REDRAW},
-    {"&Help", kHelpMenu, 0},
+    {"&File", kFileMenu, 0},   {"&Edit", kEditMenu, 0},    {"&Option", kOptionMenu, 0}, {"&View", kViewMenu, 0},
+    {"Fr&ame", kFrameMenu, 0}, {"&Redraw", {}, ID_REDRAW}, {"&Help", kHelpMenu, 0},
 };
 
 constexpr int kToolbar[] = {
-    ID_FILE_OPEN, ID_FILE_READ_PARAM, ID_FILE_SAVE, 0, ID_EDIT_COPY, ID_EDIT_SAVE_AS, 0,
-    ID_REDRAW,    ID_VIEW_FIT_ALL,    ID_FILE_PRINT, 0,           ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
+    ID_FILE_OPEN, ID_FILE_READ_PARAM, ID_FILE_SAVE,  0, ID_EDIT_COPY,       ID_EDIT_SAVE_AS, 0,
+    ID_REDRAW,    ID_VIEW_FIT_ALL,    ID_FILE_PRINT, 0, ID_HELP_HOW_TO_USE, ID_APP_ABOUT,
 };
 
 constexpr int kFrameToolbar[] = {
@@ -193,17 +184,37 @@ constexpr int kFrameToolbar[] = {
 // The File menu shows Ctrl+N, Ctrl+R and Ctrl+W at its items, so they do what the items
 // do. Ctrl+X stays bound to nothing: a cut key that quits would surprise.
 constexpr Accelerator kAccelerators[] = {
-    {"Ctrl+N", ID_FILE_CLOSE},     {"Ctrl+O", ID_FILE_OPEN},        {"Ctrl+S", ID_FILE_SAVE},
-    {"Ctrl+R", ID_FILE_READ_PARAM}, {"Ctrl+W", ID_FILE_WRITE_PARAM},
-    {"Ctrl+P", ID_FILE_PRINT},     {"Ctrl+Z", ID_EDIT_UNDO},        {"Ctrl+X", ID_EDIT_CUT},
-    {"Ctrl+C", ID_EDIT_COPY},      {"Ctrl+V", ID_EDIT_PASTE},       {"Alt+Backspace", ID_EDIT_UNDO},
-    {"Shift+Del", ID_EDIT_CUT},    {"Ctrl+Ins", ID_EDIT_COPY},      {"Shift+Ins", ID_EDIT_PASTE},
-    {"F6", ID_NEXT_PANE},          {"Shift+F6", ID_PREV_PANE},
-    {"1", ID_VIEW_ALONG_FIRST + 0}, {"2", ID_VIEW_ALONG_FIRST + 1}, {"3", ID_VIEW_ALONG_FIRST + 2},
-    {"4", ID_VIEW_ALONG_FIRST + 3}, {"5", ID_VIEW_ALONG_FIRST + 4}, {"6", ID_VIEW_ALONG_FIRST + 5},
-    {"0", ID_VIEW_RESET},          {"F", ID_VIEW_FIT_ALL},          {"B", ID_VIEW_SHOW_BONDS},
-    {"PgDown", ID_FRAME_NEXT},     {"PgUp", ID_FRAME_PREVIOUS},     {"Home", ID_FRAME_FIRST},
-    {"End", ID_FRAME_LAST},        {"Ctrl+G", ID_FRAME_GO_TO},      {"Space", ID_FRAME_PLAY},
+    {"Ctrl+N", ID_FILE_CLOSE},
+    {"Ctrl+O", ID_FILE_OPEN},
+    {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+R", ID_FILE_READ_PARAM},
+    {"Ctrl+W", ID_FILE_WRITE_PARAM},
+    {"Ctrl+P", ID_FILE_PRINT},
+    {"Ctrl+Z", ID_EDIT_UNDO},
+    {"Ctrl+X", ID_EDIT_CUT},
+    {"Ctrl+C", ID_EDIT_COPY},
+    {"Ctrl+V", ID_EDIT_PASTE},
+    {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Shift+Del", ID_EDIT_CUT},
+    {"Ctrl+Ins", ID_EDIT_COPY},
+    {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},
+    {"Shift+F6", ID_PREV_PANE},
+    {"1", ID_VIEW_ALONG_FIRST + 0},
+    {"2", ID_VIEW_ALONG_FIRST + 1},
+    {"3", ID_VIEW_ALONG_FIRST + 2},
+    {"4", ID_VIEW_ALONG_FIRST + 3},
+    {"5", ID_VIEW_ALONG_FIRST + 4},
+    {"6", ID_VIEW_ALONG_FIRST + 5},
+    {"0", ID_VIEW_RESET},
+    {"F", ID_VIEW_FIT_ALL},
+    {"B", ID_VIEW_SHOW_BONDS},
+    {"PgDown", ID_FRAME_NEXT},
+    {"PgUp", ID_FRAME_PREVIOUS},
+    {"Home", ID_FRAME_FIRST},
+    {"End", ID_FRAME_LAST},
+    {"Ctrl+G", ID_FRAME_GO_TO},
+    {"Space", ID_FRAME_PLAY},
 };
 
 }  // namespace
@@ -211,8 +222,8 @@ constexpr Accelerator kAccelerators[] = {
 std::span<const CommandInfo> commandTable() { return kCommands; }
 
 const CommandInfo* findCommand(int id) {
-  const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
-                               [id](const CommandInfo& c) { return c.id == id; });
+  const auto it =
+      std::find_if(std::begin(kCommands), std::end(kCommands), [id](const CommandInfo& c) { return c.id == id; });
   return it == std::end(kCommands) ? nullptr : &*it;
 }
 

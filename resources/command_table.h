@@ -9,14 +9,14 @@ enum class CommandObject { View, Document, Frame, App };
 
 /// When a command may run.
 enum class EnableRule {
-  Always,        ///< handled and no rule of its own
-  AtomsLoaded,   ///< lastAtom != -1
-  FileShown,     ///< atoms loaded, or a file of frames shown even when its frame has none
-  SpeciesKnown,  ///< lastSpecies != -1
-  TrajectoryOpen,  ///< a file of frames is open (trajectoryStatus().open)
+  Always,           ///< handled and no rule of its own
+  AtomsLoaded,      ///< lastAtom != -1
+  FileShown,        ///< atoms loaded, or a file of frames shown even when its frame has none
+  SpeciesKnown,     ///< lastSpecies != -1
+  TrajectoryOpen,   ///< a file of frames is open (trajectoryStatus().open)
   FramesFileShown,  ///< a file read as frames is shown (trajectoryStatus().fileShown)
-  CellKnown,     ///< the scene has a periodic cell
-  Never,         ///< handled by a default that disables it (next/previous pane)
+  CellKnown,        ///< the scene has a periodic cell
+  Never,            ///< handled by a default that disables it (next/previous pane)
 };
 
 /// When a menu item shows a check mark.

@@ -19,8 +19,7 @@
 #include "tests/support/test_application.h"
 
 /// Four atoms of two species.
-inline const char* const kFourAtoms =
-    "# four atoms\n0 0 0 Si\n3 0 0 O\n0 4 0 Si\n3 4 0 O\n";
+inline const char* const kFourAtoms = "# four atoms\n0 0 0 Si\n3 0 0 O\n0 4 0 Si\n3 4 0 O\n";
 
 class AppFixture : public ::testing::Test {
  protected:

@@ -132,7 +132,8 @@ TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfALoadChangesNothing) {
   };
   auto window = [&] {
     const SceneState& s = scene();
-    Window w{title(), s.lastAtom, s.lastSpecies, {s.atomX.begin(), s.atomX.begin() + (s.lastAtom + 1)}, s.screenEdge, {}};
+    Window w{title(),      s.lastAtom, s.lastSpecies, {s.atomX.begin(), s.atomX.begin() + (s.lastAtom + 1)},
+             s.screenEdge, {}};
     for (const CommandInfo& info : commandTable()) w.enabled.push_back(app->dispatcher().isEnabled(info.id));
     return w;
   };
@@ -234,7 +235,7 @@ TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfAPictureSaveLeavesTheOldFile) {
   platform.answerFile(writeFile("large.dat", layers));
   send(ID_FILE_OPEN);
   ASSERT_EQ(scene().lastAtom, 199999);
-  send(ID_VIEW_FIT_ALL);  // the first fit shows a few atoms close up
+  send(ID_VIEW_FIT_ALL);                      // the first fit shows a few atoms close up
   platform.pngSizeAnswer = PngSizeRequest{};  // the default: the size chosen is remembered for later tests
   BackgroundWork& work = backgroundWork();
   auto read = [](const std::string& path) {
@@ -278,7 +279,7 @@ TEST_F(BackgroundWorkTest, CancelAtAnyMomentOfAPictureSaveLeavesTheOldFile) {
       EXPECT_EQ(status(), "Saving cancelled: no file was written.");
       EXPECT_EQ(read(path), "the earlier picture");
       EXPECT_TRUE(cancelled);
-      EXPECT_LE(reportsAfter, 1);  // stopped at the next look at the flag
+      EXPECT_LE(reportsAfter, 1);                                                // stopped at the next look at the flag
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);  // no temporary file left
     }
     work.beforeWork = nullptr;

@@ -17,9 +17,9 @@ namespace {
 
 struct RuleCase {
   int id;
-  bool noAtoms;       // start-up: nothing known
-  bool speciesOnly;   // after Read param without atoms
-  bool loaded;        // after a data load
+  bool noAtoms;      // start-up: nothing known
+  bool speciesOnly;  // after Read param without atoms
+  bool loaded;       // after a data load
 };
 
 // Part of every menu item, toolbar button and key.
@@ -118,8 +118,8 @@ TEST_F(DispatcherTest, FirstObjectInSearchOrderTakesTheCommand) {
 
 TEST_F(DispatcherTest, DisabledAndUnhandledCommandsAreDropped) {
   dispatcher.setHandler(CommandObject::View, ID_REDRAW, [&] { calls.push_back("redraw"); });
-  dispatcher.send(ID_REDRAW);       // no atoms: dropped by the rule
-  dispatcher.send(ID_APP_ABOUT);    // enabled by rule, but nobody handles it here
+  dispatcher.send(ID_REDRAW);     // no atoms: dropped by the rule
+  dispatcher.send(ID_APP_ABOUT);  // enabled by rule, but nobody handles it here
   EXPECT_FALSE(dispatcher.isEnabled(ID_APP_ABOUT));
   EXPECT_TRUE(calls.empty());
   scene().lastAtom = 0;
@@ -134,7 +134,7 @@ TEST_F(DispatcherTest, RefreshClosesAndReopensOpenDialogsBackgroundFirst) {
   // Toggles as the coordinator does them: the flag flips before the send returns.
   auto send = [&](int id) {
     sent.push_back(id);
-    int& flag = id == ID_OPTION_VIEW_PARAMS ? s.viewDlgOpen
+    int& flag = id == ID_OPTION_VIEW_PARAMS   ? s.viewDlgOpen
                 : id == ID_OPTION_ATOM_PARAMS ? s.atomDlgOpen
                                               : s.backDlgOpen;
     flag = 1 - flag;
@@ -144,8 +144,8 @@ TEST_F(DispatcherTest, RefreshClosesAndReopensOpenDialogsBackgroundFirst) {
   s.viewDlgOpen = 1;
   s.backDlgOpen = 1;
   refreshOpenDialogsBySending(send);
-  EXPECT_EQ(sent, (std::vector<int>{ID_OPTION_BACKGROUND_PARAMS, ID_OPTION_BACKGROUND_PARAMS,
-                                    ID_OPTION_VIEW_PARAMS, ID_OPTION_VIEW_PARAMS}));
+  EXPECT_EQ(sent, (std::vector<int>{ID_OPTION_BACKGROUND_PARAMS, ID_OPTION_BACKGROUND_PARAMS, ID_OPTION_VIEW_PARAMS,
+                                    ID_OPTION_VIEW_PARAMS}));
   EXPECT_EQ(s.viewDlgOpen, 1);
   EXPECT_EQ(s.backDlgOpen, 1);
   EXPECT_EQ(s.atomDlgOpen, 0);

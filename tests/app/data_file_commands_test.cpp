@@ -79,7 +79,7 @@ TEST_F(DataFileCommands, LaterLoadKeepsParameters) {
 
 struct BadFileCase {
   const char* name;
-  const char* text;  // nullptr: the file does not exist
+  const char* text;                                           // nullptr: the file does not exist
   std::vector<std::pair<std::string, std::string>> messages;  // caption, text
   int lastAtom;
 };
@@ -148,8 +148,9 @@ TEST_F(DataFileCommands, EnableStatesOfMenuItemsAndButtons) {
   EXPECT_FALSE(frame->toolBarAction(ID_FILE_SAVE)->isEnabled());
 
   // Read param without atoms: species are known, Write param and Save become possible.
-  platform.answerFile(writeFile("p.zlp", "x\n\n3\n\n75\n\n5\n\n50\n\n9\n\n0.7\n\n1\n2\n0\n\n2\n\n255\n255\n255\n\n0\n"
-                                         "-------\nname\nSi\nr\n1\nf\n255\n255\n255\nl\n0\n0\n0\n"));
+  platform.answerFile(writeFile("p.zlp",
+                                "x\n\n3\n\n75\n\n5\n\n50\n\n9\n\n0.7\n\n1\n2\n0\n\n2\n\n255\n255\n255\n\n0\n"
+                                "-------\nname\nSi\nr\n1\nf\n255\n255\n255\nl\n0\n0\n0\n"));
   send(ID_FILE_READ_PARAM);
   EXPECT_TRUE(platform.messages.empty()) << platform.messages[0].text;
   frame->updateCommandUi();
@@ -262,8 +263,8 @@ TEST_F(DataFileCommands, DroppedFileOpensLikeOpenDataFile) {
   EXPECT_EQ(scene().lastAtom, -1);
   const std::string path = writeFile("dropped.xyz", kFourAtoms);
   const std::string other = writeFile("other.xyz", kFourAtoms);
-  EXPECT_TRUE(dropOnto(frame, {QUrl::fromLocalFile(QString::fromStdString(path)),
-                               QUrl::fromLocalFile(QString::fromStdString(other))}));
+  EXPECT_TRUE(dropOnto(
+      frame, {QUrl::fromLocalFile(QString::fromStdString(path)), QUrl::fromLocalFile(QString::fromStdString(other))}));
   EXPECT_EQ(scene().lastAtom, 3);
   EXPECT_EQ(scene().phi, 75);  // fitted as a first load
   EXPECT_EQ(title(), path + "  - Zelto");

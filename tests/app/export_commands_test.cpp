@@ -37,14 +37,10 @@ TEST_F(ExportCommands, SaveAsDispatchesOnTheLastExtension) {
     const char* starts;  // expected first bytes; nullptr: nothing written, a message
   };
   const Case cases[] = {
-      {"PICTURE.EPS", "%!PS-Adobe"},
-      {"picture.Ps", "%!PS-Adobe"},
-      {"picture.emf.ps", "%!PS-Adobe"},
-      {"picture.ps.emf", "\x01\x00\x00\x00"},  // EMR_HEADER
-      {"picture.ngp", nullptr},
-      {"picture", nullptr},
-      {"picture.jpg", nullptr},
-      {"picture.SVG", "<?xm"},
+      {"PICTURE.EPS", "%!PS-Adobe"},    {"picture.Ps", "%!PS-Adobe"},
+      {"picture.emf.ps", "%!PS-Adobe"}, {"picture.ps.emf", "\x01\x00\x00\x00"},  // EMR_HEADER
+      {"picture.ngp", nullptr},         {"picture", nullptr},
+      {"picture.jpg", nullptr},         {"picture.SVG", "<?xm"},
       {"picture.pdf", "%PDF"},
   };
   for (const Case& c : cases) {

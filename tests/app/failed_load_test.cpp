@@ -59,8 +59,8 @@ class FailedLoad : public AppFixture {
 TEST_F(FailedLoad, AMisreadFileThenAGoodOneThenClose) {
   const Window empty = window();
   open(writeFile("dump_melt.dat", dumpReadAsAtoms()));
-  EXPECT_EQ(messageTexts(), std::vector<std::string>{
-                                "Only the first 100 species were read; atoms of further species were not read."});
+  EXPECT_EQ(messageTexts(),
+            std::vector<std::string>{"Only the first 100 species were read; atoms of further species were not read."});
   EXPECT_EQ(scene().lastSpecies, kSpeciesCapacity - 1);
 
   // A CIF after it: its own species, all its atoms, its title, Close possible.

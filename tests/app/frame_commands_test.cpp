@@ -59,7 +59,8 @@ class FrameCommands : public AppFixture {
 };
 
 TEST_F(FrameCommands, StepThroughAnXyzTrajectoryKeepingTheView) {
-  const int frameIds[] = {ID_FRAME_NEXT, ID_FRAME_PREVIOUS, ID_FRAME_FIRST, ID_FRAME_LAST, ID_FRAME_GO_TO, ID_FRAME_PLAY};
+  const int frameIds[] = {ID_FRAME_NEXT, ID_FRAME_PREVIOUS, ID_FRAME_FIRST,
+                          ID_FRAME_LAST, ID_FRAME_GO_TO,    ID_FRAME_PLAY};
   for (int id : frameIds) EXPECT_FALSE(app->dispatcher().isEnabled(id)) << id;
   std::string text = xyzTrajectory(5);
   text.replace(text.rfind("H 0 0 2"), 7, "C 0 0 2");  // a species new in the last frame
@@ -303,7 +304,8 @@ TEST_F(FrameCommands, ABrokenFrameOrFileLeavesTheAtomsShown) {
   ASSERT_TRUE(platform.messages.empty());
   send(ID_FRAME_NEXT);
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, "broken.xyz (XYZ), frame 2, line 9: expected a number in column 3, found \"one\".");
+  EXPECT_EQ(platform.messages[0].text,
+            "broken.xyz (XYZ), frame 2, line 9: expected a number in column 3, found \"one\".");
   EXPECT_EQ(position(), "Frame 1 of 3");
   EXPECT_EQ(scene().atomY[1], 1.5);
   send(ID_FRAME_LAST);
@@ -396,8 +398,9 @@ TEST_F(FrameCommands, SaveAsXyzWritesTheFrameShownAsRead) {
 
 TEST_F(FrameCommands, BondsKeyTogglesThemAndEveryFrameFindsItsOwn) {
   // Water; in the second frame one hydrogen has left.
-  const std::string text = "3\nframe=1\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n"
-                           "3\nframe=2\nO 0 0 0\nH 3 0 0\nH -0.24 0.93 0\n";
+  const std::string text =
+      "3\nframe=1\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n"
+      "3\nframe=2\nO 0 0 0\nH 3 0 0\nH -0.24 0.93 0\n";
   openTrajectory("water.xyz", text);
   EXPECT_TRUE(scene().showBonds);  // a file of another format naming elements
   app->mainFrame()->updateCommandUi();

@@ -57,16 +57,14 @@ TEST_F(MainFrameTest, MenuBarTextsAndOrder) {
   EXPECT_TRUE(bar[5]->icon().isNull());
   QStringList file;
   for (QAction* a : bar[0]->menu()->actions()) file << (a->isSeparator() ? "-" : a->text());
-  EXPECT_EQ(file, (QStringList{"&Open data file \tCtrl+O", "&Close data file\tCtrl+N", "-",
-                               "&Read param...\tCtrl+R", "&Write param...\tCtrl+W", "-", "&Print...",
-                               "Print Pre&view", "Print &Setup...", "-", "Recent &files", "-",
-                               "E&xit\tCtrl+X"}));
+  EXPECT_EQ(file, (QStringList{"&Open data file \tCtrl+O", "&Close data file\tCtrl+N", "-", "&Read param...\tCtrl+R",
+                               "&Write param...\tCtrl+W", "-", "&Print...", "Print Pre&view", "Print &Setup...", "-",
+                               "Recent &files", "-", "E&xit\tCtrl+X"}));
   QStringList help;
   QStringList frames;
   for (QAction* a : bar[4]->menu()->actions()) frames << (a->isSeparator() ? "-" : a->text());
-  EXPECT_EQ(frames, (QStringList{"&Next frame\tPgDn", "&Previous frame\tPgUp", "&First frame\tHome",
-                                 "&Last frame\tEnd", "&Go to frame...\tCtrl+G", "-", "P&lay/Pause\tSpace",
-                                 "Frames per &second..."}));
+  EXPECT_EQ(frames, (QStringList{"&Next frame\tPgDn", "&Previous frame\tPgUp", "&First frame\tHome", "&Last frame\tEnd",
+                                 "&Go to frame...\tCtrl+G", "-", "P&lay/Pause\tSpace", "Frames per &second..."}));
   for (QAction* a : bar[6]->menu()->actions()) help << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(help, (QStringList{"How to use...", "-", "&About Zelto..."}));
   // Menu items carry no key of their own: the accelerator table decides what keys do.
@@ -84,9 +82,9 @@ TEST_F(MainFrameTest, ToolbarButtonsPromptsAndStatusBar) {
     EXPECT_EQ(a->icon().availableSizes().value(0), QSize(16, 15));
     tips << a->toolTip();
   }
-  EXPECT_EQ(tips, (QStringList{"Open data file", "Read Param.", "Save param.", "-", "Copy image to ClipBoard",
-                               "Save image as a file", "-", "Redraw", "Fit all atoms", "Print", "-", "HowToUse",
-                               "About"}));
+  EXPECT_EQ(tips,
+            (QStringList{"Open data file", "Read Param.", "Save param.", "-", "Copy image to ClipBoard",
+                         "Save image as a file", "-", "Redraw", "Fit all atoms", "Print", "-", "HowToUse", "About"}));
   EXPECT_EQ(frame->toolBarAction(ID_EDIT_COPY)->statusTip(), "Copy the selection and put it on the Clipboard");
   QStringList labels;
   for (QLabel* label : frame->statusBar()->findChildren<QLabel*>()) labels << label->text();

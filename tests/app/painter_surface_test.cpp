@@ -36,11 +36,11 @@ TEST(RasterShapes, EllipseStaysInItsBoxWithOutlineAndInside) {
           EXPECT_EQ(c.at(x, y), kWhite) << x << "," << y;
         }
     EXPECT_EQ(c.at(5, 5), kBrush);
-    EXPECT_EQ(c.at(1, 5), kPen);   // leftmost
-    EXPECT_EQ(c.at(9, 5), kPen);   // rightmost
-    EXPECT_EQ(c.at(5, 2), kPen);   // top
-    EXPECT_EQ(c.at(5, 8), kPen);   // bottom
-    EXPECT_EQ(c.at(1, 2), kWhite); // corner outside the ellipse
+    EXPECT_EQ(c.at(1, 5), kPen);    // leftmost
+    EXPECT_EQ(c.at(9, 5), kPen);    // rightmost
+    EXPECT_EQ(c.at(5, 2), kPen);    // top
+    EXPECT_EQ(c.at(5, 8), kPen);    // bottom
+    EXPECT_EQ(c.at(1, 2), kWhite);  // corner outside the ellipse
     // Symmetric left-right and top-bottom.
     for (int y = 2; y <= 8; ++y)
       for (int x = 1; x <= 9; ++x) {
@@ -132,8 +132,8 @@ TEST(PainterSurface, DirectPixelsMatchThePainterPicture) {
       differing += direct.pixel(x, y) != painted.pixel(x, y);
       red += direct.pixel(x, y) == 0xFFFF0000u;
     }
-  EXPECT_GT(red, 1500);              // three circles of radius 32 px, partly covered
-  EXPECT_LT(differing, red / 10);    // only along the edges
+  EXPECT_GT(red, 1500);                        // three circles of radius 32 px, partly covered
+  EXPECT_LT(differing, red / 10);              // only along the edges
   EXPECT_EQ(direct.pixel(2, 2), 0xFF00C800u);  // background square
   resetScene();
 }

@@ -89,8 +89,8 @@ TEST(QtPlatformShellOpen, ReportsWhenNoViewerCanShowTheDocument) {
     int openerStatus;  // -1: no opener on the path
     bool failure;
   };
-  const Case cases[] = {{"no opener at all", -1, true}, {"the opener finds no viewer", 3, true},
-                        {"a viewer was started", 0, false}};
+  const Case cases[] = {
+      {"no opener at all", -1, true}, {"the opener finds no viewer", 3, true}, {"a viewer was started", 0, false}};
   QtPlatform p;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,8 +126,8 @@ TEST(QtPlatformClipboard, EachFormatIsMadeWhenAskedForAndOnce) {
   buffer.open(QIODevice::WriteOnly);
   ASSERT_TRUE(tiny.save(&buffer, "PNG"));
   ASSERT_TRUE(p.openClipboard());
-  ASSERT_TRUE(p.setClipboardData({item("image/svg+xml", "<svg/>"), item("image/png", png.toStdString()),
-                                  item("image/x-emf", "")}));
+  ASSERT_TRUE(p.setClipboardData(
+      {item("image/svg+xml", "<svg/>"), item("image/png", png.toStdString()), item("image/x-emf", "")}));
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(data, nullptr);
   EXPECT_TRUE(data->hasFormat("image/svg+xml"));

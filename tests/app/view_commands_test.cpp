@@ -42,9 +42,7 @@ class ViewCommandsTest : public AppFixture {
   }
 
   // Where atom a is drawn in a window picture of kSide pixels (y down).
-  static AtomProjection drawn(int a) {
-    return projectAtom(a, kSide / 2, kSide / 2, kSide / scene().screenEdge, -1);
-  }
+  static AtomProjection drawn(int a) { return projectAtom(a, kSide / 2, kSide / 2, kSide / scene().screenEdge, -1); }
 
   // The ellipse boxes of the window picture.
   static std::vector<std::vector<long long>> ellipses() {
@@ -72,17 +70,17 @@ TEST_F(ViewCommandsTest, KeysOneToSixLookAlongTheAxes) {
     Vec right, up;  // model directions expected to the right and up in the picture
   };
   const Case cases[] = {
-      {Qt::Key_1, {0, 1, 0}, {0, 0, 1}},  {Qt::Key_2, {0, -1, 0}, {0, 0, 1}},
-      {Qt::Key_3, {-1, 0, 0}, {0, 0, 1}}, {Qt::Key_4, {1, 0, 0}, {0, 0, 1}},
-      {Qt::Key_5, {1, 0, 0}, {0, 1, 0}},  {Qt::Key_6, {-1, 0, 0}, {0, 1, 0}},
+      {Qt::Key_1, {0, 1, 0}, {0, 0, 1}}, {Qt::Key_2, {0, -1, 0}, {0, 0, 1}}, {Qt::Key_3, {-1, 0, 0}, {0, 0, 1}},
+      {Qt::Key_4, {1, 0, 0}, {0, 0, 1}}, {Qt::Key_5, {1, 0, 0}, {0, 1, 0}},  {Qt::Key_6, {-1, 0, 0}, {0, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key - Qt::Key_0);
     // A square of edge 4 across the line of sight, corners: origin, right, up, both.
     std::vector<Vec> square;
     for (int j : {0, 1})
-      for (int i : {0, 1}) square.push_back({4 * (i * c.right[0] + j * c.up[0]), 4 * (i * c.right[1] + j * c.up[1]),
-                                             4 * (i * c.right[2] + j * c.up[2])});
+      for (int i : {0, 1})
+        square.push_back({4 * (i * c.right[0] + j * c.up[0]), 4 * (i * c.right[1] + j * c.up[1]),
+                          4 * (i * c.right[2] + j * c.up[2])});
     openPoints(square);
     key(c.key);
     const AtomProjection o = drawn(0), r = drawn(1), u = drawn(2), ru = drawn(3);
@@ -135,8 +133,8 @@ TEST_F(ViewCommandsTest, FitAllShowsEveryAtomOfACutOffCube) {
       for (double z : {0.0, 2.82, 5.64}) cell.push_back({x, y, z});
   openPoints(cell);
   auto outside = [](const std::vector<long long>& b, int margin) {
-    return std::min(b[0], b[2]) < margin || std::max(b[0], b[2]) > kSide - margin ||
-           std::min(b[1], b[3]) < margin || std::max(b[1], b[3]) > kSide - margin;
+    return std::min(b[0], b[2]) < margin || std::max(b[0], b[2]) > kSide - margin || std::min(b[1], b[3]) < margin ||
+           std::max(b[1], b[3]) > kSide - margin;
   };
   int cut = 0;
   for (const auto& box : ellipses()) cut += outside(box, 0);

@@ -68,11 +68,11 @@ CliRun runZelto(std::vector<std::string> args) {
 std::string paramHead(const std::string& edge, const std::string& zoom, const std::string& eye,
                       const std::string& species) {
   return "--- Parameter file for Zelto ---\r\nTop Orientation (1:+x,2:+y,3:+z,4:-x,5:-y,6:-z)\r\n3\r\n"
-         "phi (deg)\r\n75\r\ntheta (deg)\r\n5\r\nalpha (deg)\r\n" + zoom +
-         "\r\nDistance to the Center of Atoms ( from View point )\r\n" + eye +
+         "phi (deg)\r\n75\r\ntheta (deg)\r\n5\r\nalpha (deg)\r\n" +
+         zoom + "\r\nDistance to the Center of Atoms ( from View point )\r\n" + eye +
          "\r\nRadius of Atoms ( standard value )\r\n0.5\r\nCenter point to see. X,Y,Z.\r\n0.\r\n0.\r\n0.\r\n"
-         "Edge length of the screen\r\n" + edge +
-         "\r\nBack Ground Color. R,G,B.\r\n255\r\n255\r\n255\r\nNumber of Species.\r\n" + species + "\r\n";
+         "Edge length of the screen\r\n" +
+         edge + "\r\nBack Ground Color. R,G,B.\r\n255\r\n255\r\n255\r\nNumber of Species.\r\n" + species + "\r\n";
 }
 
 std::string speciesBlock(const std::string& name) {
@@ -85,8 +85,7 @@ std::string speciesBlock(const std::string& name) {
 const std::string kFitAllInsteadNotice =
     "Notice !: The fitted view did not show the atoms: Fit all atoms was used instead.";
 
-const std::string kCube =
-    "0 0 0 Si\n1 0 0 Si\n0 1 0 O\n1 1 0 O\n0 0 1 Si\n1 0 1 Si\n0 1 1 O\n1 1 1 O\n";
+const std::string kCube = "0 0 0 Si\n1 0 0 Si\n0 1 0 O\n1 1 0 O\n0 0 1 Si\n1 0 1 Si\n0 1 1 O\n1 1 1 O\n";
 
 struct BadCase {
   const char* name;
@@ -123,21 +122,28 @@ std::string atomLines(int count, int speciesCount) {
   std::string text;
   text.reserve(static_cast<std::size_t>(count) * 16);
   for (int i = 0; i < count; ++i)
-    text += std::to_string(i % 1000) + " " + std::to_string(i / 1000) + " 0 S" +
-            std::to_string(i % speciesCount) + "\n";
+    text +=
+        std::to_string(i % 1000) + " " + std::to_string(i / 1000) + " 0 S" + std::to_string(i % speciesCount) + "\n";
   return text;
 }
 
 const std::vector<BadCase>& badCases() {
   static const std::vector<BadCase> cases = {
-      {"binary garbage", [](const TempDir& d) { return exportsOf(d, d.write("g.dat", garbage(65536))); }, 1,
+      {"binary garbage",
+       [](const TempDir& d) { return exportsOf(d, d.write("g.dat", garbage(65536))); },
+       1,
        {"Warning: Too Much characters in a line.", "Warning: Number of Atom = 0"}},
-      {"directory as data", [](const TempDir& d) { return exportsOf(d, d.file("")); }, 1,
+      {"directory as data",
+       [](const TempDir& d) { return exportsOf(d, d.file("")); },
+       1,
        {"Warning !: Data File Open failed."}},
-      {"missing data file", [](const TempDir& d) { return exportsOf(d, d.file("none.xyz")); }, 1,
+      {"missing data file",
+       [](const TempDir& d) { return exportsOf(d, d.file("none.xyz")); },
+       1,
        {"Warning !: Data File Open failed."}},
       {"single 100 MB line",
-       [](const TempDir& d) { return exportsOf(d, d.write("long.dat", std::string(100'000'000, '7') + "\n")); }, 1,
+       [](const TempDir& d) { return exportsOf(d, d.write("long.dat", std::string(100'000'000, '7') + "\n")); },
+       1,
        {"Warning: Too Much characters in a line.", "Warning: Number of Atom = 0"}},
       {"10 million short failed lines",
        [](const TempDir& d) {
@@ -146,15 +152,18 @@ const std::vector<BadCase>& badCases() {
          for (int i = 0; i < 10'000'000; ++i) text += "1 2\n";
          return exportsOf(d, d.write("short.dat", text));
        },
-       1, {"Notice !: Data at the last line were not read.", "Warning: Number of Atom = 0"}},
+       1,
+       {"Notice !: Data at the last line were not read.", "Warning: Number of Atom = 0"}},
       {"more than 1,000,000 atoms",
        [](const TempDir& d) {
          return std::vector<std::string>{"--write-param", d.file("out.zlp"),
                                          d.write("many.dat", atomLines(1'000'005, 2))};
        },
-       0, {"Notice !: Only the first 1000000 atoms were read."}},
+       0,
+       {"Notice !: Only the first 1000000 atoms were read."}},
       {"more than 100 species in the atom file",
-       [](const TempDir& d) { return exportsOf(d, d.write("species.dat", atomLines(150, 120))); }, 0,
+       [](const TempDir& d) { return exportsOf(d, d.write("species.dat", atomLines(150, 120))); },
+       0,
        {"Notice !: Only the first 100 species were read; atoms of further species were not read."}},
       {"huge, infinite and 'nan' coordinates",
        [](const TempDir& d) {
@@ -165,31 +174,45 @@ const std::vector<BadCase>& badCases() {
         "Notice !: The picture shows none of the 4 atoms (1 at or behind the eye, 2 at no place)."}},
       // The first-load fit's eye distance and edge are 0 here: its picture is empty.
       {"all atoms at one point",
-       [](const TempDir& d) { return exportsOf(d, d.write("point.dat", "2 2 2 A\n2 2 2 A\n2 2 2 B\n")); }, 0,
+       [](const TempDir& d) { return exportsOf(d, d.write("point.dat", "2 2 2 A\n2 2 2 A\n2 2 2 B\n")); },
+       0,
        {kFitAllInsteadNotice}},
       {"eye inside the model",
        [](const TempDir& d) {
-         const std::string param = d.write("eye.zlp", paramHead("2.", "50", "0.3", "1") + speciesBlock("Si") +
-                                                          speciesBlock("O"));
+         const std::string param =
+             d.write("eye.zlp", paramHead("2.", "50", "0.3", "1") + speciesBlock("Si") + speciesBlock("O"));
          return exportsOf(d, d.write("cube.dat", kCube), {"--param", param});
        },
-       0, {"Notice !: 5 of the 8 atoms are not shown: 5 at or behind the eye."}},
-      {"screen edge 0", [](const TempDir& d) {
+       0,
+       {"Notice !: 5 of the 8 atoms are not shown: 5 at or behind the eye."}},
+      {"screen edge 0",
+       [](const TempDir& d) {
          return exportsOf(d, d.write("cube.dat", kCube),
                           {"--param", d.write("e0.zlp", paramHead("0.", "50", "9.", "-1"))});
-       }, 0, {}},
-      {"negative screen edge", [](const TempDir& d) {
+       },
+       0,
+       {}},
+      {"negative screen edge",
+       [](const TempDir& d) {
          return exportsOf(d, d.write("cube.dat", kCube),
                           {"--param", d.write("en.zlp", paramHead("-3.", "50", "9.", "-1"))});
-       }, 0, {}},
-      {"zoom 0", [](const TempDir& d) {
+       },
+       0,
+       {}},
+      {"zoom 0",
+       [](const TempDir& d) {
          return exportsOf(d, d.write("cube.dat", kCube),
                           {"--param", d.write("z0.zlp", paramHead("2.", "0", "9.", "-1"))});
-       }, 0, {}},
-      {"zoom 10^9", [](const TempDir& d) {
+       },
+       0,
+       {}},
+      {"zoom 10^9",
+       [](const TempDir& d) {
          return exportsOf(d, d.write("cube.dat", kCube),
                           {"--param", d.write("z9.zlp", paramHead("2.", "1000000000", "9.", "-1"))});
-       }, 0, {}},
+       },
+       0,
+       {}},
       {"more than 100 species in the parameter file",
        [](const TempDir& d) {
          std::string param = paramHead("2.", "50", "9.", "104");
@@ -197,33 +220,39 @@ const std::vector<BadCase>& badCases() {
          for (int i = 2; i < 105; ++i) param += speciesBlock("P" + std::to_string(i));
          return exportsOf(d, d.write("cube.dat", kCube), {"--param", d.write("many.zlp", param)});
        },
-       0, {"Notice !: Only 100 species can be kept; 5 species block(s) of the file were not read."}},
+       0,
+       {"Notice !: Only 100 species can be kept; 5 species block(s) of the file were not read."}},
       {"line 25 = 2147483647",
        [](const TempDir& d) {
-         return exportsOf(d, d.write("cube.dat", kCube),
-                          {"--param", d.write("max.zlp", paramHead("2.", "50", "9.", "2147483647") + speciesBlock("Si"))});
+         return exportsOf(
+             d, d.write("cube.dat", kCube),
+             {"--param", d.write("max.zlp", paramHead("2.", "50", "9.", "2147483647") + speciesBlock("Si"))});
        },
-       1, {"Warning !: Parameter File is incomplete; nothing was read."}},
+       1,
+       {"Warning !: Parameter File is incomplete; nothing was read."}},
       {"line 25 = -2147483648",
        [](const TempDir& d) {
          return exportsOf(d, d.write("cube.dat", kCube),
                           {"--param", d.write("min.zlp", paramHead("2.", "50", "9.", "-2147483648"))});
        },
-       0, {}},
+       0,
+       {}},
       {"parameter file truncated in the head",
        [](const TempDir& d) {
          const std::string head = paramHead("2.", "50", "9.", "-1");
          return exportsOf(d, d.write("cube.dat", kCube),
                           {"--param", d.write("th.zlp", head.substr(0, head.size() / 2))});
        },
-       1, {"Warning !: Parameter File is incomplete; nothing was read."}},
+       1,
+       {"Warning !: Parameter File is incomplete; nothing was read."}},
       {"parameter file truncated in a block",
        [](const TempDir& d) {
          const std::string block = speciesBlock("Si");
          return exportsOf(d, d.write("cube.dat", kCube),
                           {"--param", d.write("tb.zlp", paramHead("2.", "50", "9.", "0") + block.substr(0, 40))});
        },
-       1, {"Warning !: Parameter File is incomplete; nothing was read."}},
+       1,
+       {"Warning !: Parameter File is incomplete; nothing was read."}},
       {"parameter file with 255-character lines",
        [](const TempDir& d) {
          std::string param = paramHead("2.", "50", "9.", "0") + speciesBlock("Si");
@@ -232,7 +261,8 @@ const std::vector<BadCase>& badCases() {
          param.replace(0, param.find('\r'), std::string(300, '-'));
          return exportsOf(d, d.write("cube.dat", kCube), {"--param", d.write("long.zlp", param)});
        },
-       0, {"Notice !: The picture shows none of the 8 atoms (8 at or behind the eye)."}},
+       0,
+       {"Notice !: The picture shows none of the 8 atoms (8 at or behind the eye)."}},
   };
   return cases;
 }
@@ -300,8 +330,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BadInputCase, ::testing::ValuesIn(badCases()),
 // closed to it, as they are to any user. The folder is opened to others for the run.
 CliRun runZeltoAsUser(const TempDir& dir, std::vector<std::string> args) {
   constexpr uid_t kNobody = 65534;
-  fs::permissions(dir.file(""), fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(dir.file(""),
+                  fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::add);
   const std::string errPath = dir.file("stderr.txt");
   args.insert(args.begin(), "zelto");
   const ChildEnd end = runInChild(
@@ -342,16 +373,15 @@ TEST(BadInput, FailedWritesKeepEarlierFilesAndLeaveNoTemporaryFile) {
                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   for (const char* folder : {"missing/", "ro/"}) {
     SCOPED_TRACE(folder);
-    const CliRun run = runZeltoAsUser(dir, {"--export", dir.file(std::string(folder) + "p.eps"), "--export",
-                                            dir.file(std::string(folder) + "p.ngp"), "--export",
-                                            dir.file(std::string(folder) + "p.emf"), "--write-param",
-                                            dir.file(std::string(folder) + "p.zlp"), data});
+    const CliRun run = runZeltoAsUser(
+        dir, {"--export", dir.file(std::string(folder) + "p.eps"), "--export", dir.file(std::string(folder) + "p.ngp"),
+              "--export", dir.file(std::string(folder) + "p.emf"), "--write-param",
+              dir.file(std::string(folder) + "p.zlp"), data});
     ASSERT_NE(run.status, 122) << "could not take the rights of the user nobody";
     EXPECT_EQ(run.status, 1);
-    const std::vector<std::string> expected = {"Warning !: PostScript File Open failed !",
-                                               "Warning !: Ngraph Shell File Open failed !",
-                                               "Warning !: Enhanced Meta File Open failed !",
-                                               "Warning !: Parameter File Open failed."};
+    const std::vector<std::string> expected = {
+        "Warning !: PostScript File Open failed !", "Warning !: Ngraph Shell File Open failed !",
+        "Warning !: Enhanced Meta File Open failed !", "Warning !: Parameter File Open failed."};
     EXPECT_EQ(lines(run.err), expected);
   }
   fs::permissions(dir.file("ro"), fs::perms::owner_all);

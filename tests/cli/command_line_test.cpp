@@ -135,7 +135,8 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--export", "x.jpg", "--frobnicate"}, "unknown option --frobnicate"},
       {{"--help", "--bogus"}, "unknown option --bogus"},
       // Formats and frames.
-      {{"--format", "XYZ", "d.xyz"}, "--format wants one of native, xyz, lammps-dump, poscar, cif, pdb, gro, not 'XYZ'"},
+      {{"--format", "XYZ", "d.xyz"},
+       "--format wants one of native, xyz, lammps-dump, poscar, cif, pdb, gro, not 'XYZ'"},
       {{"--frame", "0", "d.xyz"}, "--frame wants a frame number from 1, not '0'"},
       {{"--frame", "2", "--frames", "1:3", "d.xyz"}, "--frames cannot be given with --frame"},
       {{"--frames", "3:2", "d.xyz"},
@@ -153,7 +154,8 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
       {{"--export", "100%", "d.xyz"},
        "--export 100% holds \"%\": a frame number is written %d or %0Nd (N from 1 to 9), a percent sign %%"},
       {{"--export", "p%d_%d.eps", "d.xyz"}, "--export p%d_%d.eps holds more than one frame number"},
-      {{"--export", "p%d.jpg", "d.xyz"}, "unsupported export file type: p%d.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .svgz, .pdf or .xyz)"},
+      {{"--export", "p%d.jpg", "d.xyz"},
+       "unsupported export file type: p%d.jpg (use .emf, .eps, .ps, .ngp, .png, .svg, .svgz, .pdf or .xyz)"},
       // Tasks.
       {{"--task-index", "4", "--task-count", "4", "d.xyz"},
        "--task-index 4 must be below --task-count 4 (tasks count from 0)"},
@@ -185,45 +187,47 @@ TEST(CommandLineTest, FirstUsageProblemInArgumentOrder) {
 }
 
 TEST(CommandLineTest, UsageTextAndVersion) {
-  EXPECT_EQ(usageText(),
-            "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--element-colours] "
-            "[--export OUT]... [--size WxH] [--dpi N] [--transparent] [--shaded] [--cull] [--write-param OUT.zlp] "
-            "[--format NAME] [--frame N] [--frames A:B[:STEP]] [--task-index I] [--task-count N] [--skip-existing] [--select EXPR] "
-            "[--slab SLAB] [--cell] "
-            "[--bonds] [--no-bonds] [--bond-radius R] [--bond-length A,B,LEN]... DATAFILE\n"
-            "  --param IN.zlp         read a parameter file before the data\n"
-            "  --axes                 draw the coordinate axes\n"
-            "  --fit                  fit all atoms into the picture after the parameters and the data\n"
-            "  --hide NAME[,NAME...]  leave the species of these names out of the picture (repeatable)\n"
-            "  --element-colours      colour and size the species by element\n"
-            "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg, .svgz or .pdf, or "
-            "in .xyz for the atoms as extended XYZ (repeatable)\n"
-            "  --size WxH             PNG size in pixels (SVG and PDF in their units), default 1000x1000\n"
-            "  --dpi N                dots per inch of PNG, physical size of SVG and PDF, default 300\n"
-            "  --transparent          no background square in PNG, SVG and PDF\n"
-            "  --shaded               shaded spheres in PNG, SVG and PDF\n"
-            "  --cull                 leave hidden atoms out of PostScript, EMF and Ngraph files\n"
-            "  --write-param OUT.zlp  write the parameter file\n"
-            "  --format NAME          read the data file as native, xyz, lammps-dump, poscar, cif, pdb, gro (default: "
-            "by name and content)\n"
-            "  --frame N              use frame N of a trajectory (from 1; default 1)\n"
-            "  --frames A:B[:STEP]    use frames A to B (B may be end), every STEP-th: outputs for each, their names "
-            "hold %d or %0Nd\n"
-            "  --task-index I         with --task-count: write only the I-th block of the frames (I from 0)\n"
-            "  --task-count N         split the frames into N blocks of consecutive frames, one per task (sizes differ "
-            "by one at most)\n"
-            "  --skip-existing        leave output files that exist alone; a frame whose outputs all exist is not drawn\n"
-            "  --select EXPR          draw only the atoms for which EXPR is true, e.g. \"type == 2 and z > 10\" (names: "
-            "the file's columns, x y z id index type species, |v|)\n"
-            "  --slab SLAB            draw only the atoms of a slab: SLAB is NX,NY,NZ,OFFSET,WIDTH, the atoms within "
-            "WIDTH/2 of the plane at distance OFFSET along the normal NX,NY,NZ\n"
-            "  --cell                 draw the cell's edges (the default when the file gives a cell)\n"
-            "  --bonds                draw the bonds (the default for files of other formats that name elements, up "
-            "to 100000 atoms)\n"
-            "  --no-bonds             draw no bonds\n"
-            "  --bond-radius R        radius of the bond sticks in model units, default 0.15\n"
-            "  --bond-length A,B,LEN  bond the species A and B up to LEN (labels that are not elements get bonds only "
-            "so; repeatable)\n");
+  EXPECT_EQ(
+      usageText(),
+      "usage: zelto [--param IN.zlp] [--axes] [--fit] [--hide NAME[,NAME...]]... [--element-colours] "
+      "[--export OUT]... [--size WxH] [--dpi N] [--transparent] [--shaded] [--cull] [--write-param OUT.zlp] "
+      "[--format NAME] [--frame N] [--frames A:B[:STEP]] [--task-index I] [--task-count N] [--skip-existing] [--select "
+      "EXPR] "
+      "[--slab SLAB] [--cell] "
+      "[--bonds] [--no-bonds] [--bond-radius R] [--bond-length A,B,LEN]... DATAFILE\n"
+      "  --param IN.zlp         read a parameter file before the data\n"
+      "  --axes                 draw the coordinate axes\n"
+      "  --fit                  fit all atoms into the picture after the parameters and the data\n"
+      "  --hide NAME[,NAME...]  leave the species of these names out of the picture (repeatable)\n"
+      "  --element-colours      colour and size the species by element\n"
+      "  --export OUT           write the picture; OUT ends in .emf, .eps, .ps, .ngp, .png, .svg, .svgz or .pdf, or "
+      "in .xyz for the atoms as extended XYZ (repeatable)\n"
+      "  --size WxH             PNG size in pixels (SVG and PDF in their units), default 1000x1000\n"
+      "  --dpi N                dots per inch of PNG, physical size of SVG and PDF, default 300\n"
+      "  --transparent          no background square in PNG, SVG and PDF\n"
+      "  --shaded               shaded spheres in PNG, SVG and PDF\n"
+      "  --cull                 leave hidden atoms out of PostScript, EMF and Ngraph files\n"
+      "  --write-param OUT.zlp  write the parameter file\n"
+      "  --format NAME          read the data file as native, xyz, lammps-dump, poscar, cif, pdb, gro (default: "
+      "by name and content)\n"
+      "  --frame N              use frame N of a trajectory (from 1; default 1)\n"
+      "  --frames A:B[:STEP]    use frames A to B (B may be end), every STEP-th: outputs for each, their names "
+      "hold %d or %0Nd\n"
+      "  --task-index I         with --task-count: write only the I-th block of the frames (I from 0)\n"
+      "  --task-count N         split the frames into N blocks of consecutive frames, one per task (sizes differ "
+      "by one at most)\n"
+      "  --skip-existing        leave output files that exist alone; a frame whose outputs all exist is not drawn\n"
+      "  --select EXPR          draw only the atoms for which EXPR is true, e.g. \"type == 2 and z > 10\" (names: "
+      "the file's columns, x y z id index type species, |v|)\n"
+      "  --slab SLAB            draw only the atoms of a slab: SLAB is NX,NY,NZ,OFFSET,WIDTH, the atoms within "
+      "WIDTH/2 of the plane at distance OFFSET along the normal NX,NY,NZ\n"
+      "  --cell                 draw the cell's edges (the default when the file gives a cell)\n"
+      "  --bonds                draw the bonds (the default for files of other formats that name elements, up "
+      "to 100000 atoms)\n"
+      "  --no-bonds             draw no bonds\n"
+      "  --bond-radius R        radius of the bond sticks in model units, default 0.15\n"
+      "  --bond-length A,B,LEN  bond the species A and B up to LEN (labels that are not elements get bonds only "
+      "so; repeatable)\n");
   EXPECT_EQ(versionText(), "zelto " ZELTO_PROJECT_VERSION);
 }
 

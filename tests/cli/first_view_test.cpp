@@ -41,7 +41,9 @@ void openFirstFrame(const char* name, FormatId format, bool fresh = true) {
   EXPECT_EQ(outcome, fresh ? CommitOutcome::Fitted : CommitOutcome::Updated);
 }
 
-std::string speciesName(int sp) { return std::string(scene().speciesName[sp], strnlen(scene().speciesName[sp], kSpeciesNameSize)); }
+std::string speciesName(int sp) {
+  return std::string(scene().speciesName[sp], strnlen(scene().speciesName[sp], kSpeciesNameSize));
+}
 
 struct SpeciesCase {
   const char* file;
@@ -100,9 +102,9 @@ TEST(FirstView, SpeciesStartWithTheirElementsColoursAndSizes) {
 
 TEST(FirstView, EveryDiscAndCellEdgeIsInsideThePictureWithAMargin) {
   const std::pair<const char*, FormatId> files[] = {
-      {"rutile_p1.cif", FormatId::Cif},          {"POSCAR", FormatId::Poscar},
-      {"rocksalt_labels.cif", FormatId::Cif},    {"dump.melt", FormatId::LammpsDump},
-      {"tric.lammpstrj", FormatId::LammpsDump},  {"water.gro", FormatId::Gro},
+      {"rutile_p1.cif", FormatId::Cif},         {"POSCAR", FormatId::Poscar},
+      {"rocksalt_labels.cif", FormatId::Cif},   {"dump.melt", FormatId::LammpsDump},
+      {"tric.lammpstrj", FormatId::LammpsDump}, {"water.gro", FormatId::Gro},
   };
   constexpr int kSide = 1000;
   const double inner = kSide * (0.5 - kFitMargin) + 1e-6;

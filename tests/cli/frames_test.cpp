@@ -102,9 +102,15 @@ TEST_F(FramesTest, ConvertsTheFixturesToExtendedXyzAsTheirProgramsReadThem) {
     bool ordered;
     const char* notice = "";  // after the frame's line
   } fixtures[] = {
-      {"ortho.lammpstrj", true},   {"tric_scaled.lammpstrj", true}, {"water.gro", true},
-      {"water_triclinic.gro", true}, {"molecules.extxyz.gz", true}, {"numbers.extxyz", true},
-      {"CONTCAR_vasp4", true},     {"volume.vasp", true},           {"rutile_symops.cif", false},
+      {"ortho.lammpstrj", true},
+      {"tric_scaled.lammpstrj", true},
+      {"water.gro", true},
+      {"water_triclinic.gro", true},
+      {"molecules.extxyz.gz", true},
+      {"numbers.extxyz", true},
+      {"CONTCAR_vasp4", true},
+      {"volume.vasp", true},
+      {"rutile_symops.cif", false},
       {"monoclinic_hm.cif", false},
       {"peptide.pdb", true, "Notice !: peptide.pdb (PDB): 2 models; the first was read.\n"},
       {"peptide.cif", true, "Notice !: peptide.cif (CIF): 2 models; the first was read.\n"},
@@ -133,10 +139,11 @@ TEST_F(FramesTest, FramesAndNumberedNames) {
   write("t.xyz", trajectory(5));
   const std::set<std::string> inputs = {"t.xyz"};
   HeadlessOutcome outcome = run({"--frames", "2:end:2", "--export", path("f%03d.xyz"), "--export", path("p%d%%.eps"),
-                         "--write-param", path("v%d.zlp"), path("t.xyz")});
+                                 "--write-param", path("v%d.zlp"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "frame 1 of 2: " + path("f002.xyz") + ", " + path("p2%.eps") + ", " + path("v2.zlp") +
-                             "\nframe 2 of 2: " + path("f004.xyz") + ", " + path("p4%.eps") + ", " + path("v4.zlp") + "\n");
+                             "\nframe 2 of 2: " + path("f004.xyz") + ", " + path("p4%.eps") + ", " + path("v4.zlp") +
+                             "\n");
   EXPECT_EQ(written(inputs), "f002.xyz f004.xyz p2%.eps p4%.eps v2.zlp v4.zlp ");
   EXPECT_EQ(readWrittenXyz(dir_ / "f004.xyz").x, (std::vector<double>{4, 4, 4}));
   EXPECT_NE(read("p2%.eps"), read("p4%.eps"));  // the atoms moved; the view stayed
@@ -150,8 +157,9 @@ TEST_F(FramesTest, FramesAndNumberedNames) {
   // Frames beyond the file: those there are written, the rest is said.
   outcome = run({"--frames", "4:7", "--export", path("g%d.xyz"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err, "frame 1 of 4: " + path("g4.xyz") + "\nframe 2 of 4: " + path("g5.xyz") + "\nframe 3 of 4: " +
-                             path("g6.xyz") + "\nWarning !: t.xyz (XYZ): there is no frame 6; the file holds 5 frames.\n");
+  EXPECT_EQ(outcome.err, "frame 1 of 4: " + path("g4.xyz") + "\nframe 2 of 4: " + path("g5.xyz") +
+                             "\nframe 3 of 4: " + path("g6.xyz") +
+                             "\nWarning !: t.xyz (XYZ): there is no frame 6; the file holds 5 frames.\n");
   EXPECT_EQ(written(inputs), "g4.xyz g5.xyz one.xyz ");
   outcome = run({"--frame", "9", "--export", path("h.xyz"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 1);
@@ -163,11 +171,13 @@ TEST_F(FramesTest, ARefusedFrameIsSaidAndSkipped) {
   write("t.xyz", trajectoryFrame(1) + "3\nt\nO 2 0 0\nH 2 x 0\nH 2 2 0\n" + trajectoryFrame(3) + "3\nt\nO 4 0 0\n");
   const HeadlessOutcome outcome = run({"--frames", "1:end", "--export", path("f%d.xyz"), path("t.xyz")});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.err,
-            "frame 1 of 3: " + path("f1.xyz") + "\nframe 2 of 3: " + path("f2.xyz") +
-                "\nWarning !: t.xyz (XYZ), frame 2, line 9: expected a number in column 3, found \"x\".\n"
-                "frame 3 of 3: " + path("f3.xyz") +
-                "\nWarning !: t.xyz (XYZ), frame 4, line 19: expected 3 atom lines, found 1 before the end of the file.\n");
+  EXPECT_EQ(
+      outcome.err,
+      "frame 1 of 3: " + path("f1.xyz") + "\nframe 2 of 3: " + path("f2.xyz") +
+          "\nWarning !: t.xyz (XYZ), frame 2, line 9: expected a number in column 3, found \"x\".\n"
+          "frame 3 of 3: " +
+          path("f3.xyz") +
+          "\nWarning !: t.xyz (XYZ), frame 4, line 19: expected 3 atom lines, found 1 before the end of the file.\n");
   EXPECT_EQ(written({"t.xyz"}), "f1.xyz f3.xyz ");
   EXPECT_EQ(readWrittenXyz(dir_ / "f3.xyz").x, (std::vector<double>{3, 3, 3}));
 }
@@ -184,8 +194,8 @@ TEST_F(FramesTest, OneAtomAndEmptyFramesAreConvertedAndDrawn) {
   write("gaps.xyz", trajectoryFrame(1) + "0\nnothing\n");
   outcome = run({"--frames", "1:2", "--export", path("g%d.xyz"), "--export", path("g%d.eps"), path("gaps.xyz")});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.err, "frame 1 of 2: " + path("g1.xyz") + ", " + path("g1.eps") + "\nframe 2 of 2: " +
-                             path("g2.xyz") + ", " + path("g2.eps") +
+  EXPECT_EQ(outcome.err, "frame 1 of 2: " + path("g1.xyz") + ", " + path("g1.eps") +
+                             "\nframe 2 of 2: " + path("g2.xyz") + ", " + path("g2.eps") +
                              "\nNotice !: gaps.xyz (XYZ), frame 2: no atoms; the picture is empty.\n");
   EXPECT_EQ(read("g2.xyz"), "0\nProperties=species:S:1:pos:R:3\n");
   EXPECT_NE(read("g2.eps"), read("g1.eps"));
@@ -208,8 +218,9 @@ TEST_F(FramesTest, FormatOptionOverridesDetectionAndNativeFilesStayNative) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(readWrittenXyz(dir_ / "x.xyz").names, (std::vector<std::string>{"C", "O", "H"}));
 
-  write("run.txt", "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n2\nITEM: BOX BOUNDS pp pp pp\n0 5\n0 5\n0 5\n"
-                   "ITEM: ATOMS id element x y z\n1 Fe 1 1 1\n2 Ni 2 2 2\n");
+  write("run.txt",
+        "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n2\nITEM: BOX BOUNDS pp pp pp\n0 5\n0 5\n0 5\n"
+        "ITEM: ATOMS id element x y z\n1 Fe 1 1 1\n2 Ni 2 2 2\n");
   outcome = run({"--format", "lammps-dump", "--export", path("l.xyz"), path("run.txt")});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.err, "");
@@ -247,7 +258,8 @@ TEST_F(FramesTest, NamesThatSayNothingAreReadByContentAndOtherFilesRefused) {
 
 TEST_F(FramesTest, CellOptionShowsTheCellOfLaterFrames) {
   // Frame 1 has no cell; frame 2 brings one (around its atoms), which only --cell draws.
-  write("t.xyz", trajectoryFrame(1) + trajectoryFrame(2, "Lattice=\"0.2 0 0 0 0.2 0 0 0 0.2\" Origin=\"1.9 0.9 -0.1\""));
+  write("t.xyz",
+        trajectoryFrame(1) + trajectoryFrame(2, "Lattice=\"0.2 0 0 0 0.2 0 0 0 0.2\" Origin=\"1.9 0.9 -0.1\""));
   auto cellEdges = [this](const std::string& name) {  // lines drawn with the line operator
     const std::string text = read(name);
     std::size_t count = 0;

@@ -101,9 +101,9 @@ TEST_F(HeadlessTest, WritesEveryOutputAndExitsZero) {
 }
 
 TEST_F(HeadlessTest, PictureOptionsReachThePictureFiles) {
-  const Outcome out = run({"--element-colours", "--shaded", "--transparent", "--size", "300x200", "--dpi", "150",
-                           "--export", path("pic.png"), "--export", path("pic.svg"), "--export", path("pic.pdf"),
-                           path("atoms.xyz")});
+  const Outcome out =
+      run({"--element-colours", "--shaded", "--transparent", "--size", "300x200", "--dpi", "150", "--export",
+           path("pic.png"), "--export", path("pic.svg"), "--export", path("pic.pdf"), path("atoms.xyz")});
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.err, "");
   // Element colours: silicon's.
@@ -113,8 +113,8 @@ TEST_F(HeadlessTest, PictureOptionsReachThePictureFiles) {
   EXPECT_EQ(scene().fillB[si], 160);
   const std::string png = read("pic.png");
   ASSERT_GT(png.size(), 33u);
-  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x2c\0\0\0\xc8", 8));  // 300 x 200
-  EXPECT_EQ(png[25], 6);  // RGBA: transparent
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x2c\0\0\0\xc8", 8));                       // 300 x 200
+  EXPECT_EQ(png[25], 6);                                                                        // RGBA: transparent
   EXPECT_NE(png.find(std::string("pHYs\0\0\x17\x12\0\0\x17\x12\x01", 13)), std::string::npos);  // 5906 per metre
   const std::string svg = read("pic.svg");
   EXPECT_NE(svg.find("width=\"144.0000pt\" height=\"96.0000pt\" viewBox=\"0 0 300 200\""), std::string::npos);
@@ -206,10 +206,11 @@ TEST_F(HeadlessTest, HiddenSpeciesAreDrawnNowhereAndNotWrittenToTheParameterFile
                            path("no_o.zlp"), path("atoms.xyz")});
   EXPECT_EQ(out.status, 0);
   // "Oxygen" is cut to "Oxyg", as the reader cuts labels; neither it nor Xe is a species here.
-  EXPECT_EQ(out.err, "Notice !: --hide Xe: the data file has no such species.\n"
-                     "Notice !: --hide Oxyg: the data file has no such species.\n");
+  EXPECT_EQ(out.err,
+            "Notice !: --hide Xe: the data file has no such species.\n"
+            "Notice !: --hide Oxyg: the data file has no such species.\n");
   EXPECT_EQ(circlesIn(read("all.eps")), 4u);
-  EXPECT_EQ(circlesIn(read("no_o.eps")), 2u);  // the two O atoms are left out
+  EXPECT_EQ(circlesIn(read("no_o.eps")), 2u);    // the two O atoms are left out
   EXPECT_EQ(read("no_o.zlp"), read("all.zlp"));  // visibility is not a parameter
 }
 

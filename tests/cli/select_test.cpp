@@ -111,8 +111,9 @@ TEST_F(SelectTest, UsageErrorsNameThePlaceAndWriteNothing) {
   };
   const Case cases[] = {
       {{"--select", "x >"}, "zelto: --select 'x >': expected a number, a name or (, found the end at character 4\n"},
-      {{"--select", "charge > 0 and q < 1"}, "zelto: --select 'charge > 0 and q < 1': unknown name \"q\" (known: x, y, z, "
-                                             "index, id, type, species, charge) at character 16\n"},
+      {{"--select", "charge > 0 and q < 1"},
+       "zelto: --select 'charge > 0 and q < 1': unknown name \"q\" (known: x, y, z, "
+       "index, id, type, species, charge) at character 16\n"},
       {{"--slab", "0,0,0,1,2"}, "zelto: --slab wants a normal NX,NY,NZ that is not zero, not '0,0,0,1,2'\n"},
       {{"--slab", "0,0,1,2"}, "zelto: --slab wants five numbers NX,NY,NZ,OFFSET,WIDTH, not '0,0,1,2'\n"},
   };

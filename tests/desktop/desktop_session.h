@@ -87,7 +87,7 @@ class DesktopSession {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     const std::string size = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-    const std::vector<std::string> args = {program, "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
+    const std::vector<std::string> args = {program,     "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
                                            "-nolisten", "tcp"};
     xvfb_ = spawn(args, &actions);
     posix_spawn_file_actions_destroy(&actions);
@@ -136,11 +136,11 @@ class DesktopSession {
 
 /// Skips the test when the session cannot run, except in continuous integration (CI
 /// set), where a missing window manager is a failure.
-#define REQUIRE_DESKTOP_SESSION()                                                    \
-  do {                                                                               \
-    DesktopSession& session_ = DesktopSession::instance();                          \
-    if (!session_.running()) {                                                       \
-      if (runningOnCi()) FAIL() << session_.problem();                               \
-      GTEST_SKIP() << session_.problem();                                            \
-    }                                                                                \
+#define REQUIRE_DESKTOP_SESSION()                          \
+  do {                                                     \
+    DesktopSession& session_ = DesktopSession::instance(); \
+    if (!session_.running()) {                             \
+      if (runningOnCi()) FAIL() << session_.problem();     \
+      GTEST_SKIP() << session_.problem();                  \
+    }                                                      \
   } while (false)

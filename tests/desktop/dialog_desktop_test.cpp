@@ -47,8 +47,8 @@ TEST_F(DialogDesktopTest, EveryDialogStaysOnScreenFrameIncluded) {
     ASSERT_TRUE(waitForFrame(*window));
     QTest::qWait(200);  // any placement after the frame arrived
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(window->frameGeometry())) << "frame " << window->frameGeometry().y() << "+"
-                                                          << window->frameGeometry().height();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << "frame " << window->frameGeometry().y() << "+" << window->frameGeometry().height();
   }
   // The templates put the view dialog below this screen and the background dialog over
   // the status bar: each stands clear of the others and of the status bar instead.

@@ -61,8 +61,7 @@ TEST_F(CoordinatorTest, EveryClosePathGoesThroughTheToggleAndItsEnableRule) {
   for (bool atomsLoaded : {true, false}) {
     for (const DialogCase& c : kDialogs) {
       for (Path path : paths) {
-        SCOPED_TRACE(testing::Message() << c.name << " path " << static_cast<int>(path) << " atoms "
-                                        << atomsLoaded);
+        SCOPED_TRACE(testing::Message() << c.name << " path " << static_cast<int>(path) << " atoms " << atomsLoaded);
         scene().lastAtom = 3;
         ParamDialog& d = c.dialog();
         if (scene().*c.flag == 0) dispatch(c.toggle);
@@ -71,7 +70,9 @@ TEST_F(CoordinatorTest, EveryClosePathGoesThroughTheToggleAndItsEnableRule) {
         commands.clear();
         DialogWindow* window = d.window();
         switch (path) {
-          case Path::CloseButton: QTest::mouseClick(window->controlAs<QPushButton>(dlg::IDCANCEL), Qt::LeftButton); break;
+          case Path::CloseButton:
+            QTest::mouseClick(window->controlAs<QPushButton>(dlg::IDCANCEL), Qt::LeftButton);
+            break;
           case Path::Escape: QTest::keyClick(window, Qt::Key_Escape); break;
           case Path::CloseBox: window->close(); break;
         }

@@ -102,9 +102,18 @@ class DialogFixture : public ::testing::Test {
 
   // Closes and reopens the open dialogs the way Read param and Init all do.
   void refreshOpen() {
-    if (scene().backDlgOpen == 1) { dispatch(cmd::ID_OPTION_BACKGROUND_PARAMS); dispatch(cmd::ID_OPTION_BACKGROUND_PARAMS); }
-    if (scene().atomDlgOpen == 1) { dispatch(cmd::ID_OPTION_ATOM_PARAMS); dispatch(cmd::ID_OPTION_ATOM_PARAMS); }
-    if (scene().viewDlgOpen == 1) { dispatch(cmd::ID_OPTION_VIEW_PARAMS); dispatch(cmd::ID_OPTION_VIEW_PARAMS); }
+    if (scene().backDlgOpen == 1) {
+      dispatch(cmd::ID_OPTION_BACKGROUND_PARAMS);
+      dispatch(cmd::ID_OPTION_BACKGROUND_PARAMS);
+    }
+    if (scene().atomDlgOpen == 1) {
+      dispatch(cmd::ID_OPTION_ATOM_PARAMS);
+      dispatch(cmd::ID_OPTION_ATOM_PARAMS);
+    }
+    if (scene().viewDlgOpen == 1) {
+      dispatch(cmd::ID_OPTION_VIEW_PARAMS);
+      dispatch(cmd::ID_OPTION_VIEW_PARAMS);
+    }
   }
 
   bool sent(int id) const { return std::find(commands.begin(), commands.end(), id) != commands.end(); }

@@ -43,7 +43,7 @@ TEST(DialogUnits, RoundToNearestPixel) {
 
 TEST(DialogPlacement, KeepsTheWholeFrameOnScreen) {
   const QRect screen(0, 0, 1280, 1024);
-  EXPECT_EQ(keepOnScreen({100, 200}, {300, 200}, screen), QPoint(100, 200));    // fits: the template position
+  EXPECT_EQ(keepOnScreen({100, 200}, {300, 200}, screen), QPoint(100, 200));   // fits: the template position
   EXPECT_EQ(keepOnScreen({1100, 900}, {300, 200}, screen), QPoint(980, 824));  // pulled back in
   EXPECT_EQ(keepOnScreen({-50, -10}, {300, 200}, screen), QPoint(0, 0));
   EXPECT_EQ(keepOnScreen({10, 10}, {2000, 2000}, screen), QPoint(0, 0));  // too big: top-left wins
@@ -63,7 +63,13 @@ TEST(DialogPlacement, StandsClearOfTheOtherDialogsAndTheStatusBarWhereTheScreenH
     bool clear;
   };
   const Case cases[] = {
-      {"on screen and clear: the template position, picture or not", {600, 40}, {260, 520}, {}, {picture}, {600, 40}, true},
+      {"on screen and clear: the template position, picture or not",
+       {600, 40},
+       {260, 520},
+       {},
+       {picture},
+       {600, 40},
+       true},
       {"over another dialog: beside it", {600, 40}, {260, 520}, {QRect(600, 300, 250, 230)}, {}, {850, 40}, true},
       {"below the screen: beside the picture", {8, 900}, {550, 330}, {statusBar}, {picture}, {576, 438}, true},
       {"no room beside the picture: over it, above the status bar",
@@ -165,8 +171,8 @@ TEST_P(DialogWindowTest, EveryVisibleTextFitsItsControl) {
         QStyleOptionButton option;
         option.initFrom(w);
         const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
-        room -= w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
-                                        &option, w) +
+        room -= w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &option,
+                                        w) +
                 w->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
                                         &option, w);
       }

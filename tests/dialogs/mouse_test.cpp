@@ -37,8 +37,8 @@ TEST(DragStepTest, Examples) {
 }
 
 TEST(DragStepTest, ThetaWrapsPhiClampsZoomSteps) {
-  const std::pair<long long, int> wraps[] = {{-181, 179}, {-540, -180}, {181, -179}, {540, 180}, {180, 180},
-                                             {-180, -180}, {0, 0},     {359, -1},   {-3000000000LL, -120}};
+  const std::pair<long long, int> wraps[] = {{-181, 179},  {-540, -180}, {181, -179}, {540, 180},           {180, 180},
+                                             {-180, -180}, {0, 0},       {359, -1},   {-3000000000LL, -120}};
   for (auto [in, out] : wraps) {
     SCOPED_TRACE(in);
     EXPECT_EQ(wrapTheta(in), out);
@@ -48,8 +48,8 @@ TEST(DragStepTest, ThetaWrapsPhiClampsZoomSteps) {
   EXPECT_EQ(clampPhi(90), 90);
   const struct {
     int zoom, distance, result;
-  } wheels[] = {{50, 120, 54}, {98, 120, 100}, {12, -120, 10}, {50, 29, 50}, {50, -59, 49}, {500, 0, 100},
-                {INT_MAX, 120, 100}, {INT_MIN, -120, 10}};
+  } wheels[] = {{50, 120, 54}, {98, 120, 100}, {12, -120, 10},      {50, 29, 50},
+                {50, -59, 49}, {500, 0, 100},  {INT_MAX, 120, 100}, {INT_MIN, -120, 10}};
   for (const auto& w : wheels) {
     SCOPED_TRACE(testing::Message() << w.zoom << " + " << w.distance);
     EXPECT_EQ(wheelZoom(w.zoom, w.distance), w.result);
@@ -112,7 +112,7 @@ TEST_F(MouseTest, PhiStaysInsideAndEdgesCountAsNoAnchor) {
   for (int y = 349; y > 0; y -= 50) move(MK_LBUTTON | MK_CONTROL, 200, y);  // upwards: phi grows
   EXPECT_EQ(s.phi, 180);
   for (int sweep = 0; sweep < 2; ++sweep) {  // downwards twice: phi falls to 0
-    move(0, 200, 1);                        // button up: no anchor
+    move(0, 200, 1);                         // button up: no anchor
     for (int y = 1; y < 400; y += 50) move(MK_LBUTTON | MK_CONTROL, 200, y);
   }
   EXPECT_EQ(s.phi, 0);

@@ -37,11 +37,9 @@ TEST(AtomIdentity, LammpsIdsAndBoundaries) {
     const char* boundary;
     Periodic periodic;
   } cases[] = {
-      {"pp pp pp", {true, true, true}},
-      {"pp pp ff", {true, true, false}},
-      {"ff ss mm", {false, false, false}},
-      {"fs pp fm", {false, true, false}},
-      {"", {true, true, true}},  // an old dump gives none: periodic, as LAMMPS's default
+      {"pp pp pp", {true, true, true}},   {"pp pp ff", {true, true, false}}, {"ff ss mm", {false, false, false}},
+      {"fs pp fm", {false, true, false}}, {"", {true, true, true}},  // an old dump gives none: periodic, as LAMMPS's
+                                                                     // default
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.boundary);
@@ -62,13 +60,13 @@ TEST(AtomIdentity, LammpsIdsAndBoundaries) {
   EXPECT_EQ(read.frames[0].cell->periodic, (Periodic{true, false, true}));
   EXPECT_EQ(read.frames[0].identity.ids, std::vector<std::int64_t>{5});
   // Without an id column there are no ids; a bad id names its line.
-  const ReadOutcome noIds = readAll(
-      "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: ATOMS type x y z\n1 0 0 0\n", "n.dump", FormatId::LammpsDump);
+  const ReadOutcome noIds = readAll("ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: ATOMS type x y z\n1 0 0 0\n",
+                                    "n.dump", FormatId::LammpsDump);
   ASSERT_EQ(noIds.frames.size(), 1u);
   EXPECT_TRUE(noIds.frames[0].identity.ids.empty());
-  const ReadOutcome bad = readAll(
-      "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: ATOMS id type x y z\n1.5 1 0 0 0\n", "b.dump",
-      FormatId::LammpsDump);
+  const ReadOutcome bad =
+      readAll("ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n1\nITEM: ATOMS id type x y z\n1.5 1 0 0 0\n", "b.dump",
+              FormatId::LammpsDump);
   ASSERT_EQ(bad.messages.size(), 1u);
   EXPECT_EQ(bad.messages[0],
             "Warning !: b.dump (LAMMPS dump), frame 1, line 6: expected an integer in column id, found \"1.5\".");
@@ -91,9 +89,11 @@ TEST(AtomIdentity, ExtendedXyzIdsPbcAndLabels) {
     ASSERT_TRUE(read.frames[0].cell);
     EXPECT_EQ(read.frames[0].cell->periodic, c.periodic);
   }
-  const ReadOutcome bad = readAll("1\nLattice=\"5 0 0 0 5 0 0 0 5\" pbc=\"T maybe F\"\nSi 0 0 0\n", "p.xyz", FormatId::Xyz);
+  const ReadOutcome bad =
+      readAll("1\nLattice=\"5 0 0 0 5 0 0 0 5\" pbc=\"T maybe F\"\nSi 0 0 0\n", "p.xyz", FormatId::Xyz);
   ASSERT_EQ(bad.messages.size(), 1u);
-  EXPECT_EQ(bad.messages[0], "Warning !: p.xyz (XYZ), frame 1, line 2: expected three of T and F in pbc, found \"T maybe F\".");
+  EXPECT_EQ(bad.messages[0],
+            "Warning !: p.xyz (XYZ), frame 1, line 2: expected three of T and F in pbc, found \"T maybe F\".");
 
   // Ids from id:I:1; a label column names the species rather than the species column.
   const ReadOutcome read = readAll(
@@ -163,7 +163,8 @@ TEST(AtomIdentity, AseReadsTheExportOfATypedDump) {
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
     EXPECT_EQ(pclose(pipe), 0) << out;
-    EXPECT_EQ(out, "H He H " + std::string(boundary[0] == 'f' && boundary[1] == 'f' && boundary[3] == 'f' ? "F F F" : "T T F") +
+    EXPECT_EQ(out, "H He H " +
+                       std::string(boundary[0] == 'f' && boundary[1] == 'f' && boundary[3] == 'f' ? "F F F" : "T T F") +
                        " 1 2 1 7 3 12 [4.0, 5.0, 6.0]\n");
   }
   std::filesystem::remove(path);

@@ -34,8 +34,8 @@ TEST(FormatRegistry, DetectionByNameThenContent) {
       {"a.dat", xyz, FormatId::Xyz},
       {"a.txt", native, FormatId::Native},
       {"a.xya", "3\ncomment\n1.0 2.0 3.0 C\n", FormatId::Native},  // the species comes last
-      {"a.xyz", "3\ncomment\nC 1.0 2.0\n", FormatId::Native},     // only two numbers
-      {"a.xyz", "3.0\ncomment\nC 1 2 3\n", FormatId::Native},     // not an integer count
+      {"a.xyz", "3\ncomment\nC 1.0 2.0\n", FormatId::Native},      // only two numbers
+      {"a.xyz", "3.0\ncomment\nC 1 2 3\n", FormatId::Native},      // not an integer count
       {"a.extxyz", native, FormatId::Xyz},
       {"a.xyz.gz", xyz, FormatId::Xyz},
       {"run.lammpstrj", "", FormatId::LammpsDump},
@@ -60,7 +60,8 @@ TEST(FormatRegistry, DetectionByNameThenContent) {
 TEST(FormatRegistry, ContentDecidesWhereTheNameSaysNothing) {
   const std::string gro =
       "water, t= 0.0\n    3\n    1SOL     OW    1   0.126   1.624   1.679\n"
-      "    1SOL    HW1    2   0.190   1.661   1.747\n    1SOL    HW2    3   0.177   1.568   1.613\n   1.86206   1.86206   1.86206\n";
+      "    1SOL    HW1    2   0.190   1.661   1.747\n    1SOL    HW2    3   0.177   1.568   1.613\n   1.86206   "
+      "1.86206   1.86206\n";
   const std::string poscar = "Si2\n  1.0\n 5.43 0 0\n 0 5.43 0\n 0 0 5.43\n Si\n 2\nDirect\n0 0 0\n0.25 0.25 0.25\n";
   const std::string numbered = "3\nwater\n  8 0.0 0.0 0.1\n  1 0.76 0.59 0\n  1 -0.76 0.59 0\n";
   const struct {
@@ -72,8 +73,10 @@ TEST(FormatRegistry, ContentDecidesWhereTheNameSaysNothing) {
       {"LAMMPS dump", "dump.melt", "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n", FormatId::LammpsDump},
       {"LAMMPS dump with units first", "dump.lj", "ITEM: UNITS\nlj\nITEM: TIMESTEP\n0\n", FormatId::LammpsDump},
       {"PDB", "1abc", "HEADER    PLANT PROTEIN\nCRYST1   20.000\nATOM      1  N   THR A   1\n", FormatId::Pdb},
-      {"PDB from ASE", "slab.out", "CRYST1    5.000    5.000    5.000  90.00  90.00  90.00 P 1\nMODEL     1\n"
-       "ATOM      1   Cu MOL     1       0.000   0.000   0.000  1.00  0.00          CU\n", FormatId::Pdb},
+      {"PDB from ASE", "slab.out",
+       "CRYST1    5.000    5.000    5.000  90.00  90.00  90.00 P 1\nMODEL     1\n"
+       "ATOM      1   Cu MOL     1       0.000   0.000   0.000  1.00  0.00          CU\n",
+       FormatId::Pdb},
       {"CIF after comments", "nacl", "# written by hand\n\n  DATA_NaCl\n_cell_length_a 5.64\n", FormatId::Cif},
       {"GRO", "conf", gro, FormatId::Gro},
       {"POSCAR", "LFP_POSCAR_e", poscar, FormatId::Poscar},
@@ -89,13 +92,16 @@ TEST(FormatRegistry, ContentDecidesWhereTheNameSaysNothing) {
       {"an empty frame, then no count", "zero.xyz", "0\n\n0 0 0 O\n", FormatId::Native},
       {"native", "atoms", "0 0 0.117 O\n0 0.757 -0.469 H\n", FormatId::Native},
       {"native with numbered species", "atoms", "3\nc\n0 0 0.117 8\n0 0.757 -0.469 1\n", FormatId::Native},
-      {"count one short", "water.xyz", "2\nwater\n  8 0 0 0.1\n  1 0.76 0.59 0\n  1 -0.76 0.59 0\n",
-       FormatId::Native},
+      {"count one short", "water.xyz", "2\nwater\n  8 0 0 0.1\n  1 0.76 0.59 0\n  1 -0.76 0.59 0\n", FormatId::Native},
       {"not an atomic number", "water.dat", "2\nwater\n  0 0 0 0.1\n  1 0.76 0.59 0\n", FormatId::Native},
       {"native with comments and commas", "run.out", "# atoms\nC 1\n1.0,2.0,3.0,Fe\n", FormatId::Native},
       {"empty: the native reader says so", "empty", "", FormatId::Native},
       // Neither a foreign format nor a native file.
-      {"binary", "core", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\n\x03\0>\0\x01\0\0\0", 20), std::nullopt},
+      {"binary", "core",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\n\x03\0>\0\x01\0\0\0",
+                   20),
+       std::nullopt},
       {"prose", "README", "This folder holds the runs.\nEach one has its own input.\n", std::nullopt},
       {"a log of numbers", "log", "Step Temp E_pair\nLoop time of 0.5\nTotal wall time\n0 3.0 -6.7\n", std::nullopt},
   };
@@ -150,10 +156,11 @@ TEST(FormatRegistry, OpenDialogListsEveryNameOfTheTable) {
             "GROMACS Files (*.gro)|*.gro; *.gro.gz|"
             "All Files (*)|*||");
   // All atom files, Data Files and All Files detect; every other entry forces its format.
-  const std::vector<std::optional<FormatId>> entries = {
-      std::nullopt,   std::nullopt,   FormatId::Xyz, FormatId::LammpsDump, FormatId::Poscar,
-      FormatId::Cif, FormatId::Pdb, FormatId::Gro, std::nullopt};
-  for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(formatOfOpenDialogEntry(static_cast<int>(i)), entries[i]) << i;
+  const std::vector<std::optional<FormatId>> entries = {std::nullopt,         std::nullopt,     FormatId::Xyz,
+                                                        FormatId::LammpsDump, FormatId::Poscar, FormatId::Cif,
+                                                        FormatId::Pdb,        FormatId::Gro,    std::nullopt};
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    EXPECT_EQ(formatOfOpenDialogEntry(static_cast<int>(i)), entries[i]) << i;
 }
 
 TEST(FormatRegistry, TheMimeFileNamesEveryNameOfTheTable) {
@@ -188,8 +195,7 @@ TEST(FormatRegistry, TheTrajectoryReadsOnlyFormatsWithAReader) {
         << messages[0].text;
   }
   EXPECT_EQ(formatInfo(static_cast<FormatId>(99)).title, "unknown format");
-  for (const FormatInfo& info : formatTable())
-    EXPECT_EQ(info.readsFrames(), info.id != FormatId::Native) << info.name;
+  for (const FormatInfo& info : formatTable()) EXPECT_EQ(info.readsFrames(), info.id != FormatId::Native) << info.name;
 }
 
 }  // namespace

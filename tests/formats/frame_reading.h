@@ -12,9 +12,9 @@
 #include "formats/trajectory.h"
 
 struct ReadOutcome {
-  std::vector<Frame> frames;      ///< the frames that were read
+  std::vector<Frame> frames;          ///< the frames that were read
   std::vector<std::string> messages;  ///< every message, as "CAPTION: TEXT"
-  std::size_t indexed = 0;        ///< frames the index holds
+  std::size_t indexed = 0;            ///< frames the index holds
 };
 
 inline void collect(Trajectory& trajectory, ReadOutcome& out) {

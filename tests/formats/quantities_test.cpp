@@ -34,7 +34,9 @@ TEST(Quantities, KeptAsAseReadsThem) {
     std::vector<std::string> names;  // every quantity kept, in order
   };
   const Case cases[] = {
-      {"quantities.lammpstrj", FormatId::LammpsDump, {"vx", "vy", "vz", "c_pe", "c_csym", "c_st[1]", "c_st[2]", "c_st[3]"}},
+      {"quantities.lammpstrj",
+       FormatId::LammpsDump,
+       {"vx", "vy", "vz", "c_pe", "c_csym", "c_st[1]", "c_st[2]", "c_st[3]"}},
       {"quantities.extxyz", FormatId::Xyz, {"charge", "forces[1]", "forces[2]", "forces[3]"}},
       {"quantities.pdb", FormatId::Pdb, {"occupancy", "bfactor"}},
       {"quantities.gro", FormatId::Gro, {"vx", "vy", "vz"}},

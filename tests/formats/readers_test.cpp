@@ -12,9 +12,9 @@ TEST(Gro, ElementsGuessedAsGromacsDoes) {
   const struct {
     const char* name;
     const char* element;
-  } cases[] = {{"OW", "O"},   {"HW1", "H"}, {"CA", "C"},  {"CL", "C"},   {"Cl", "Cl"}, {"Cl1", "C"},
-               {"NA", "N"},   {"Na", "Na"}, {"1HB", "H"}, {"HG11", "H"}, {"ZN", ""},   {"Zn", "Zn"},
-               {"MG", ""},    {"2C4A", "C"}, {"Xx", ""},  {"", ""}};
+  } cases[] = {{"OW", "O"}, {"HW1", "H"},  {"CA", "C"},  {"CL", "C"},   {"Cl", "Cl"}, {"Cl1", "C"},
+               {"NA", "N"}, {"Na", "Na"},  {"1HB", "H"}, {"HG11", "H"}, {"ZN", ""},   {"Zn", "Zn"},
+               {"MG", ""},  {"2C4A", "C"}, {"Xx", ""},   {"", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(gromacsElementGuess(c.name), c.element);

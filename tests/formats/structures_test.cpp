@@ -41,8 +41,8 @@ TEST(Structures, IdentityOfEveryAtomAsTheFileGivesIt) {
   // Residue numbers that wrap at 10000 (GROMACS) stay as written, each residue its own.
   const Frame wrap = readOne(fixture("water_wrap.pdb"), FormatId::Pdb);
   ASSERT_EQ(wrap.atomCount(), 24u);
-  EXPECT_EQ(residueTable(wrap), (std::vector<std::string>{"SOL 1", "SOL 2", "SOL 9998", "SOL 9999", "SOL 0",
-                                                          "SOL 1", "SOL 2", "SOL 3"}));
+  EXPECT_EQ(residueTable(wrap),
+            (std::vector<std::string>{"SOL 1", "SOL 2", "SOL 9998", "SOL 9999", "SOL 0", "SOL 1", "SOL 2", "SOL 3"}));
   ASSERT_EQ(wrap.identity.ids.size(), 24u);
   EXPECT_EQ(wrap.identity.ids[6], 29992);
   EXPECT_EQ(wrap.identity.residues[5], 1u);
@@ -51,8 +51,8 @@ TEST(Structures, IdentityOfEveryAtomAsTheFileGivesIt) {
 
   // Waters whose numbers restart in the chain of the peptide.
   const Frame restart = readOne(fixture("waters_restart.pdb"), FormatId::Pdb);
-  EXPECT_EQ(residueTable(restart), (std::vector<std::string>{"GLY 1 A", "GLY 2 A", "HOH 1 A", "HOH 2 A", "HOH 1 A",
-                                                             "HOH 2 A"}));
+  EXPECT_EQ(residueTable(restart),
+            (std::vector<std::string>{"GLY 1 A", "GLY 2 A", "HOH 1 A", "HOH 2 A", "HOH 1 A", "HOH 2 A"}));
 
   // The same structure as PDB and as mmCIF: the same identity, B conformations left out.
   const Frame pdb = readOne(fixture("peptide.pdb"), FormatId::Pdb);
@@ -93,8 +93,8 @@ TEST(Structures, AlternativeConformationsReducedToTheFirst) {
   const std::string tail = "  1.00  0.00\n";  // no element: species from the names
   auto atom = [&](const char* serial, const char* name, char alt, const char* residue, const char* number, double x) {
     char line[128];
-    std::snprintf(line, sizeof line, "ATOM  %5s %-4s%c%-3s A%4s    %8.3f%8.3f%8.3f", serial, name, alt, residue,
-                  number, x, 0.0, 0.0);
+    std::snprintf(line, sizeof line, "ATOM  %5s %-4s%c%-3s A%4s    %8.3f%8.3f%8.3f", serial, name, alt, residue, number,
+                  x, 0.0, 0.0);
     return std::string(line) + tail;
   };
   const struct {
@@ -103,14 +103,16 @@ TEST(Structures, AlternativeConformationsReducedToTheFirst) {
     const char* atoms;
   } cases[] = {
       {"A of A and B, blanks kept",
-       atom("1", " CA", ' ', "SER", "1", 1) + atom("2", " CB", 'A', "SER", "1", 2) + atom("3", " CB", 'B', "SER", "1", 3) +
-           atom("4", " OG", 'A', "SER", "1", 4) + atom("5", " OG", 'B', "SER", "1", 5),
+       atom("1", " CA", ' ', "SER", "1", 1) + atom("2", " CB", 'A', "SER", "1", 2) +
+           atom("3", " CB", 'B', "SER", "1", 3) + atom("4", " OG", 'A', "SER", "1", 4) +
+           atom("5", " OG", 'B', "SER", "1", 5),
        "C 1 0 0|C 2 0 0|O 4 0 0|"},
-      {"the first letter seen, whatever it is", atom("1", " CB", 'B', "SER", "1", 1) + atom("2", " CB", 'C', "SER", "1", 2),
-       "C 1 0 0|"},
+      {"the first letter seen, whatever it is",
+       atom("1", " CB", 'B', "SER", "1", 1) + atom("2", " CB", 'C', "SER", "1", 2), "C 1 0 0|"},
       {"another residue in the other conformation (SER A, THR B at one number)",
-       atom("1", " CA", 'A', "SER", "7", 1) + atom("2", " OG", 'A', "SER", "7", 2) + atom("3", " CA", 'B', "THR", "7", 3) +
-           atom("4", " OG1", 'B', "THR", "7", 4) + atom("5", " N", ' ', "GLY", "8", 5),
+       atom("1", " CA", 'A', "SER", "7", 1) + atom("2", " OG", 'A', "SER", "7", 2) +
+           atom("3", " CA", 'B', "THR", "7", 3) + atom("4", " OG1", 'B', "THR", "7", 4) +
+           atom("5", " N", ' ', "GLY", "8", 5),
        "C 1 0 0|O 2 0 0|N 5 0 0|"},
       {"names that repeat without altloc are all kept",
        atom("1", " C", ' ', "UNL", "1", 1) + atom("2", " C", ' ', "UNL", "1", 2) + atom("3", " C", ' ', "UNL", "1", 3),
@@ -142,9 +144,11 @@ TEST(Structures, ConectRecordsBecomeBondsByAtomIndex) {
     Pairs pairs;
   } cases[] = {
       {"both ways and twice (a double bond) give one bond",
-       atoms + "CONECT   10   11   11\nCONECT   11   10\nCONECT   13   10\n", {{0, 1}, {0, 2}}},
+       atoms + "CONECT   10   11   11\nCONECT   11   10\nCONECT   13   10\n",
+       {{0, 1}, {0, 2}}},
       {"serials of no atom read (the other conformation, none at all) and junk fields are passed over",
-       atoms + "CONECT   12   10\nCONECT   10   99  xyz   13\nCONECT\nCONECT   13   13\n", {{0, 2}}},
+       atoms + "CONECT   12   10\nCONECT   10   99  xyz   13\nCONECT\nCONECT   13   13\n",
+       {{0, 2}}},
       {"before the atoms, as some programs write them", "CONECT   10   13\n" + atoms, {{0, 2}}},
       {"an atom without a serial: no index for any", atoms + atom("", ' ', 5) + "CONECT   10   13\n", {}},
   };
@@ -164,28 +168,45 @@ TEST(Structures, ElementsFromNamesInTheirResidues) {
     const char* element;
   } cases[] = {
       // Residues of proteins, nucleic acids and water: C N O H S P by the first letter.
-      {"ALA", " CA ", AtomNameColumns::Pdb, "C"},   {"ALA", "CA  ", AtomNameColumns::Pdb, "C"},
-      {"THR", "HG1 ", AtomNameColumns::Pdb, "H"},   {"MET", "SD  ", AtomNameColumns::Pdb, "S"},
-      {"NALA", "HB1 ", AtomNameColumns::Pdb, "H"},  {"HIE", "NE2 ", AtomNameColumns::Pdb, "N"},
-      {"DA5", "P   ", AtomNameColumns::Pdb, "P"},   {"U", "O2' ", AtomNameColumns::Pdb, "O"},
-      {"SER", "1HB ", AtomNameColumns::Pdb, "H"},   {"SOL", "OW", AtomNameColumns::Free, "O"},
-      {"TIP3", "OH2", AtomNameColumns::Free, "O"},  {"SOL", "MW", AtomNameColumns::Free, ""},
+      {"ALA", " CA ", AtomNameColumns::Pdb, "C"},
+      {"ALA", "CA  ", AtomNameColumns::Pdb, "C"},
+      {"THR", "HG1 ", AtomNameColumns::Pdb, "H"},
+      {"MET", "SD  ", AtomNameColumns::Pdb, "S"},
+      {"NALA", "HB1 ", AtomNameColumns::Pdb, "H"},
+      {"HIE", "NE2 ", AtomNameColumns::Pdb, "N"},
+      {"DA5", "P   ", AtomNameColumns::Pdb, "P"},
+      {"U", "O2' ", AtomNameColumns::Pdb, "O"},
+      {"SER", "1HB ", AtomNameColumns::Pdb, "H"},
+      {"SOL", "OW", AtomNameColumns::Free, "O"},
+      {"TIP3", "OH2", AtomNameColumns::Free, "O"},
+      {"SOL", "MW", AtomNameColumns::Free, ""},
       // Ions in their own residues, GRO and PDB alike.
-      {"NA", "NA", AtomNameColumns::Free, "Na"},    {"CL", "CL", AtomNameColumns::Free, "Cl"},
-      {"K", "K", AtomNameColumns::Free, "K"},       {"MG", "MG", AtomNameColumns::Free, "Mg"},
-      {"CA", "CA", AtomNameColumns::Free, "Ca"},    {"ZN", "ZN", AtomNameColumns::Free, "Zn"},
-      {"Na+", "Na+", AtomNameColumns::Free, "Na"},  {"CL-", " CL-", AtomNameColumns::Pdb, "Cl"},
-      {"SOD", "SOD", AtomNameColumns::Free, "Na"},  {"CLA", "CLA", AtomNameColumns::Free, "Cl"},
-      {"ZN2", "ZN", AtomNameColumns::Free, "Zn"},   {"ION", "K+", AtomNameColumns::Free, "K"},
-      {"NA", "C1", AtomNameColumns::Free, "C"},     // an atom that is not the ion
+      {"NA", "NA", AtomNameColumns::Free, "Na"},
+      {"CL", "CL", AtomNameColumns::Free, "Cl"},
+      {"K", "K", AtomNameColumns::Free, "K"},
+      {"MG", "MG", AtomNameColumns::Free, "Mg"},
+      {"CA", "CA", AtomNameColumns::Free, "Ca"},
+      {"ZN", "ZN", AtomNameColumns::Free, "Zn"},
+      {"Na+", "Na+", AtomNameColumns::Free, "Na"},
+      {"CL-", " CL-", AtomNameColumns::Pdb, "Cl"},
+      {"SOD", "SOD", AtomNameColumns::Free, "Na"},
+      {"CLA", "CLA", AtomNameColumns::Free, "Cl"},
+      {"ZN2", "ZN", AtomNameColumns::Free, "Zn"},
+      {"ION", "K+", AtomNameColumns::Free, "K"},
+      {"NA", "C1", AtomNameColumns::Free, "C"},  // an atom that is not the ion
       // Other residues: the alignment of PDB columns 13-16.
-      {"LIG", " CA ", AtomNameColumns::Pdb, "C"},   {"LIG", "CA  ", AtomNameColumns::Pdb, "Ca"},
-      {"HEM", "FE  ", AtomNameColumns::Pdb, "Fe"},  {"LIG", "CL1 ", AtomNameColumns::Pdb, "Cl"},
-      {"LIG", "C12 ", AtomNameColumns::Pdb, "C"},   {"LIG", "HO5 ", AtomNameColumns::Pdb, "H"},
-      {"LIG", "2HN ", AtomNameColumns::Pdb, "H"},   {"LIG", "  Cu", AtomNameColumns::Pdb, "Cu"},
+      {"LIG", " CA ", AtomNameColumns::Pdb, "C"},
+      {"LIG", "CA  ", AtomNameColumns::Pdb, "Ca"},
+      {"HEM", "FE  ", AtomNameColumns::Pdb, "Fe"},
+      {"LIG", "CL1 ", AtomNameColumns::Pdb, "Cl"},
+      {"LIG", "C12 ", AtomNameColumns::Pdb, "C"},
+      {"LIG", "HO5 ", AtomNameColumns::Pdb, "H"},
+      {"LIG", "2HN ", AtomNameColumns::Pdb, "H"},
+      {"LIG", "  Cu", AtomNameColumns::Pdb, "Cu"},
       {"LIG", " XX ", AtomNameColumns::Pdb, ""},
       // GRO names elsewhere: as GROMACS guesses.
-      {"LIG", "CL", AtomNameColumns::Free, "C"},    {"LIG", "Cl", AtomNameColumns::Free, "Cl"},
+      {"LIG", "CL", AtomNameColumns::Free, "C"},
+      {"LIG", "Cl", AtomNameColumns::Free, "Cl"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.residue) + " / \"" + c.name + "\"");
@@ -204,9 +225,10 @@ TEST(Structures, ElementsFromNamesInTheirResidues) {
 
 TEST(Structures, NoticesOfWhatWasNotRead) {
   const std::string atom = "ATOM      1  N   ALA A   1       1.000   2.000   3.000  1.00  0.00           N\n";
-  const std::string block = "_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n_cell_angle_alpha 90\n"
-                            "_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
-                            "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n";
+  const std::string block =
+      "_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n_cell_angle_alpha 90\n"
+      "_cell_angle_beta 90\n_cell_angle_gamma 90\nloop_\n_atom_site_label\n_atom_site_fract_x\n"
+      "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\n";
   const struct {
     const char* what;
     std::string text;
@@ -215,16 +237,32 @@ TEST(Structures, NoticesOfWhatWasNotRead) {
     std::size_t atoms;
     std::vector<std::string> messages;
   } cases[] = {
-      {"MODEL records", "MODEL 1\n" + atom + atom + "ENDMDL\nMODEL 2\n" + atom + "ENDMDL\nMODEL 3\n" + atom + "ENDMDL\n",
-       "nmr.pdb", FormatId::Pdb, 2, {"Notice !: nmr.pdb (PDB): 3 models; the first was read."}},
-      {"models parted by ENDMDL only", atom + "ENDMDL\n" + atom + "ENDMDL\n", "md.pdb", FormatId::Pdb, 1,
+      {"MODEL records",
+       "MODEL 1\n" + atom + atom + "ENDMDL\nMODEL 2\n" + atom + "ENDMDL\nMODEL 3\n" + atom + "ENDMDL\n",
+       "nmr.pdb",
+       FormatId::Pdb,
+       2,
+       {"Notice !: nmr.pdb (PDB): 3 models; the first was read."}},
+      {"models parted by ENDMDL only",
+       atom + "ENDMDL\n" + atom + "ENDMDL\n",
+       "md.pdb",
+       FormatId::Pdb,
+       1,
        {"Notice !: md.pdb (PDB): 2 models; the first was read."}},
       {"one model", "MODEL 1\n" + atom + "ENDMDL\nEND\n", "one.pdb", FormatId::Pdb, 1, {}},
-      {"data blocks", "data_global\n_journal_year 2001\ndata_a\n" + block + "data_b\n" + block, "two.cif",
-       FormatId::Cif, 1, {"Notice !: two.cif (CIF): 2 data blocks hold atoms; the first was read."}},
+      {"data blocks",
+       "data_global\n_journal_year 2001\ndata_a\n" + block + "data_b\n" + block,
+       "two.cif",
+       FormatId::Cif,
+       1,
+       {"Notice !: two.cif (CIF): 2 data blocks hold atoms; the first was read."}},
       {"a one-atom cell", "data_a\n" + block, "one.cif", FormatId::Cif, 1, {}},
       {"sites of two labels a minimum image apart (0.02 A across the cell's face)",
-       "data_a\n" + block + "Na2 0.995 0 0\nCl1 0.5 0.5 0.5\n", "near.cif", FormatId::Cif, 2, {}},
+       "data_a\n" + block + "Na2 0.995 0 0\nCl1 0.5 0.5 0.5\n",
+       "near.cif",
+       FormatId::Cif,
+       2,
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -253,8 +291,10 @@ TEST(Structures, MessagesNameTheLine) {
        "x.pdb", FormatId::Pdb,
        "Warning !: x.pdb (PDB), line 1: expected a unit cell of lengths above 0 and angles that close (CRYST1)."},
       {"an mmCIF coordinate",
-       "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n1 0 0 0\n2 0 zero 0\n",
-       "x.cif", FormatId::Cif, "Warning !: x.cif (CIF), line 2: expected a number in _atom_site.Cartn_y of atom 2, found \"zero\"."},
+       "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n1 0 0 0\n2 0 zero "
+       "0\n",
+       "x.cif", FormatId::Cif,
+       "Warning !: x.cif (CIF), line 2: expected a number in _atom_site.Cartn_y of atom 2, found \"zero\"."},
       {"a symmetry operation",
        "data_x\n_cell_length_a 4\n_cell_length_b 4\n_cell_length_c 4\n_cell_angle_alpha 90\n_cell_angle_beta 90\n"
        "_cell_angle_gamma 90\nloop_\n_symmetry_equiv_pos_as_xyz\n'x,y,z'\n'x,y,z+0.37'\nloop_\n_atom_site_label\n"

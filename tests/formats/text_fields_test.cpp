@@ -21,17 +21,41 @@ namespace {
 std::optional<double> nativeReading(const std::string& text) {
   const char* end = nullptr;
   const double value = readNumberText(text.c_str(), &end);
-  if (text.empty() || text[0] == ' ' || end != text.c_str() + text.size() || !std::isfinite(value))
-    return std::nullopt;
+  if (text.empty() || text[0] == ' ' || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 TEST(TextFields, NumbersAsTheNativeReaderReadsThem) {
-  std::vector<std::string> texts = {"0",     "-0",    "+1.5",      ".5",      "5.",     "1e5",   "1E-5",  "2.5e+22",
-                                    "1e23",  "1e-23", "0.05.44",   "1e",      "1e+",    "-",     ".",     "nan",
-                                    "inf",   "0x10",  "1d5",       "1.5D-3",  "1e999",  "-1e999", "1e-400",
-                                    "123456789012345", "1234567890123456", "0.000000000000000000000000012",
-                                    "00012.5000", "+-1", "--1", "1 2"};
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "+1.5",
+                                    ".5",
+                                    "5.",
+                                    "1e5",
+                                    "1E-5",
+                                    "2.5e+22",
+                                    "1e23",
+                                    "1e-23",
+                                    "0.05.44",
+                                    "1e",
+                                    "1e+",
+                                    "-",
+                                    ".",
+                                    "nan",
+                                    "inf",
+                                    "0x10",
+                                    "1d5",
+                                    "1.5D-3",
+                                    "1e999",
+                                    "-1e999",
+                                    "1e-400",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "0.000000000000000000000000012",
+                                    "00012.5000",
+                                    "+-1",
+                                    "--1",
+                                    "1 2"};
   std::mt19937_64 rng(5);
   const char alphabet[] = "0123456789.-+eE";
   for (int i = 0; i < 200000; ++i) {

@@ -20,8 +20,7 @@ std::string trajectoryText(int frames) {
   for (int k = 0; k < frames; ++k) {
     const int atoms = 3 + k % 4;
     text += std::to_string(atoms) + "\nframe " + std::to_string(k) + "\n";
-    for (int i = 0; i < atoms; ++i)
-      text += "C " + std::to_string(k) + " " + std::to_string(i) + " 0.5\n";
+    for (int i = 0; i < atoms; ++i) text += "C " + std::to_string(k) + " " + std::to_string(i) + " 0.5\n";
     if (k % 3 == 0) text += "\n";  // blank lines between frames are accepted
   }
   return text;

@@ -44,8 +44,9 @@ TEST(XyzComment, KeyValueGrammar) {
 
 TEST(XyzComment, LatticeInEveryArrayFormAndProperties) {
   const std::array<double, 9> expected = {4, 0, 0, 0.5, 5, 0, 0, 0, 6};
-  for (const char* line : {R"(Lattice="4 0 0 0.5 5 0 0 0 6")", "Lattice={4 0 0 0.5 5 0 0 0 6}",
-                           "Lattice=[4, 0, 0, 0.5, 5, 0, 0, 0, 6]", "Lattice = [[4,0,0],[0.5,5,0],[0,0,6]] pbc=[T, T, F]"}) {
+  for (const char* line :
+       {R"(Lattice="4 0 0 0.5 5 0 0 0 6")", "Lattice={4 0 0 0.5 5 0 0 0 6}", "Lattice=[4, 0, 0, 0.5, 5, 0, 0, 0, 6]",
+        "Lattice = [[4,0,0],[0.5,5,0],[0,0,6]] pbc=[T, T, F]"}) {
     SCOPED_TRACE(line);
     XyzHeader header;
     EXPECT_FALSE(parseXyzComment(line, header));

@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   resetScene();
-  const AtomLoadResult result =
-      loadAtomBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+  const AtomLoadResult result = loadAtomBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   const SceneState& s = scene();
   // Invariants: counts within capacity, every atom's species exists.
   if (!result.opened || s.lastAtom < -1 || s.lastAtom >= kAtomCapacity || s.lastSpecies < -1 ||

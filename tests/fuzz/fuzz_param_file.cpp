@@ -29,8 +29,7 @@ void loadSmallScene() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   loadSmallScene();
   const SceneState before = scene();
-  const ParamReadStatus status =
-      applyParamBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+  const ParamReadStatus status = applyParamBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   const SceneState& s = scene();
   if (s.lastSpecies < -1 || s.lastSpecies >= kSpeciesCapacity) std::abort();
   if (status == ParamReadStatus::Incomplete) {

@@ -76,8 +76,7 @@ class DiscardingFolder {
     std::string pattern = (std::filesystem::temp_directory_path() / "zelto-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     folder_ = pattern;
-    for (const ExportFormat& row : exportFormats())
-      std::filesystem::create_symlink("/dev/null", pathFor(row));
+    for (const ExportFormat& row : exportFormats()) std::filesystem::create_symlink("/dev/null", pathFor(row));
   }
   ~DiscardingFolder() {
     std::error_code ignored;

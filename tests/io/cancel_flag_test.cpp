@@ -43,7 +43,7 @@ TEST(CancelFlag, ACancelledWriteLeavesTheOldFileAndNoTemporaryFile) {
     SafeFileWriter file;
     ASSERT_TRUE(file.open(target.string()));
     file.write(std::string(1 << 20, 'x'));  // a first chunk is out
-    flag.requestCancel();                    // Cancel, halfway through
+    flag.requestCancel();                   // Cancel, halfway through
     file.write(std::string(1 << 20, 'y'));
     EXPECT_FALSE(file.commit());
     EXPECT_EQ(file.error(), "cancelled");

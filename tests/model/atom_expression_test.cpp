@@ -61,7 +61,7 @@ TEST(AtomExpression, OperatorsAndPrecedence) {
       {"x >= 4", {0, 1, 1}},
       {"x == 4", {0, 1, 0}},
       {"x != 4", {1, 0, 1}},
-      {"x + 1 == y", {1, 1, 1}},  // arithmetic before comparison
+      {"x + 1 == y", {1, 1, 1}},                // arithmetic before comparison
       {"x < 2 or x > 5 and z < 7", {1, 0, 0}},  // and before or
       {"(x < 2 or x > 5) and z > 7", {0, 0, 1}},
       {"not x < 2 and y > 6", {0, 0, 1}},  // not binds to the comparison
@@ -151,9 +151,9 @@ TEST(AtomExpression, UnknownNamesAtTheirPlace) {
     EXPECT_EQ(error->column, column);
     EXPECT_EQ(error->text.rfind(start, 0), 0u) << error->text;
   }
-  EXPECT_EQ(quantityNames(frame), (std::vector<std::string>{"x", "y", "z", "index", "id", "type", "species", "charge",
-                                                            "f_1[1]", "f_1[2]", "f_1[3]", "vx", "vy", "vz", "|f_1|",
-                                                            "|v|"}));
+  EXPECT_EQ(quantityNames(frame),
+            (std::vector<std::string>{"x", "y", "z", "index", "id", "type", "species", "charge", "f_1[1]", "f_1[2]",
+                                      "f_1[3]", "vx", "vy", "vz", "|f_1|", "|v|"}));
 }
 
 // Many atoms, against the same test written as a loop (more than one block of atoms).
@@ -205,8 +205,8 @@ TEST(AtomExpression, SlabArgument) {
   EXPECT_EQ(slab.normal, (std::array<double, 3>{0, 0, 2}));
   EXPECT_EQ(slab.offset, 5.5);
   EXPECT_EQ(slab.width, 10.0);
-  for (const char* bad : {"0,0,1,5", "0,0,1,5,2,3", "0,0,0,5,2", "0,0,1,5,0", "0,0,1,5,-1", "a,0,1,5,2", "0,0,1,,2",
-                          "0,0,1,5,2,"}) {
+  for (const char* bad :
+       {"0,0,1,5", "0,0,1,5,2,3", "0,0,0,5,2", "0,0,1,5,0", "0,0,1,5,-1", "a,0,1,5,2", "0,0,1,,2", "0,0,1,5,2,"}) {
     SCOPED_TRACE(bad);
     EXPECT_NE(readSlab(bad, slab), "");
   }

@@ -44,12 +44,14 @@ TEST(ReadLine, LineEndsAndEndOfData) {
       {"a\nb\n", "0:a|0:b|1:|"},
       {"a\r\nb\r\n", "0:a|0:b|1:|"},
       {"a\rb\r", "0:a|0:b|1:|"},
-      {"a\r\r\nb", "0:a|0:|1:b|"},  // CR CR LF is two line ends
+      {"a\r\r\nb", "0:a|0:|1:b|"},     // CR CR LF is two line ends
       {"a\n\rb\n", "0:a|0:|0:b|1:|"},  // LF CR is two line ends
       {"a\n\n", "0:a|0:|1:|"},
       {"", "1:|"},
       {"abc", "1:abc|"},
-      {"a\nb\x1A" "c\n", "0:a|1:b|"},  // 0x1A ends the data mid-line
+      {"a\nb\x1A"
+       "c\n",
+       "0:a|1:b|"},  // 0x1A ends the data mid-line
       {"a\r\x1A\nb\n", "0:a|1:|"},
   };
   for (const Case& c : cases) {
@@ -222,14 +224,16 @@ TEST_F(AtomFileTest, LoadResults) {
       {"# head\n0 0 0 Si\n1 1 1 O\n", 1, kReadLineEof, false},
       {"0 0 0 Si\r\n1 1 1 O\r\n", 1, kReadLineEof, false},
       {"0 0 0 Si\r1 1 1 O\r", 1, kReadLineEof, false},
-      {"0 0 0 Si\n1 1 1 O", 0, kReadLineEof, false},       // last line without line end
-      {"0 0 0 Si\n1 1 1 O\n\n", 1, kReadLineEof, true},    // empty last line
+      {"0 0 0 Si\n1 1 1 O", 0, kReadLineEof, false},     // last line without line end
+      {"0 0 0 Si\n1 1 1 O\n\n", 1, kReadLineEof, true},  // empty last line
       {"0 0 0 Si\nbad\n1 1 1 O\n", 1, kReadLineEof, false},
       {"0 0 0 Si\nbad\n# comment\n", 0, kReadLineEof, true},  // comments do not clear it
       {"Columns x y z s\ncomment\n 1 2 3\n", -1, kReadLineEof, true},
       {"! a\n# b\n/ c\n", -1, kReadLineEof, false},
       {"", -1, kReadLineEof, false},
-      {"0 0 0 Si\n1 1 1 Si\x1A" "2 2 2 Si\n", 0, kReadLineEof, false},
+      {"0 0 0 Si\n1 1 1 Si\x1A"
+       "2 2 2 Si\n",
+       0, kReadLineEof, false},
       {"0 0 0 Si\n" + std::string(255, '1') + "\n1 1 1 Si\n", 0, kReadLineTooLong, false},
       {"0 0 0 Si\n1 1 1 " + std::string(248, 'S') + "\n", 1, kReadLineEof, false},  // 254 characters
   };

@@ -75,8 +75,18 @@ TEST(BondSearch, MoleculesBondAsChemistsDrawThem) {
       {"water: O-H twice, no H-H", water(), {{0, 1, {}}, {0, 2, {}}}},
       {"benzene: the ring and one H on each C",
        benzene(),
-       {{0, 1, {}}, {0, 5, {}}, {0, 6, {}}, {1, 2, {}}, {1, 7, {}}, {2, 3, {}}, {2, 8, {}}, {3, 4, {}}, {3, 9, {}},
-        {4, 5, {}}, {4, 10, {}}, {5, 11, {}}}},
+       {{0, 1, {}},
+        {0, 5, {}},
+        {0, 6, {}},
+        {1, 2, {}},
+        {1, 7, {}},
+        {2, 3, {}},
+        {2, 8, {}},
+        {3, 4, {}},
+        {3, 9, {}},
+        {4, 5, {}},
+        {4, 10, {}},
+        {5, 11, {}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +168,8 @@ std::vector<Bond> bruteForce(const Atoms& atoms, const Cell& cell, double longes
       // d - d0 = u a + v b + w c: solve by the rows of the inverse (Cramer's rule).
       const Vector3 t = {d[0] - d0[0], d[1] - d0[1], d[2] - d0[2]};
       auto det = [](const Vector3& p, const Vector3& q, const Vector3& r) {
-        return p[0] * (q[1] * r[2] - q[2] * r[1]) - q[0] * (p[1] * r[2] - p[2] * r[1]) + r[0] * (p[1] * q[2] - p[2] * q[1]);
+        return p[0] * (q[1] * r[2] - q[2] * r[1]) - q[0] * (p[1] * r[2] - p[2] * r[1]) +
+               r[0] * (p[1] * q[2] - p[2] * q[1]);
       };
       const double v = det(cell.a, cell.b, cell.c);
       Bond bond{static_cast<std::int32_t>(i), static_cast<std::int32_t>(j), {}};
@@ -278,8 +289,9 @@ TEST(BondSearch, CrowdedAtomsGiveANoticeNotAFlood) {
   EXPECT_EQ(capped.list.bonds, heap.bonds(nullptr, {}, 3).list.bonds);
   const Messages notices = bondSearchNotices(capped);
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].text, std::to_string(capped.list.cappedAtoms) +
-                                 " atoms have more than 16 partners within bonding distance; only the nearest are bonded.");
+  EXPECT_EQ(notices[0].text,
+            std::to_string(capped.list.cappedAtoms) +
+                " atoms have more than 16 partners within bonding distance; only the nearest are bonded.");
 }
 
 }  // namespace

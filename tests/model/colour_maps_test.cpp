@@ -17,11 +17,23 @@ TEST(ColourMaps, PublishedEndsAndMiddles) {
   };
   const Case cases[] = {
       {"viridis",
-       {{68.09, 1.24, 84.00}, {58.58, 82.20, 139.16}, {32.53, 144.57, 140.39}, {91.99, 200.42, 98.89}, {253.28, 231.07, 36.70}}},
+       {{68.09, 1.24, 84.00},
+        {58.58, 82.20, 139.16},
+        {32.53, 144.57, 140.39},
+        {91.99, 200.42, 98.89},
+        {253.28, 231.07, 36.70}}},
       {"plasma",
-       {{12.85, 7.60, 134.63}, {126.19, 3.06, 167.76}, {203.55, 71.45, 119.73}, {247.82, 148.00, 65.01}, {239.70, 248.67, 33.49}}},
+       {{12.85, 7.60, 134.63},
+        {126.19, 3.06, 167.76},
+        {203.55, 71.45, 119.73},
+        {247.82, 148.00, 65.01},
+        {239.70, 248.67, 33.49}}},
       {"coolwarm",
-       {{58.60, 76.17, 192.19}, {141.35, 175.97, 253.86}, {221.19, 220.42, 219.96}, {244.36, 154.11, 123.24}, {179.95, 3.97, 38.31}}},
+       {{58.60, 76.17, 192.19},
+        {141.35, 175.97, 253.86},
+        {221.19, 220.42, 219.96},
+        {244.36, 154.11, 123.24},
+        {179.95, 3.97, 38.31}}},
       {"rainbow", {{0, 0, 127.5}, {0, 128.5, 255}, {125, 255, 121.77}, {255, 152.04, 0}, {127.5, 0, 0}}},
       {"grey", {{0, 0, 0}, {64, 64, 64}, {128, 128, 128}, {191, 191, 191}, {255, 255, 255}}},
   };
@@ -55,7 +67,8 @@ TEST(ColourMaps, AtomsByQuantity) {
   ASSERT_FALSE(colourAtoms(frame, pe, ColourMap::Grey, std::nullopt, out));
   EXPECT_EQ(out.range.low, -2.0);
   EXPECT_EQ(out.range.high, 2.0);
-  EXPECT_EQ(out.colours, (std::vector<Rgb>{{0, 0, 0}, {64, 64, 64}, {128, 128, 128}, kNotFiniteColour, {255, 255, 255}}));
+  EXPECT_EQ(out.colours,
+            (std::vector<Rgb>{{0, 0, 0}, {64, 64, 64}, {128, 128, 128}, kNotFiniteColour, {255, 255, 255}}));
   EXPECT_EQ(out.notFinite, 1u);
   EXPECT_EQ(notFiniteNotice("c_pe", out.notFinite), "c_pe: 1 atom has no finite value and is drawn in magenta");
   // A given range: values beyond it take the end colours.
@@ -76,7 +89,8 @@ TEST(ColourMaps, AtomsByQuantity) {
   EXPECT_EQ(readColourRange("-1.5:2e3", range), "");
   EXPECT_EQ(range.low, -1.5);
   EXPECT_EQ(range.high, 2000.0);
-  for (const char* bad : {"1", "1:", ":2", "2:1", "1:1", "a:2", "1:2:3"}) EXPECT_NE(readColourRange(bad, range), "") << bad;
+  for (const char* bad : {"1", "1:", ":2", "2:1", "1:1", "a:2", "1:2:3"})
+    EXPECT_NE(readColourRange(bad, range), "") << bad;
 }
 
 }  // namespace

@@ -31,11 +31,10 @@ TEST(RoundToOneDigit, Examples) {
   struct Case {
     double x, expected;
   } cases[] = {
-      {12.7, 10},      {0.95, 9 * 0.1},       {-12.7, -10},         {999, 900},     {345, 300},
-      {7.99, 7},       {0.3, 2 * 0.1},        {0.1, 10 * 0.01},     {2e-100, 2 * 1e-100},
-      {1e-100, 0},     {-1e-101, 0},          {0, 0},               {0.75, 7 * 0.1},
-      {12345, 10000},  {-0.38, -3 * 0.1},     {1e308, 1e308},       {DBL_MAX, 1e308},
-      {5e-324, 0},     {kNaN, 0},             {kInf, kInf},         {-kInf, -kInf},
+      {12.7, 10},      {0.95, 9 * 0.1},  {-12.7, -10},         {999, 900},     {345, 300},       {7.99, 7},
+      {0.3, 2 * 0.1},  {0.1, 10 * 0.01}, {2e-100, 2 * 1e-100}, {1e-100, 0},    {-1e-101, 0},     {0, 0},
+      {0.75, 7 * 0.1}, {12345, 10000},   {-0.38, -3 * 0.1},    {1e308, 1e308}, {DBL_MAX, 1e308}, {5e-324, 0},
+      {kNaN, 0},       {kInf, kInf},     {-kInf, -kInf},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
@@ -57,8 +56,7 @@ TEST_F(DefaultsTest, FitExamples) {
       {"pair", {{0, 0, 0}, {2, 0, 0}}, 5 * 0.1, 2, 6 * 0.1, 1, 0, 0},
       {"three on a line", {{0, 0, 0}, {10, 0, 0}, {11, 0, 0}}, 1, 10, 3, 7, 0, 0},
       {"vertical pair", {{5, 0, 0}, {5, 10, 0}}, 2, 10, 3, 5, 5, 0},
-      {"one point", {{1.25, -0.38, 12345}, {1.25, -0.38, 12345}, {1.25, -0.38, 12345}}, 0, 0, 0, 1, -3 * 0.1,
-       10000},
+      {"one point", {{1.25, -0.38, 12345}, {1.25, -0.38, 12345}, {1.25, -0.38, 12345}}, 0, 0, 0, 1, -3 * 0.1, 10000},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,11 +120,16 @@ TEST_F(DefaultsTest, NearestNeighboursEqualBruteForce) {
     bool flat;       // z = 0
     bool clustered;  // half of the atoms in a blob 1e-4 the size
   } sets[] = {
-      {"uniform", 3000, 10, 0, false, false},        {"clustered", 3000, 10, 0, false, true},
-      {"duplicates", 2000, 10, 300, false, false},   {"heaps of duplicates", 2000, 10, 20, false, false},
-      {"all one point", 500, 1, 1, false, false},    {"flat", 2000, 100, 0, true, false},
-      {"line", 1000, 100, 0, true, false},           {"tiny scale", 1000, 1e-160, 0, false, false},
-      {"huge scale", 1000, 1e160, 0, false, true},   {"overflowing", 500, 1e307, 0, false, false},
+      {"uniform", 3000, 10, 0, false, false},
+      {"clustered", 3000, 10, 0, false, true},
+      {"duplicates", 2000, 10, 300, false, false},
+      {"heaps of duplicates", 2000, 10, 20, false, false},
+      {"all one point", 500, 1, 1, false, false},
+      {"flat", 2000, 100, 0, true, false},
+      {"line", 1000, 100, 0, true, false},
+      {"tiny scale", 1000, 1e-160, 0, false, false},
+      {"huge scale", 1000, 1e160, 0, false, true},
+      {"overflowing", 500, 1e307, 0, false, false},
       {"two", 2, 1, 0, false, false},
   };
   for (const Set& set : sets) {
@@ -147,7 +150,8 @@ TEST_F(DefaultsTest, NearestNeighboursEqualBruteForce) {
     setAtoms(atoms);
     const SceneState& s = scene();
     const std::vector<double> fast = nearestNeighbourDistances();
-    const std::vector<double> tree = exactNearestDistancesByTree(s.atomX.data(), s.atomY.data(), s.atomZ.data(), set.count);
+    const std::vector<double> tree =
+        exactNearestDistancesByTree(s.atomX.data(), s.atomY.data(), s.atomZ.data(), set.count);
     double sum = 0.0;
     for (int k = 0; k < set.count; ++k) {
       const double brute = nearestNeighbourDistance(k);

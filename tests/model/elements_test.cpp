@@ -16,12 +16,11 @@ TEST(ElementsTest, SpeciesNamesReadAsElements) {
     const char* symbol;  // nullptr: no element
   };
   const Case cases[] = {
-      {"C", "C"},    {"N", "N"},      {"O", "O"},    {"H", "H"},    {"Cl", "Cl"},  {"Fe", "Fe"},
-      {"Na", "Na"},  {"Si", "Si"},    {"Ca", "Ca"},  {"Co", "Co"},  {"C1", "C"},   {"Fe2+", "Fe"},
-      {"O2-", "O"},  {"CL", "Cl"},    {"NA", "Na"},  {"FE", "Fe"},  {"SI", "Si"},  {"CL1", "Cl"},
-      {"CA", "C"},   {"CB", "C"},     {"OW", "O"},   {"HW1", "H"},  {"NZ", "N"},   {"SG", "S"},
-      {"SE", "Se"},  {"cl", "Cl"},    {"c", "C"},    {"Xq", nullptr}, {"Type", nullptr}, {"1", nullptr},
-      {"", nullptr}, {"Q", nullptr},
+      {"C", "C"},        {"N", "N"},     {"O", "O"},    {"H", "H"},     {"Cl", "Cl"},   {"Fe", "Fe"}, {"Na", "Na"},
+      {"Si", "Si"},      {"Ca", "Ca"},   {"Co", "Co"},  {"C1", "C"},    {"Fe2+", "Fe"}, {"O2-", "O"}, {"CL", "Cl"},
+      {"NA", "Na"},      {"FE", "Fe"},   {"SI", "Si"},  {"CL1", "Cl"},  {"CA", "C"},    {"CB", "C"},  {"OW", "O"},
+      {"HW1", "H"},      {"NZ", "N"},    {"SG", "S"},   {"SE", "Se"},   {"cl", "Cl"},   {"c", "C"},   {"Xq", nullptr},
+      {"Type", nullptr}, {"1", nullptr}, {"", nullptr}, {"Q", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,8 +49,8 @@ TEST(ElementsTest, ColourByElementSetsColoursRadiiAndBlackOutlines) {
     double covalentRadius;
   };
   // The Jmol colours and Cordero's radii of the eight elements.
-  const Expected expected[] = {{144, 144, 144, 0.76}, {48, 80, 248, 0.71}, {255, 13, 13, 0.66},
-                               {255, 255, 255, 0.31}, {31, 240, 31, 1.02}, {224, 102, 51, 1.32},
+  const Expected expected[] = {{144, 144, 144, 0.76}, {48, 80, 248, 0.71},  {255, 13, 13, 0.66},
+                               {255, 255, 255, 0.31}, {31, 240, 31, 1.02},  {224, 102, 51, 1.32},
                                {171, 92, 242, 1.66},  {240, 200, 160, 1.11}};
   const double mean = (0.76 + 0.71 + 0.66 + 0.31 + 1.02 + 1.32 + 1.66 + 1.11) / 8;
   for (int sp = 0; sp < 8; ++sp) {

@@ -27,8 +27,8 @@ ViewValues viewOf(const SceneState& s) {
 
 std::ostream& operator<<(std::ostream& out, const ViewValues& v) {
   return out << "orientation " << v.topOrientation << " phi " << v.phi << " theta " << v.theta << " zoom " << v.zoom
-             << " eye " << v.eyeDistance << " radius " << v.atomRadius << " centre (" << v.centerX << ", "
-             << v.centerY << ", " << v.centerZ << ") edge " << v.screenEdge;
+             << " eye " << v.eyeDistance << " radius " << v.atomRadius << " centre (" << v.centerX << ", " << v.centerY
+             << ", " << v.centerZ << ") edge " << v.screenEdge;
 }
 
 // Turns, zooms and moves the view as a user would, and changes the radius.
@@ -76,51 +76,53 @@ TEST_P(FirstViewTest, ResetViewGivesTheFirstLoadsViewAgain) {
   EXPECT_TRUE(viewShowsAtoms(s) || s.lastAtom < 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FirstViewTest,
-    ::testing::Values(
-        // A crystal with its cell: the first view fits the cell corners too, which the
-        // native rule (centroid and mean extent) would not.
-        Case{"RutileWithCell",
-             [] {
-               Frame f;
-               f.cell = rutileCell();
-               f.addAtom(0, 0, 0, "Ti");
-               f.addAtom(2.295, 2.295, 1.48, "Ti");
-               f.addAtom(1.40, 1.40, 0, "O");
-               f.addAtom(3.19, 3.19, 0, "O");
-               f.addAtom(3.70, 0.90, 1.48, "O");
-               f.addAtom(0.90, 3.70, 1.48, "O");
-               return f;
-             },
-             false},
-        // Labels that are no elements keep the fitted radius of the native rule.
-        Case{"TypesWithoutElements",
-             [] {
-               Frame f;
-               for (int i = 0; i < 8; ++i) f.addAtom(i * 1.5, (i % 3) * 1.1, (i % 2) * 0.7, i % 2 ? "1" : "2");
-               return f;
-             },
-             false},
-        Case{"OneAtomInItsCell",
-             [] {
-               Frame f;
-               f.cell = rutileCell();
-               f.addAtom(1, 1, 1, "Cu");
-               return f;
-             },
-             false},
-        Case{"NativeAtomFile",
-             [] {
-               Frame f;
-               f.addAtom(0, 0, 0, "Si");
-               f.addAtom(3, 0, 0, "O");
-               f.addAtom(0, 4, 0, "Si");
-               f.addAtom(3, 4, 1, "O");
-               return f;
-             },
-             true}),
-    [](const ::testing::TestParamInfo<Case>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, FirstViewTest,
+                         ::testing::Values(
+                             // A crystal with its cell: the first view fits the cell corners too, which the
+                             // native rule (centroid and mean extent) would not.
+                             Case{"RutileWithCell",
+                                  [] {
+                                    Frame f;
+                                    f.cell = rutileCell();
+                                    f.addAtom(0, 0, 0, "Ti");
+                                    f.addAtom(2.295, 2.295, 1.48, "Ti");
+                                    f.addAtom(1.40, 1.40, 0, "O");
+                                    f.addAtom(3.19, 3.19, 0, "O");
+                                    f.addAtom(3.70, 0.90, 1.48, "O");
+                                    f.addAtom(0.90, 3.70, 1.48, "O");
+                                    return f;
+                                  },
+                                  false},
+                             // Labels that are no elements keep the fitted radius of the native rule.
+                             Case{"TypesWithoutElements",
+                                  [] {
+                                    Frame f;
+                                    for (int i = 0; i < 8; ++i)
+                                      f.addAtom(i * 1.5, (i % 3) * 1.1, (i % 2) * 0.7, i % 2 ? "1" : "2");
+                                    return f;
+                                  },
+                                  false},
+                             Case{"OneAtomInItsCell",
+                                  [] {
+                                    Frame f;
+                                    f.cell = rutileCell();
+                                    f.addAtom(1, 1, 1, "Cu");
+                                    return f;
+                                  },
+                                  false},
+                             Case{"NativeAtomFile",
+                                  [] {
+                                    Frame f;
+                                    f.addAtom(0, 0, 0, "Si");
+                                    f.addAtom(3, 0, 0, "O");
+                                    f.addAtom(0, 4, 0, "Si");
+                                    f.addAtom(3, 4, 1, "O");
+                                    return f;
+                                  },
+                                  true}),
+                         [](const ::testing::TestParamInfo<Case>& testInfo) {
+                           return std::string(testInfo.param.name);
+                         });
 
 TEST(FirstView, TheCrystalsFirstViewIsNotTheNativeRule) {
   // The rule must follow the file's kind: the native rule leaves this cell's corners out.

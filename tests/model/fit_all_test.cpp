@@ -32,8 +32,12 @@ Atoms unitCell() {
   for (double x : {0.0, 5.64})
     for (double y : {0.0, 5.64})
       for (double z : {0.0, 5.64}) atoms.push_back({x, y, z});
-  for (const auto& f : Atoms{{2.82, 2.82, 0}, {2.82, 2.82, 5.64}, {2.82, 0, 2.82}, {2.82, 5.64, 2.82},
-                             {0, 2.82, 2.82}, {5.64, 2.82, 2.82}})
+  for (const auto& f : Atoms{{2.82, 2.82, 0},
+                             {2.82, 2.82, 5.64},
+                             {2.82, 0, 2.82},
+                             {2.82, 5.64, 2.82},
+                             {0, 2.82, 2.82},
+                             {5.64, 2.82, 2.82}})
     atoms.push_back(f);
   return atoms;
 }
@@ -153,7 +157,8 @@ TEST_F(FitAllTest, ViewsThatShowNothing) {
   };
   const Case cases[] = {
       {"an atom behind the eye", [](SceneState& v) { v.atomZ[3] = v.centerZ + 1000; }},
-      {"an atom exactly at the eye's depth", [](SceneState& v) {
+      {"an atom exactly at the eye's depth",
+       [](SceneState& v) {
          v.atomX[3] = v.centerX + v.eyeDistance * v.rot[2][0];
          v.atomY[3] = v.centerY + v.eyeDistance * v.rot[2][1];
          v.atomZ[3] = v.centerZ + v.eyeDistance * v.rot[2][2];
@@ -181,7 +186,9 @@ TEST_F(FitAllTest, UnusualScenes) {
   EXPECT_FALSE(fitAllAtoms(s).applied);
   EXPECT_EQ(s.eyeDistance, 7);
   // Atoms without finite coordinates are left out of the box.
-  firstLoad({{1, 2, 3}, {std::numeric_limits<double>::infinity(), 0, 0}, {3, 2, 3},
+  firstLoad({{1, 2, 3},
+             {std::numeric_limits<double>::infinity(), 0, 0},
+             {3, 2, 3},
              {std::numeric_limits<double>::quiet_NaN(), 0, 0}});
   FitAllChange change = fitAllAtoms(s);
   ASSERT_TRUE(change.applied);

@@ -62,9 +62,13 @@ TEST_F(OpenDataTest, MessagesInOrder) {
        OpenDataOutcome::TooFewAtoms,
        {"Warning: Too Much characters in a line.", "Notice !: Data at the last line were not read.",
         "Warning: Number of Atom = 0"}},
-      {"empty last line", "0 0 0 Si\n1 1 1 Si\n\n", OpenDataOutcome::Loaded,
+      {"empty last line",
+       "0 0 0 Si\n1 1 1 Si\n\n",
+       OpenDataOutcome::Loaded,
        {"Notice !: Data at the last line were not read."}},
-      {"long line after atoms", "0 0 0 Si\n1 1 1 Si\n" + longLine + "\n", OpenDataOutcome::Loaded,
+      {"long line after atoms",
+       "0 0 0 Si\n1 1 1 Si\n" + longLine + "\n",
+       OpenDataOutcome::Loaded,
        {"Warning: Too Much characters in a line."}},
   };
   for (const Case& c : cases) {
@@ -136,7 +140,9 @@ TEST_F(OpenDataTest, GzippedFilesReadExactlyAsTheirBytes) {
       {"atoms and a comment", "! water\n0 0 0.117 O\n0 0.757 -0.469 H\n0 -0.757 -0.469 H\n"},
       {"a failed last line", "0 0 0 C\n1 1 1 C\n2 2\n"},
       {"a line too long", "0 0 0 C\n1 1 1 N\n" + std::string(300, '7') + "\n2 2 2 O\n"},
-      {"CR ends and 0x1A", "0 0 0 C\r1 1 1 N\r\x1a" "2 2 2 O\r"},
+      {"CR ends and 0x1A",
+       "0 0 0 C\r1 1 1 N\r\x1a"
+       "2 2 2 O\r"},
       {"one atom", "0 0 0 C\n"},
       {"an empty file", ""},
       {"many atoms", many},

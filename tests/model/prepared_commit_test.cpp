@@ -15,8 +15,7 @@ namespace {
 
 Frame grid(int n, double shift) {
   Frame frame;
-  for (int i = 0; i < n; ++i)
-    frame.addAtom(shift + i % 7, (i / 7) % 5 * 1.5, i / 35 * 0.8, i % 3 == 0 ? "Si" : "O");
+  for (int i = 0; i < n; ++i) frame.addAtom(shift + i % 7, (i / 7) % 5 * 1.5, i / 35 * 0.8, i % 3 == 0 ? "Si" : "O");
   return frame;
 }
 

@@ -36,12 +36,14 @@ TEST_F(SceneBondsTest, FilesOpenWithBondsWhenTheyNameElements) {
   } cases[] = {
       {"water from another format", water(), false, true, 2},
       {"the same atoms in the native file", water(), true, false, 0},
-      {"LAMMPS types", [] {
+      {"LAMMPS types",
+       [] {
          Frame f;
          f.addAtom(0, 0, 0, "1");
          f.addAtom(1, 0, 0, "2");
          return f;
-       }(), false, false, 0},
+       }(),
+       false, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -58,7 +60,8 @@ TEST_F(SceneBondsTest, FilesOpenWithBondsWhenTheyNameElements) {
 
 TEST_F(SceneBondsTest, LargeFilesOpenWithoutBonds) {
   Frame frame;
-  for (int i = 0; i <= kBondsByDefaultAtoms; ++i) frame.addAtom(i % 100 * 2.0, i / 100 % 100 * 2.0, i / 10000 * 2.0, "Cu");
+  for (int i = 0; i <= kBondsByDefaultAtoms; ++i)
+    frame.addAtom(i % 100 * 2.0, i / 100 % 100 * 2.0, i / 10000 * 2.0, "Cu");
   commitFrame(scene(), frame);
   EXPECT_FALSE(scene().showBonds);
   EXPECT_TRUE(scene().bonds.bonds.empty());

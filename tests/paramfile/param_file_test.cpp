@@ -144,8 +144,8 @@ TEST(ParamFileTest, BlocksGoToTheSpeciesOfTheirName) {
   resetScene();
   addSpecies("O", 9, 9, 9, 9, 9, 9, 9);  // known in the other order
   addSpecies("Si", 9, 9, 9, 9, 9, 9, 9);
-  const std::string file = fileWith(2, block("Si", "1.5", 10, 11) + block("O", "0.5", 20, 21) +
-                                           block("Fe", "2.", 30, 31));
+  const std::string file =
+      fileWith(2, block("Si", "1.5", 10, 11) + block("O", "0.5", 20, 21) + block("Fe", "2.", 30, 31));
   ASSERT_EQ(applyParamBytes(file), ParamReadStatus::Applied);
   const SceneState& s = scene();
   ASSERT_EQ(s.lastSpecies, 2);
@@ -161,8 +161,7 @@ TEST(ParamFileTest, BlocksGoToTheSpeciesOfTheirName) {
 TEST(ParamFileTest, NameLineIsTakenWholeAndCutToFourCharacters) {
   resetScene();
   addSpecies("Si", 1, 0, 0, 0, 0, 0, 0);
-  const std::string file =
-      fileWith(1, block("Si ", "2.", 5, 6) + block("Carbon", "3.", 7, 8));
+  const std::string file = fileWith(1, block("Si ", "2.", 5, 6) + block("Carbon", "3.", 7, 8));
   ASSERT_EQ(applyParamBytes(file), ParamReadStatus::Applied);
   const SceneState& s = scene();
   ASSERT_EQ(s.lastSpecies, 2);
@@ -282,9 +281,7 @@ class ParamCommandTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("zelto_param_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

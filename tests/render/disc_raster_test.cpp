@@ -87,8 +87,8 @@ TEST(DiscRasterTest, PixelsAreTheDiscsPaintedFarToNearOverTheBackground) {
   p.backColour = rgbColour(250, 240, 10);
   p.fill[0] = rgbColour(200, 30, 30), p.line[0] = rgbColour(0, 0, 90);
   p.fill[1] = rgbColour(30, 200, 90), p.line[1] = rgbColour(10, 10, 10);
-  p.discs = {{31.3, 30.8, 12.4, 0, 0},   {40.1, 25.5, 9.7, 1, 1},  {12.25, 40.5, 0.8, 2, 0},
-             {1099.5, 2, 5, 3, 1},       {640, 512, 150.3, 4, 0}, {700.2, 600.7, 90.1, 5, 1}};
+  p.discs = {{31.3, 30.8, 12.4, 0, 0}, {40.1, 25.5, 9.7, 1, 1}, {12.25, 40.5, 0.8, 2, 0},
+             {1099.5, 2, 5, 3, 1},     {640, 512, 150.3, 4, 0}, {700.2, 600.7, 90.1, 5, 1}};
   const PixelImage image = rasterisePicture(p);
   ASSERT_EQ(image.width, 1100);
   ASSERT_EQ(image.height, 1000);

@@ -69,15 +69,12 @@ Figures playEmf(const std::string& b) {
         out.push_back(figure(type == kEllipse ? "ellipse" : "rectangle",
                              {i32(b, at + 8), i32(b, at + 12), i32(b, at + 16), i32(b, at + 20)}, pen, brush));
         break;
-      case kMoveTo:
-        x = i32(b, at + 8), y = i32(b, at + 12);
-        break;
+      case kMoveTo: x = i32(b, at + 8), y = i32(b, at + 12); break;
       case kLineTo:
         out.push_back(figure("line", {x, y, i32(b, at + 8), i32(b, at + 12)}, pen, std::nullopt));
         x = i32(b, at + 8), y = i32(b, at + 12);
         break;
-      default:
-        break;
+      default: break;
     }
     at += size;
   }

@@ -31,8 +31,17 @@ TEST(FixedTextTest, EqualsCPrintfOnRandomValues) {
 
 TEST(FixedTextTest, EdgeValues) {
   std::setlocale(LC_NUMERIC, "C");
-  const double values[] = {0.0, -0.0, 0.005, 0.015, 0.125, -0.05, 2.5, 1e300, -1e300,
-                           std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+  const double values[] = {0.0,
+                           -0.0,
+                           0.005,
+                           0.015,
+                           0.125,
+                           -0.05,
+                           2.5,
+                           1e300,
+                           -1e300,
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min()};
   for (double value : values) {
     char expected[512];
     std::snprintf(expected, sizeof expected, "%.2f", value);

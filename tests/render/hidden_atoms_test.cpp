@@ -52,9 +52,11 @@ class HiddenAtomsTest : public ::testing::Test {
   std::optional<readers::Picture> ghostscript(const fs::path& eps, const std::string& name) {
     const fs::path ppm = dir_ / (name + ".ppm");
     // 288 dots per inch: four times the 72 of the picture's points.
-    const readers::RunResult gs = readers::run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r288 "
-                                               "-sOutputFile=" + readers::quoted(ppm) + " " + readers::quoted(eps),
-                                               dir_);
+    const readers::RunResult gs = readers::run(
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r288 "
+        "-sOutputFile=" +
+            readers::quoted(ppm) + " " + readers::quoted(eps),
+        dir_);
     EXPECT_EQ(gs.status, 0) << gs.err;
     return readers::readPpm(ppm);
   }
@@ -84,9 +86,10 @@ TEST_F(HiddenAtomsTest, NgraphLeavesThemOutAndDrawsTheSamePixels) {
   std::optional<readers::Picture> pictures[2];
   for (int k = 0; k < 2; ++k) {
     const fs::path script = k == 0 ? full : culled;
-    const readers::RunResult ngp = readers::run("cd " + readers::quoted(dir_) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" +
-                                                    readers::quoted(dir_) + " ngp2 -eps " + readers::quoted(script.filename()),
-                                                dir_);
+    const readers::RunResult ngp = readers::run(
+        "cd " + readers::quoted(dir_) + " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + readers::quoted(dir_) +
+            " ngp2 -eps " + readers::quoted(script.filename()),
+        dir_);
     EXPECT_EQ(ngp.status, 0) << ngp.err;
     fs::path eps = script;
     eps.replace_extension(".eps");

@@ -13,12 +13,13 @@ struct HundredthsDisc {
   std::int64_t x, y, r;
 };
 
-constexpr std::int64_t kScale = 400;     // integer units per picture unit
+constexpr std::int64_t kScale = 400;      // integer units per picture unit
 constexpr std::int64_t kCellUnits = 100;  // integer units per cell (a quarter unit)
 constexpr int kPictureUnits = 20;
 
 Disc toDisc(const HundredthsDisc& h) {
-  return Disc{static_cast<double>(h.x) / 100.0, static_cast<double>(h.y) / 100.0, static_cast<double>(h.r) / 100.0, 0, 0};
+  return Disc{static_cast<double>(h.x) / 100.0, static_cast<double>(h.y) / 100.0, static_cast<double>(h.r) / 100.0, 0,
+              0};
 }
 
 // Squared distances from a point to the nearest and the farthest point of a cell.

@@ -117,10 +117,10 @@ class PictureFilesTest : public ::testing::Test {
     const fs::path svg = write(name + ".svg", svgText(p));
     const fs::path png = dir_ / (name + ".png"), ppm = dir_ / (name + ".ppm");
     const std::string dpi = std::to_string(kZoom * p.dpi);
-    const readers::RunResult render = readers::run("rsvg-convert --dpi-x " + dpi + " --dpi-y " + dpi + " -b '" +
-                                                       background + "' -o " + readers::quoted(png) + " " +
-                                                       readers::quoted(svg),
-                                                   dir_);
+    const readers::RunResult render =
+        readers::run("rsvg-convert --dpi-x " + dpi + " --dpi-y " + dpi + " -b '" + background + "' -o " +
+                         readers::quoted(png) + " " + readers::quoted(svg),
+                     dir_);
     EXPECT_EQ(render.status, 0) << render.err;
     EXPECT_EQ(render.err, "");
     EXPECT_EQ(readers::run("convert " + readers::quoted(png) + " " + readers::quoted(ppm), dir_).status, 0);
@@ -147,9 +147,8 @@ class PictureFilesTest : public ::testing::Test {
     EXPECT_TRUE(bytes);
     if (!bytes) return std::nullopt;
     const fs::path png = write(name + ".png", *bytes), ppm = dir_ / (name + "_png.ppm");
-    const readers::RunResult convert = readers::run("convert " + readers::quoted(png) + " -background '" + background +
-                                                        "' -flatten " + readers::quoted(ppm),
-                                                    dir_);
+    const readers::RunResult convert = readers::run(
+        "convert " + readers::quoted(png) + " -background '" + background + "' -flatten " + readers::quoted(ppm), dir_);
     EXPECT_EQ(convert.status, 0) << convert.err;
     EXPECT_EQ(convert.err, "");
     return readers::readPpm(ppm);
@@ -244,7 +243,7 @@ TEST_F(PictureFilesTest, TransparentLeavesOutTheBackgroundSquare) {
   ASSERT_TRUE(svg && pdf && png);
   EXPECT_EQ(pixelAt(*png, 10, 10), (Rgb{255, 0, 255}));
   EXPECT_TRUE(readers::near(pixelAt(*png, 140, 60), Rgb{0, 255, 0}, 8));
-  EXPECT_EQ(pixelAt(*svg, 10, 10), (Rgb{255, 0, 255}));  // what lies behind shows
+  EXPECT_EQ(pixelAt(*svg, 10, 10), (Rgb{255, 0, 255}));    // what lies behind shows
   EXPECT_EQ(pixelAt(*pdf, 10, 10), (Rgb{255, 255, 255}));  // the paper
   EXPECT_TRUE(readers::near(pixelAt(*pdf, 140, 60), Rgb{0, 255, 0}, 8));
 }

@@ -22,8 +22,7 @@ TEST(PictureNotice, SaysWhatThePictureLeavesOut) {
        "1 of the 2 atoms are not shown: 1 at or behind the eye."},
       {"one at the eye", [](SceneState& s) { s.atomZ[1] = 100; },
        "1 of the 2 atoms are not shown: 1 at or behind the eye."},
-      {"a coordinate that is no number",
-       [](SceneState& s) { s.atomY[1] = std::numeric_limits<double>::quiet_NaN(); },
+      {"a coordinate that is no number", [](SceneState& s) { s.atomY[1] = std::numeric_limits<double>::quiet_NaN(); },
        "1 of the 2 atoms are not shown: 1 at no place."},
       {"both beside the picture", [](SceneState& s) { s.centerX = 1000; }, "The picture shows none of the 2 atoms."},
       {"both behind the eye", [](SceneState& s) { s.eyeDistance = -100; },
@@ -34,7 +33,10 @@ TEST(PictureNotice, SaysWhatThePictureLeavesOut) {
          s.atomX[0] = 50;
        },
        "The picture shows none of the 2 atoms (1 at or behind the eye)."},
-      {"every species hidden", [](SceneState& s) { s.hiddenSpeciesNames = {"Si", "O"}; },
+      {"every species hidden",
+       [](SceneState& s) {
+         s.hiddenSpeciesNames = {"Si", "O"};
+       },
        "Every species is hidden: the picture shows none of the 2 atoms."},
       {"one species hidden", [](SceneState& s) { s.hiddenSpeciesNames = {"O"}; }, ""},
       {"no atoms", [](SceneState& s) { s.lastAtom = -1; }, ""},

@@ -48,7 +48,8 @@ TEST(PostScriptFileTest, TwoAtomsWithoutAxes) {
 TEST(PostScriptFileTest, TwoAtomsWithAxes) {
   loadTwoAtomScene();
   scene().showAxes = 1;
-  EXPECT_EQ(postScriptText("two atoms.eps"), withCrLf(std::string(kProlog) + R"( 3500.0  3500.0 5055.6 3500.0   1.00 0.00 0.00   lineR1R2inEMFunit 
+  EXPECT_EQ(postScriptText("two atoms.eps"),
+            withCrLf(std::string(kProlog) + R"( 3500.0  3500.0 5055.6 3500.0   1.00 0.00 0.00   lineR1R2inEMFunit 
  3500.0  3500.0 3500.0 5055.6   0.00 1.00 0.00   lineR1R2inEMFunit 
  3500.0  3500.0 3500.0 3500.0   0.00 0.00 1.00   lineR1R2inEMFunit 
 %%
@@ -90,9 +91,7 @@ class PostScriptWriteTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("zelto_ps_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path dir_;
   std::vector<Message> messages_;
 };

@@ -87,8 +87,8 @@ void checkPicture(const Picture& picture) {
       for (int dx = -spot.search; dx <= spot.search && !found; ++dx)
         found = near(picture.at(cx + dx, cy + dy), spot.colour, 40);
     const Rgb seen = picture.at(cx, cy);
-    EXPECT_TRUE(found) << "at (" << cx << ", " << cy << ") of square (" << left << ", " << top << ")-(" << right
-                       << ", " << bottom << "): " << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_TRUE(found) << "at (" << cx << ", " << cy << ") of square (" << left << ", " << top << ")-(" << right << ", "
+                       << bottom << "): " << seen.r << " " << seen.g << " " << seen.b;
   }
 }
 
@@ -111,9 +111,10 @@ TEST_F(RealReaderTest, GhostscriptRendersThePostScriptFile) {
   REQUIRE_PROGRAM("gs");
   Messages messages;
   ASSERT_TRUE(writePostScriptFile((dir_ / "scene.eps").string(), "scene.eps", messages));
-  const RunResult gs = run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 -sOutputFile=" +
-                               in("ps.ppm") + " " + in("scene.eps"),
-                           dir_);
+  const RunResult gs =
+      run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 -sOutputFile=" + in("ps.ppm") + " " +
+              in("scene.eps"),
+          dir_);
   EXPECT_EQ(gs.status, 0);
   EXPECT_EQ(gs.err, "");
   const auto picture = readPpm(dir_ / "ps.ppm");
@@ -129,8 +130,8 @@ TEST_F(RealReaderTest, NgraphDrawsTheScript) {
   ASSERT_TRUE(writeNgraphScript((dir_ / "scene.ngp").string(), messages));
   // ngp2 keeps settings under HOME; without a display it says so once on standard
   // error, a notice about its menu, not about the script. Anything else is an error.
-  const RunResult ngp = run("cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" +
-                                dir_.string() + "' ngp2 -eps scene.ngp",
+  const RunResult ngp = run("cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + dir_.string() +
+                                "' ngp2 -eps scene.ngp",
                             dir_);
   EXPECT_EQ(ngp.status, 0);
   std::string err = ngp.err;
@@ -138,9 +139,10 @@ TEST_F(RealReaderTest, NgraphDrawsTheScript) {
   if (err.rfind(notice, 0) == 0) err.erase(0, notice.size());
   EXPECT_EQ(err, "");
   ASSERT_TRUE(fs::exists(dir_ / "scene.eps"));
-  const RunResult gs = run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 -sOutputFile=" +
-                               in("ngp.ppm") + " " + in("scene.eps"),
-                           dir_);
+  const RunResult gs =
+      run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r72 -sOutputFile=" + in("ngp.ppm") + " " +
+              in("scene.eps"),
+          dir_);
   EXPECT_EQ(gs.status, 0);
   const auto picture = readPpm(dir_ / "ngp.ppm");
   ASSERT_TRUE(picture);

@@ -54,9 +54,7 @@ class SaveAsFileTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("zelto_saveas_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string read(const char* name) {
     std::ifstream in(dir_ / name, std::ios::binary);
     std::ostringstream text;

@@ -71,9 +71,10 @@ void compareCell(const Frame& frame, const RefFrame& ref) {
   ASSERT_EQ(frame.cell.has_value(), ref.hasCell);
   if (!ref.hasCell) return;
   const Cell& c = *frame.cell;
-  const std::array<double, 12> read = {c.a[0], c.a[1], c.a[2], c.b[0], c.b[1], c.b[2],
+  const std::array<double, 12> read = {c.a[0], c.a[1], c.a[2], c.b[0],      c.b[1],      c.b[2],
                                        c.c[0], c.c[1], c.c[2], c.origin[0], c.origin[1], c.origin[2]};
-  for (std::size_t k = 0; k < 12; ++k) EXPECT_TRUE(near(read[k], ref.cell[k])) << "cell value " << k << ": " << read[k] << " vs " << ref.cell[k];
+  for (std::size_t k = 0; k < 12; ++k)
+    EXPECT_TRUE(near(read[k], ref.cell[k])) << "cell value " << k << ": " << read[k] << " vs " << ref.cell[k];
 }
 
 // Atom by atom in order, or (ordered = false) each reference atom matched to a read one.
@@ -95,7 +96,7 @@ void compareAtoms(const Frame& frame, const RefFrame& ref, bool ordered) {
     }
     const std::size_t shown = ordered ? i : 0;
     EXPECT_TRUE(found) << "atom " << i + 1 << ": reference " << atomText(ref.species[i], p[0], p[1], p[2])
-                       << (ordered ? ", read " : "") 
+                       << (ordered ? ", read " : "")
                        << (ordered ? atomText(frame.names[static_cast<std::size_t>(frame.species[shown])],
                                               frame.x[shown], frame.y[shown], frame.z[shown])
                                    : std::string());
