@@ -132,6 +132,18 @@ void addSpeciesForm(PdfObjects& pdf, int number, const Picture& p, int sp) {
           &content);
 }
 
+// The line as one stroked path: "x0 y0 m x1 y1 l S".
+void appendStroke(std::string& out, const Picture::Line& line) {
+  appendNumber(out, line.from.x);
+  out += ' ';
+  appendNumber(out, line.from.y);
+  out += " m ";
+  appendNumber(out, line.to.x);
+  out += ' ';
+  appendNumber(out, line.to.y);
+  out += " l S";
+}
+
 // A half bond in its own q ... Q: its outline colour at its width, then its own colour
 // one unit narrower on each side where it is wider than two units.
 void appendHalfBond(std::string& out, const Picture::Line& line) {
@@ -140,14 +152,8 @@ void appendHalfBond(std::string& out, const Picture::Line& line) {
     out += " w ";
     appendColour(out, colour);
     out += " RG ";
-    appendNumber(out, line.from.x);
+    appendStroke(out, line);
     out += ' ';
-    appendNumber(out, line.from.y);
-    out += " m ";
-    appendNumber(out, line.to.x);
-    out += ' ';
-    appendNumber(out, line.to.y);
-    out += " l S ";
   };
   out += "q ";
   if (line.width > 2.0) {
@@ -212,14 +218,8 @@ std::string pageContent(const Picture& p) {
         lineWidthSet = true;
         appendColour(out, line.colour);
         out += " RG ";
-        appendNumber(out, line.from.x);
-        out += ' ';
-        appendNumber(out, line.from.y);
-        out += " m ";
-        appendNumber(out, line.to.x);
-        out += ' ';
-        appendNumber(out, line.to.y);
-        out += " l S\n";
+        appendStroke(out, line);
+        out += '\n';
       });
   return out;
 }
