@@ -6,11 +6,11 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "dialogs/control_text.h"
 #include "model/visibility.h"
+#include "model/name_table.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -22,10 +22,7 @@ namespace {
 // that are not UTF-8.
 constexpr int kNameRole = Qt::UserRole;
 
-std::string_view storedName(int species) {
-  const char* name = scene().speciesName[species];
-  return {name, strnlen(name, kSpeciesNameSize)};
-}
+std::string_view storedName(int species) { return speciesNameOf(scene(), species); }
 
 }  // namespace
 

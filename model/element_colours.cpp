@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
 #include "model/elements.h"
+#include "model/name_table.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -30,8 +30,7 @@ void colourByElement(SceneState& s) {
   double radiusSum = 0.0;
   int elementCount = 0;
   for (int sp = 0; sp <= last; ++sp) {
-    const char* name = s.speciesName[sp];
-    elements[sp] = elementForName(std::string_view(name, strnlen(name, kSpeciesNameSize)));
+    elements[sp] = elementForName(speciesNameOf(s, sp));
     if (elements[sp]) {
       radiusSum += elements[sp]->covalentRadius;
       ++elementCount;
@@ -53,9 +52,7 @@ void colourByElement(SceneState& s) {
 void applyElementDefaults(SceneState& s) {
   colourByElement(s);
   const int last = std::min(s.lastSpecies, kSpeciesCapacity - 1);
-  auto elementOf = [&s](int sp) {
-    return elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)));
-  };
+  auto elementOf = [&s](int sp) { return elementForName(speciesNameOf(s, sp)); };
   if (!anySpeciesIsElement(s)) return;
   // The other species keep their size: their factor makes up for the new scene radius.
   const double before = std::isfinite(s.atomRadius) && s.atomRadius > 0.0 ? s.atomRadius : 1.0;
@@ -70,6 +67,6 @@ void applyElementDefaults(SceneState& s) {
 bool anySpeciesIsElement(const SceneState& s) {
   const int last = std::min(s.lastSpecies, kSpeciesCapacity - 1);
   for (int sp = 0; sp <= last; ++sp)
-    if (elementForName(std::string_view(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize)))) return true;
+    if (elementForName(speciesNameOf(s, sp))) return true;
   return false;
 }

@@ -16,6 +16,11 @@ bool sameName(const char* a, const char* b) {
 
 }  // namespace
 
+std::string_view speciesNameOf(const SceneState& s, int sp) {
+  const char* name = s.speciesName[sp];
+  return {name, strnlen(name, kSpeciesNameSize - 1)};
+}
+
 SpeciesNameTable SpeciesNameTable::of(const SceneState& s) {
   SpeciesNameTable table;
   std::memcpy(table.name, s.speciesName, sizeof table.name);

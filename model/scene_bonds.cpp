@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <string>
 #include <tuple>
 
 #include "model/elements.h"
+#include "model/name_table.h"
 
 namespace {
 
 std::vector<std::string> speciesNames(const SceneState& s) {
   std::vector<std::string> names;
-  for (int sp = 0; sp <= std::min(s.lastSpecies, kSpeciesCapacity - 1); ++sp)
-    names.emplace_back(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize));
+  for (int sp = 0; sp <= std::min(s.lastSpecies, kSpeciesCapacity - 1); ++sp) names.emplace_back(speciesNameOf(s, sp));
   return names;
 }
 

@@ -1,15 +1,13 @@
 #include "model/visibility.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "model/scene_state.h"
+#include "model/name_table.h"
 
 namespace {
 
-std::string nameOf(const SceneState& s, int sp) {
-  return std::string(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize));
-}
+std::string nameOf(const SceneState& s, int sp) { return std::string(speciesNameOf(s, sp)); }
 
 int lastSlot(const SceneState& s) { return std::min(s.lastSpecies, kSpeciesCapacity - 1); }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "io/safe_file_writer.h"
 #include "model/atom_file.h"
 #include "model/geometry.h"
+#include "model/name_table.h"
 #include "model/number_text.h"
 #include "model/scene_state.h"
 #include "paramfile/format_significant.h"
@@ -197,7 +197,7 @@ void writeParamText(std::string& out) {
   for (int i = 0; i <= last; ++i) {
     putLine(out, "-------");
     putLine(out, "name");
-    putLine(out, std::string_view(s.speciesName[i], strnlen(s.speciesName[i], kSpeciesNameSize - 1)));
+    putLine(out, speciesNameOf(s, i));
     putLine(out, "relative radius factor.");
     putReal(out, s.radiusFactor[i]);
     putLine(out, "Fill color R,G,B.");

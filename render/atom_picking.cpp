@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 #include "model/periodic.h"
+#include "model/name_table.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -127,9 +127,7 @@ bool AtomSelection::follow(const SceneState& s) {
 std::string atomText(const SceneState& s, int atom) {
   if (!valid(s, atom)) return {};
   const int sp = s.atomSpecies[static_cast<std::size_t>(atom)];
-  const std::string name = sp >= 0 && sp < kSpeciesCapacity
-                               ? std::string(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize))
-                               : std::string("?");
+  const std::string name = sp >= 0 && sp < kSpeciesCapacity ? std::string(speciesNameOf(s, sp)) : std::string("?");
   const auto i = static_cast<std::size_t>(atom);
   const std::string who = identityText(s, atom);
   return "Atom " + number(s, atom) + (who.empty() ? "" : " (" + who + ")") + ": " + name + " (" + exact(s.atomX[i]) +

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +16,7 @@
 #include "model/commit_frame.h"
 #include "model/element_colours.h"
 #include "model/elements.h"
+#include "model/name_table.h"
 #include "model/fit_all.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
@@ -41,9 +41,7 @@ void openFirstFrame(const char* name, FormatId format, bool fresh = true) {
   EXPECT_EQ(outcome, fresh ? CommitOutcome::Fitted : CommitOutcome::Updated);
 }
 
-std::string speciesName(int sp) {
-  return std::string(scene().speciesName[sp], strnlen(scene().speciesName[sp], kSpeciesNameSize));
-}
+std::string speciesName(int sp) { return std::string(speciesNameOf(scene(), sp)); }
 
 struct SpeciesCase {
   const char* file;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "model/atom_file.h"
 #include "model/fit_all.h"
+#include "model/name_table.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -40,6 +42,16 @@ TEST_F(CommitFrameTest, LabelsBecomeFourCharacterSpeciesAndMergedLabelsAreNamed)
   EXPECT_EQ((std::vector<int>(s.atomSpecies.begin(), s.atomSpecies.begin() + 4)), (std::vector<int>{0, 1, 0, 0}));
   EXPECT_EQ(s.atomX[2], 2.0);
   EXPECT_EQ(frame.atomCount(), 0u);  // the frame gave its atoms away
+}
+
+TEST_F(CommitFrameTest, ASpeciesNameIsReadUpToItsNulAndFourCharactersAtMost) {
+  SceneState& s = scene();
+  std::strcpy(s.speciesName[0], "O");
+  std::strcpy(s.speciesName[1], "Carb");
+  std::memset(s.speciesName[2], 'X', kSpeciesNameSize);  // no NUL at all
+  EXPECT_EQ(speciesNameOf(s, 0), "O");
+  EXPECT_EQ(speciesNameOf(s, 1), "Carb");
+  EXPECT_EQ(speciesNameOf(s, 2), "XXXX");
 }
 
 TEST_F(CommitFrameTest, AtomsOfSpeciesBeyondTheCapacityAreLeftOut) {
