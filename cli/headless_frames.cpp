@@ -11,15 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/frame_scene.h"
 #include "formats/format_registry.h"
 #include "formats/trajectory.h"
 #include "formats/xyz.h"
-#include "model/atom_filter.h"
-#include "model/commit_frame.h"
-#include "model/element_colours.h"
-#include "model/fit_all.h"
-#include "model/geometry.h"
-#include "model/visibility.h"
 #include "model/open_data.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
@@ -27,6 +22,8 @@
 #include "render/save_as.h"
 
 namespace {
+
+void append(Messages& to, Messages& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 void warn(Messages& messages, std::string text) {
   messages.push_back({MessageKind::Ownerless, "Warning !", std::move(text)});
@@ -88,23 +85,11 @@ std::string progressLine(std::size_t place, std::size_t total, const std::vector
   return line;
 }
 
-// What the options change in the scene for each frame, drawn or not, so that a frame
-// is drawn the same whichever frames were drawn before it. A file of another format has
-// its elements' colours from its first load (or the --param file's): --element-colours
-// changes the native atom file alone.
-void prepareScene(const CommandLine& o, bool nativeFormat) {
-  SceneState& s = scene();
-  if (o.axes) s.showAxes = 1;
-  if (o.elementColours && nativeFormat) colourByElement(s);
-  if (o.cell && s.cell) s.showCell = 1;
-}
-
 // The outputs of one frame, once it is in the scene, except the kept ones. frame is the
 // frame as read, for the extended XYZ outputs. False when any of them failed.
-bool writeOutputs(const CommandLine& o, bool nativeFormat, std::size_t number, const Frame& frame,
-                  const std::vector<bool>& kept, Messages& messages, const std::function<void()>& show) {
+bool writeOutputs(const CommandLine& o, std::size_t number, const Frame& frame, const std::vector<bool>& kept,
+                  Messages& messages, const std::function<void()>& show) {
   SceneState& s = scene();
-  prepareScene(o, nativeFormat);
   const std::vector<std::string> names = outputNames(o, number);
   // A picture that leaves atoms out is never written in silence.
   bool anyPicture = false;
@@ -139,24 +124,6 @@ bool wantsXyz(const CommandLine& o) {
   return false;
 }
 
-// After the file's first frame is in the scene: names given to --hide that it lacks are
-// said, and --fit is applied once, so a series of frames keeps one view.
-void afterFirstLoad(const CommandLine& o, Messages& messages) {
-  for (const std::string& name : unknownHiddenSpecies(scene()))
-    messages.push_back({MessageKind::Ownerless, "Notice !", "--hide " + name + ": the data file has no such species."});
-  if (o.fit && fitAllAtoms(scene()).applied) updateGeometry();
-}
-
-// Leaves out the atoms --select and --slab leave out. False, with the message, when the
-// expression names what the frame lacks: a usage problem, nothing is drawn.
-bool filterAtoms(const CommandLine& o, Frame& frame, Messages& messages) {
-  const std::optional<ExpressionError> error = applyAtomFilter(o.atoms, frame);
-  if (!error) return true;
-  messages.push_back(
-      {MessageKind::Ownerless, "zelto", "--select '" + o.atoms.select->source + "': " + error->describe()});
-  return false;
-}
-
 // The exit status of a usage problem.
 constexpr int kUsageStatus = 2;
 
@@ -176,22 +143,18 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
     if (allKept(kept)) return 0;
   }
   AtomFileRead read = readDataFile(*o.dataFile, SpeciesNameTable::of(scene()));
-  if (read.result.opened && !o.atoms.empty()) {
-    if (!filterAtoms(o, read.frame, messages)) {
-      show();
-      return kUsageStatus;
-    }
-    read.meanNearest.reset();  // measured on the whole frame
-  }
-  std::optional<Frame> asRead;
-  if (wantsXyz(o) && read.result.opened) asRead = read.frame;
-  const OpenDataResult opened = commitDataFile(scene(), read);
-  messages = opened.messages;
-  if (opened.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
-  if (opened.outcome == OpenDataOutcome::Loaded) afterFirstLoad(o, messages);
+  SceneFrame in;
+  in.frame = std::move(read.frame);
+  in.nativeRead = read.result;
+  in.meanNearest = read.meanNearest;
+  in.keepAsRead = wantsXyz(o);
+  FrameSceneResult put = putFrameInScene(scene(), o, in);
+  append(messages, put.frameMessages);
+  append(messages, put.optionMessages);
   show();
-  if (opened.outcome != OpenDataOutcome::Loaded) return 1;
-  return writeOutputs(o, true, 1, asRead ? *asRead : Frame{}, kept, messages, show) ? 0 : 1;
+  if (put.outcome == FrameSceneOutcome::SelectionFault) return kUsageStatus;
+  if (put.outcome != FrameSceneOutcome::Ready) return 1;
+  return writeOutputs(o, 1, put.asRead ? *put.asRead : Frame{}, kept, messages, show) ? 0 : 1;
 }
 
 // The outputs of a block's frames, and how far the selection is read for them.
@@ -220,11 +183,6 @@ BlockOutputs blockOutputs(const CommandLine& o, const FrameBlock& block) {
 
 int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::function<void()>& show,
                        const ProgressLine& line) {
-  hideSpeciesNamed(scene(), o.hide);
-  SceneState& s = scene();
-  if (o.bonds || o.noBonds) s.bondsChosen = o.bonds;
-  if (o.bondRadius) s.bondRadius = *o.bondRadius;
-  s.bondLengths = o.bondLengths;
   const std::optional<FormatId> detected = o.format ? formatByName(*o.format) : detectFileFormat(*o.dataFile, messages);
   if (!detected) {
     show();
@@ -291,30 +249,27 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
       beyondTheFile(std::max(number, firstOfBlock), frames.last.has_value());
       break;
     }
-    Frame frame;
-    if (!trajectory->readFrame(number - 1, frame, said)) {
+    SceneFrame in;
+    if (!trajectory->readFrame(number - 1, in.frame, said)) {
       if (draw) status = 1;
       show();
       continue;
     }
-    if (!filterAtoms(o, frame, messages)) {
+    in.first = !loaded;
+    in.emptyNotice = trajectory->emptyFrameNotice(number - 1);
+    in.keepAsRead = keepAsRead && draw;
+    FrameSceneResult put = putFrameInScene(scene(), o, in);
+    if (put.outcome == FrameSceneOutcome::SelectionFault) {
+      append(messages, put.optionMessages);
       show();
       return kUsageStatus;
     }
-    std::optional<Frame> asRead;
-    if (keepAsRead && draw) asRead = frame;
-    CommitResult commit = commitFrame(scene(), frame, loaded ? FrameSource::NextFrame : FrameSource::NewFile);
-    said.insert(said.end(), commit.messages.begin(), commit.messages.end());
-    if (commit.fitAllInstead) said.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
-    if (commit.atoms == 0) said.push_back(trajectory->emptyFrameNotice(number - 1));
-    if (!loaded) afterFirstLoad(o, messages);
+    append(said, put.frameMessages);
+    append(messages, put.optionMessages);
     show();
     loaded = true;
-    if (!draw) {
-      prepareScene(o, false);
-      continue;
-    }
-    if (!writeOutputs(o, false, number, asRead ? *asRead : Frame{}, keep, messages, show)) status = 1;
+    if (!draw) continue;
+    if (!writeOutputs(o, number, put.asRead ? *put.asRead : Frame{}, keep, messages, show)) status = 1;
   }
   // A selection up to the end of the file: its end met by the last block, as a run
   // without blocks meets it.

@@ -2,17 +2,13 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/frame_scene.h"
 #include "formats/xyz.h"
-#include "model/commit_frame.h"
-#include "model/element_colours.h"
-#include "model/fit_all.h"
-#include "model/geometry.h"
-#include "model/open_data.h"
 #include "model/scene_state.h"
-#include "model/visibility.h"
 #include "paramfile/param_file.h"
 #include "python/command_options.h"
 #include "python/python_atoms.h"
@@ -104,8 +100,10 @@ CommandLine optionsOf(const char* function, const py::kwargs& kwargs) {
 std::mutex g_paramScene;
 
 // The scene of frame as the command line makes it for a file's first frame, with the
-// messages it says. Runs without the interpreter lock.
-std::unique_ptr<SceneState> sceneOf(const PythonFrame& given, const CommandLine& o, Messages& messages) {
+// messages it says, and the atoms the options leave when they leave some out (for the
+// XYZ outputs). Runs without the interpreter lock.
+std::unique_ptr<SceneState> sceneOf(const PythonFrame& given, const CommandLine& o, Messages& messages,
+                                    std::optional<Frame>& selected) {
   auto s = std::make_unique<SceneState>();
   if (o.param) {
     const std::lock_guard lock(g_paramScene);
@@ -115,31 +113,20 @@ std::unique_ptr<SceneState> sceneOf(const PythonFrame& given, const CommandLine&
     resetScene();
     if (!read) throw FileFault(*o.param + ": " + (messages.empty() ? "cannot be read" : messages.back().text));
   }
-  hideSpeciesNamed(*s, o.hide);
-  Frame frame = given.frame;
-  bool loaded = true;
-  if (given.native) {
-    AtomFileRead read{given.nativeRead, std::move(frame), std::nullopt};
-    const OpenDataResult opened = commitDataFile(*s, read);
-    messages.insert(messages.end(), opened.messages.begin(), opened.messages.end());
-    if (opened.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
-    loaded = opened.outcome == OpenDataOutcome::Loaded;
-  } else {
-    const CommitResult commit = commitFrame(*s, frame, FrameSource::NewFile);
-    messages.insert(messages.end(), commit.messages.begin(), commit.messages.end());
-    if (commit.fitAllInstead) messages.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
-    if (commit.atoms == 0)
-      messages.push_back({MessageKind::Ownerless, "Notice !",
-                          (given.source.empty() ? std::string("the atoms given") : given.source) +
-                              ": no atoms; the picture is empty."});
-  }
-  if (!loaded) throw py::value_error("fewer than two atoms: nothing is drawn of an atom file");
-  for (const std::string& name : unknownHiddenSpecies(*s))
-    messages.push_back({MessageKind::Ownerless, "Notice !", "--hide " + name + ": the data file has no such species."});
-  if (o.fit && fitAllAtoms(*s).applied) updateGeometry(*s);
-  if (o.axes) s->showAxes = 1;
-  if (o.elementColours && given.native) colourByElement(*s);
-  if (o.cell && s->cell) s->showCell = 1;
+  SceneFrame in;
+  in.frame = given.frame;
+  if (given.native) in.nativeRead = given.nativeRead;
+  in.emptyNotice = {
+      MessageKind::Ownerless, "Notice !",
+      (given.source.empty() ? std::string("the atoms given") : given.source) + ": no atoms; the picture is empty."};
+  in.keepAsRead = !o.atoms.empty();
+  FrameSceneResult put = putFrameInScene(*s, o, in);
+  messages.insert(messages.end(), put.frameMessages.begin(), put.frameMessages.end());
+  messages.insert(messages.end(), put.optionMessages.begin(), put.optionMessages.end());
+  if (put.outcome == FrameSceneOutcome::SelectionFault) throw py::value_error(put.optionMessages.back().text);
+  if (put.outcome != FrameSceneOutcome::Ready)
+    throw py::value_error("fewer than two atoms: nothing is drawn of an atom file");
+  selected = std::move(put.asRead);
   return s;
 }
 
@@ -148,6 +135,7 @@ struct PythonPicture {
   std::shared_ptr<const PythonFrame> atoms;
   std::shared_ptr<const SceneState> scene;
   CommandLine options;
+  std::optional<Frame> selected;  ///< the atoms --select or --slab leave, when they leave some out
 
   void save(const std::string& path) const {
     const bool xyz = isXyzFileName(path);
@@ -158,7 +146,7 @@ struct PythonPicture {
     {
       py::gil_scoped_release unlocked;
       if (xyz) {
-        written = writeXyzFile(path, atoms->frame, messages);
+        written = writeXyzFile(path, selected ? *selected : atoms->frame, messages);
       } else {
         const PictureInput in = pictureInput(*scene);
         if (const std::string notice = pictureNotice(pictureShortfall(in)); !notice.empty())
@@ -187,12 +175,14 @@ std::shared_ptr<PythonPicture> pictureOf(const char* function, py::handle atoms,
   std::shared_ptr<PythonFrame> frame = frameOfAtoms(atoms, species);
   Messages messages;
   std::unique_ptr<SceneState> scene;
+  std::optional<Frame> selected;
   {
     py::gil_scoped_release unlocked;
-    scene = sceneOf(*frame, options, messages);
+    scene = sceneOf(*frame, options, messages, selected);
   }
   warnAll(messages);
-  return std::make_shared<PythonPicture>(PythonPicture{std::move(frame), std::move(scene), std::move(options)});
+  return std::make_shared<PythonPicture>(
+      PythonPicture{std::move(frame), std::move(scene), std::move(options), std::move(selected)});
 }
 
 }  // namespace
