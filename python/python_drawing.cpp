@@ -4,7 +4,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/frame_scene.h"
 #include "formats/xyz.h"
@@ -21,80 +20,6 @@
 namespace py = pybind11;
 
 namespace {
-
-// The options by their Python names; each becomes the command line's option of the same
-// name with dashes for underscores.
-const std::vector<std::string> kFlags = {"axes", "fit", "transparent", "shaded", "cell", "element_colours", "cull"};
-const std::vector<std::string> kValued = {"size", "dpi", "hide", "param"};
-
-std::string optionList() {
-  std::string text;
-  for (const auto* names : {&kValued, &kFlags})
-    for (const std::string& n : *names) text += (text.empty() ? "" : ", ") + n;
-  return text;
-}
-
-std::string dashed(std::string name) {
-  for (char& c : name)
-    if (c == '_') c = '-';
-  return "--" + name;
-}
-
-bool listed(const std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& n : names)
-    if (n == name) return true;
-  return false;
-}
-
-// The text of an option's value: a size as "WxH", names joined by commas, paths as text.
-std::string valueText(const std::string& name, py::handle value) {
-  if (name == "size" && !py::isinstance<py::str>(value)) {
-    if (!py::isinstance<py::sequence>(value) || py::len(value) != 2)
-      throw py::type_error("size must be (width, height)");
-    const auto pair = py::reinterpret_borrow<py::sequence>(value);
-    for (const py::handle side : pair)
-      if (!py::isinstance<py::int_>(side) || py::isinstance<py::bool_>(side))
-        throw py::type_error("size must be (width, height) in whole pixels");
-    return py::str(pair[0]).cast<std::string>() + "x" + py::str(pair[1]).cast<std::string>();
-  }
-  if (name == "dpi") {
-    if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value))
-      throw py::type_error("dpi must be a whole number");
-    return py::str(value);
-  }
-  if (name == "hide" && !py::isinstance<py::str>(value)) {
-    std::string text;
-    for (const py::handle one : value) {
-      if (!py::isinstance<py::str>(one)) throw py::type_error("hide must be a name or a list of names");
-      text += (text.empty() ? "" : ",") + one.cast<std::string>();
-    }
-    return text;
-  }
-  if (name == "param") return py::str(py::module_::import("os").attr("fspath")(value));
-  if (!py::isinstance<py::str>(value)) throw py::type_error(name + " must be a str");
-  return value.cast<std::string>();
-}
-
-CommandLine optionsOf(const char* function, const py::kwargs& kwargs) {
-  std::vector<std::string> arguments;
-  for (const auto& [key, value] : kwargs) {
-    const std::string name = py::str(key);
-    if (listed(kFlags, name)) {
-      if (!py::isinstance<py::bool_>(value)) throw py::type_error(name + " must be True or False");
-      if (value.cast<bool>()) arguments.push_back(dashed(name));
-    } else if (listed(kValued, name)) {
-      if (value.is_none()) continue;
-      arguments.push_back(dashed(name) + "=" + valueText(name, value));
-    } else {
-      throw py::type_error(std::string(function) + "() got an unknown option '" + name + "' (options: " + optionList() +
-                           ")");
-    }
-  }
-  CommandLine options;
-  if (const std::string problem = readDrawingArguments(arguments, options); !problem.empty())
-    throw py::value_error(problem);
-  return options;
-}
 
 // The scene the parameter file leaves, read once at a time through the process's scene.
 std::mutex g_paramScene;
@@ -171,7 +96,7 @@ struct PythonPicture {
 
 std::shared_ptr<PythonPicture> pictureOf(const char* function, py::handle atoms, py::handle species,
                                          const py::kwargs& kwargs) {
-  CommandLine options = optionsOf(function, kwargs);
+  CommandLine options = drawingOptions(function, kwargs);
   std::shared_ptr<PythonFrame> frame = frameOfAtoms(atoms, species);
   Messages messages;
   std::unique_ptr<SceneState> scene;

@@ -164,6 +164,15 @@ class Errors(unittest.TestCase):
                 (lambda: zelto.picture(positions, ["O", "H"], size=(0, 10)), ValueError, "--size wants WIDTHxHEIGHT"),
                 (lambda: zelto.picture(positions, ["O", "H"], dpi="high"), TypeError, "dpi"),
                 (lambda: zelto.picture(positions, ["O", "H"], shaded="yes"), TypeError, "True or False"),
+                (lambda: zelto.picture(positions, ["O", "H"], bonds="yes"), TypeError, "True, False or None"),
+                (lambda: zelto.picture(positions, ["O", "H"], bond_radius=-1), ValueError,
+                 "--bond-radius wants a positive number, not '-1'"),
+                (lambda: zelto.picture(positions, ["O", "H"], bond_length=[("O", "H")]), TypeError,
+                 r"list of \(name, name, length\)"),
+                (lambda: zelto.picture(positions, ["O", "H"], slab=(0, 0, 0, 1, 1)), ValueError,
+                 "--slab wants a normal"),
+                (lambda: zelto.picture(positions, ["O", "H"], select="charge > 0"), ValueError,
+                 r"--select 'charge > 0': unknown name \"charge\""),
                 (lambda: zelto.render(zelto.read(fixture("plain.xyz")), os.path.join(tmp, "out.bmp")), ValueError,
                  "unsupported export file type"),
                 (lambda: zelto.render(zelto.read(fixture("plain.xyz")), os.path.join(tmp, "no", "out.png")), OSError,
@@ -212,6 +221,13 @@ class Drawing(unittest.TestCase):
             # The program's own atom file, whose species take element colours on request.
             (os.path.join(SOURCE, "examples", "water_box.dat"), "g.ps", {"element_colours": True, "axes": True},
              ["--element-colours", "--axes"]),
+            # Bonds, and the atoms a selection and a slab leave, in the picture and in XYZ.
+            ("molecules.extxyz", "h.png", {"bonds": True, "bond_radius": 0.1, "bond_length": [("N", "Cl", 3.0)]},
+             ["--bonds", "--bond-radius", "0.1", "--bond-length", "N,Cl,3.0"]),
+            ("water.gro", "i.svg", {"bonds": False}, ["--no-bonds"]),
+            ("dump.atom", "j.eps", {"select": "type == 1", "slab": (0, 0, 1, 3.6, 4)},
+             ["--select", "type == 1", "--slab", "0,0,1,3.6,4"]),
+            ("plain.xyz", "k.xyz", {"select": "x > 0"}, ["--select", "x > 0"]),
         ]
         os.makedirs(self.path("cli"))
         os.makedirs(self.path("py"))
