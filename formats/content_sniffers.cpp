@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "formats/text_fields.h"
@@ -144,7 +145,32 @@ bool isNativeComment(std::string_view line) {
   return !line.empty() && std::string_view("!#/Cc").find(line[0]) != std::string_view::npos;
 }
 
+// The count line of an XYZ file and what follows it, when the full check above refuses
+// the file (an atom line too short, bytes that are not text): the first non-blank line is
+// a count above 0, alone, and neither the comment nor the first atom line reads as a
+// native atom line (three numbers and a name), which keeps native files that start with
+// a number of atoms native. The first atom line, "" when the file ends before it.
+std::optional<std::string_view> afterXyzCount(std::string_view head) {
+  const std::vector<std::string_view> lines = wholeLines(head);
+  const std::size_t first = firstNonBlank(lines);
+  std::uint64_t count = 0;
+  if (first >= lines.size() || !parseCount(trimBlanks(lines[first]), count) || count == 0) return std::nullopt;
+  for (std::size_t i = first + 1; i < std::min(first + 3, lines.size()); ++i)
+    if (isNativeAtomLine(lines[i])) return std::nullopt;
+  return first + 2 < lines.size() ? lines[first + 2] : std::string_view();
+}
+
 }  // namespace
+
+bool startsWithXyzCount(std::string_view head) { return afterXyzCount(head).has_value(); }
+
+bool startsLikeXyz(std::string_view head) {
+  const std::optional<std::string_view> atom = afterXyzCount(head);
+  if (!atom) return false;
+  std::vector<std::string_view> fields;
+  splitFields(*atom, fields);
+  return !fields.empty() && !isReal(fields[0]);
+}
 
 bool looksLikeLammpsDump(std::string_view head) {
   const std::vector<std::string_view> lines = wholeLines(head, 64);

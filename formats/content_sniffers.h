@@ -37,3 +37,11 @@ bool looksLikePoscar(std::string_view head);
 /// True when head starts like an XYZ file (see above).
 bool looksLikeXyz(std::string_view head);
 bool looksLikeNativeAtomFile(std::string_view head);
+/// True when head starts with an XYZ count line that looksLikeXyz refused for what
+/// follows (an atom line too short, bytes that are not text): the first non-blank line is
+/// a count above 0, alone, and neither of the next two lines reads as a native atom line.
+/// A file of this start whose name says XYZ is the XYZ reader's, which says what is wrong.
+bool startsWithXyzCount(std::string_view head);
+/// startsWithXyzCount, and the first atom line starts with a field that is not a number
+/// (a species label): the content says XYZ whatever the name.
+bool startsLikeXyz(std::string_view head);

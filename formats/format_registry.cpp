@@ -112,13 +112,19 @@ std::optional<FormatId> detectFormat(std::string_view fileName, std::string_view
     name.remove_suffix(3);
   }
   const FormatInfo& native = kFormats[0];
-  if (entryNames(native, name, lower)) return looksLikeXyz(head) ? FormatId::Xyz : FormatId::Native;
+  // A name of the native file's: XYZ when the content says so, or when the name says XYZ
+  // and the file starts with a count, which the XYZ reader then checks and reports on.
+  if (entryNames(native, name, lower)) {
+    const bool xyz = looksLikeXyz(head) || startsLikeXyz(head) || (endsWith(lower, ".xyz") && startsWithXyzCount(head));
+    return xyz ? FormatId::Xyz : FormatId::Native;
+  }
   for (const FormatInfo& info : kFormats)
     if (entryNames(info, name, lower)) return info.id;
   // The name says nothing: the content decides, the native file's loose rule last.
   for (const FormatInfo& info : kFormats)
     if (info.id != FormatId::Native && info.sniff(head)) return info.id;
   if (native.sniff(head)) return FormatId::Native;
+  if (startsLikeXyz(head)) return FormatId::Xyz;
   return std::nullopt;
 }
 

@@ -34,8 +34,14 @@ TEST(FormatRegistry, DetectionByNameThenContent) {
       {"a.dat", xyz, FormatId::Xyz},
       {"a.txt", native, FormatId::Native},
       {"a.xya", "3\ncomment\n1.0 2.0 3.0 C\n", FormatId::Native},  // the species comes last
-      {"a.xyz", "3\ncomment\nC 1.0 2.0\n", FormatId::Native},      // only two numbers
-      {"a.xyz", "3.0\ncomment\nC 1 2 3\n", FormatId::Native},      // not an integer count
+      // A count line: the XYZ reader's, which says what is wrong with the rest.
+      {"short.xyz", "3\ncomment\nC 1.0 2.0\n", FormatId::Xyz},
+      {"short.dat", "3\nx\nH 0 0\n", FormatId::Xyz},  // a label first: the content says XYZ
+      {"count.xyz", "3\n", FormatId::Xyz},
+      {"binary.xyz", std::string("12\n\0\x01\xfe\xff\n\x10\x11", 10), FormatId::Xyz},
+      {"short.dat", "3\nx\n0 0\n", FormatId::Native},               // neither name nor label says XYZ
+      {"counted.xyz", "2\n0 0 0 Si\n1 0 0 O\n", FormatId::Native},  // native atoms after a count
+      {"a.xyz", "3.0\ncomment\nC 1 2 3\n", FormatId::Native},       // not an integer count
       {"a.extxyz", native, FormatId::Xyz},
       {"a.xyz.gz", xyz, FormatId::Xyz},
       {"run.lammpstrj", "", FormatId::LammpsDump},
@@ -49,6 +55,7 @@ TEST(FormatRegistry, DetectionByNameThenContent) {
       {"x.pdb", "", FormatId::Pdb},
       {"conf.gro", "", FormatId::Gro},
       {"atoms", xyz, FormatId::Xyz},  // a name that says nothing: the content decides
+      {"short", "3\nx\nH 0 0\n", FormatId::Xyz},
       {"poscar_like", "", FormatId::Native},
   };
   for (const auto& c : cases) {
