@@ -812,6 +812,8 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
     });
   });
   if (compact) grid.releasePlaces();
+  // The codes' spare room goes before the bonds take theirs.
+  for (std::vector<std::uint16_t>& found : codes) found.shrink_to_fit();
   // Where each block's bonds start; an atom's start adds those of the atoms before it in
   // its block.
   const std::size_t blocks = (static_cast<std::size_t>(n) >> kBlockShift) + 1;
