@@ -8,6 +8,7 @@
 #include "formats/trajectory.h"
 #include "model/commit_frame.h"
 #include "model/expression_values.h"
+#include "model/prepared_commit.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
@@ -59,6 +60,8 @@ void TrajectorySession::start(std::unique_ptr<Trajectory> trajectory) {
 }
 
 void TrajectorySession::close() {
+  // A frame being read is not shown (goTo sees the file gone).
+  if (reading_) backgroundWork().cancel();
   play_.stop();
   poll_.stop();
   stopScan();
@@ -122,24 +125,59 @@ bool TrajectorySession::goTo(std::size_t index) {
     showStatus(kBusyText);
     return false;
   }
+  // The frame read, filtered and committed (bonds, geometry) off the window's thread.
+  const std::shared_ptr<Trajectory> reading = trajectory_;
+  const AtomFilter filter = filter_;
+  SceneState& s = scene();
+  PreparedCommit prepared(s);
   Frame frame;
   Messages messages;
-  if (!trajectory_->readFrame(index, frame, messages)) {
+  bool read = false;
+  std::optional<ExpressionError> error;
+  CommitResult commit;
+  BackgroundWork::Outcome outcome = BackgroundWork::Outcome::Done;
+  reading_ = true;
+  try {
+    outcome = backgroundWork().run(
+        QStringLiteral("Reading frame %1").arg(static_cast<qulonglong>(index + 1)), [&](WorkControl& work) {
+          read = reading->readFrame(index, frame, messages, {}, [&] { return work.cancelled(); });
+          if (!read || work.cancelled()) return;
+          error = applyAtomFilter(filter, frame);
+          if (error) return;
+          commit = prepared.prepare([&](SceneState& copy) { return commitFrame(copy, frame, FrameSource::NextFrame); });
+        });
+  } catch (const std::bad_alloc&) {
+    reading_ = false;
+    play_.stop();
+    publishStatus();
+    showMessage({MessageKind::Ownerless, "Warning !", "Not enough memory to read the frame."});
+    return false;
+  }
+  reading_ = false;
+  // Cancelled, or the file was closed or another opened meanwhile: the frame is not shown.
+  if (outcome != BackgroundWork::Outcome::Done || trajectory_ != reading) {
+    if (outcome == BackgroundWork::Outcome::Busy) showStatus(kBusyText);
+    return false;
+  }
+  if (!read) {
     play_.stop();
     publishStatus();
     showMessages(messages);
     return false;
   }
-  if (const std::optional<ExpressionError> error = applyAtomFilter(filter_, frame)) {
+  if (error) {
     play_.stop();
     publishStatus();
     showMessages({{MessageKind::ViewOwned, "Warning !",
                    "Select atoms: " + filter_.select->source + ": " + error->describe() + "."}});
     return false;
   }
-  SceneState& s = scene();
   const int speciesBefore = s.lastSpecies;
-  CommitResult commit = commitFrame(s, frame, FrameSource::NextFrame);
+  if (!prepared.applyTo(s)) {
+    // The scene changed meanwhile (the view turned, a dialog's edit): committed as it is now.
+    Frame taken = prepared.takeFrame();
+    commit = commitFrame(s, taken, FrameSource::NextFrame);
+  }
   if (commit.atoms == 0) commit.messages.push_back(trajectory_->emptyFrameNotice(index));
   current_ = index;
   // Notices about one frame go to the status bar: message boxes would stop Play at every frame.
@@ -179,6 +217,10 @@ void TrajectorySession::askAndGoTo() {
 
 std::optional<ExpressionError> TrajectorySession::setSelection(std::optional<AtomExpression> expression) {
   if (!trajectory_) return std::nullopt;
+  if (reading_) {
+    showStatus(kBusyText);
+    return std::nullopt;
+  }
   if (expression) {
     // Checked on the frame shown first, so that a name it lacks leaves everything as it was.
     Frame frame;
@@ -258,6 +300,11 @@ void TrajectorySession::playStep() {
 }
 
 bool TrajectorySession::readCurrent(Frame& frame, Messages& messages) {
+  // A frame being read in the background has the file's reading to itself.
+  if (reading_) {
+    messages.push_back({MessageKind::Ownerless, "Warning !", kBusyText});
+    return false;
+  }
   return trajectory_ && trajectory_->readFrame(current_, frame, messages) && !applyAtomFilter(filter_, frame);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The open file of frames in the window: the frame shown, the index of the others built
-// on a worker thread while the window answers, and Play. Frames are read and committed
-// on the window's thread (the scene is the window's); memory holds the frame being read
-// and the index, never the whole file.
+// on a worker thread while the window answers, and Play. A frame is read, and committed
+// with its bonds and depth sort to a copy of the scene's parameters, off the window's
+// thread as background work; the scene takes it in on the window's thread. Memory holds
+// the frame shown, the frame being read and the index, never the whole file.
 
 #include <QObject>
 #include <QTimer>
@@ -44,7 +45,8 @@ class TrajectorySession final : public QObject {
 
   /// Reads frame index and puts it into the scene keeping the view and the species
   /// parameters. A frame that cannot be read is said in a message box and the frame
-  /// shown stays. False when nothing changed.
+  /// shown stays; so it does after Cancel, or when other work runs. False when nothing
+  /// changed.
   bool goTo(std::size_t index);
   void next();
   void previous();
@@ -88,7 +90,9 @@ class TrajectorySession final : public QObject {
   void playStep();
   void publishStatus();
 
-  std::unique_ptr<Trajectory> trajectory_;
+  // Shared with the reading of a frame in the background, which a close may outlive.
+  std::shared_ptr<Trajectory> trajectory_;
+  bool reading_ = false;  // a frame is being read in the background
   std::thread scan_;
   std::atomic<bool> stopScan_{false};
   std::atomic<bool> scanOutOfMemory_{false};  // the scan stopped short: said once by poll()

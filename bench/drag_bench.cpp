@@ -1,6 +1,7 @@
 // One drag step of the mouse turning the model: the movement handler, the view
 // dialog's refresh and apply (updateGeometry inside), and the repaint of an
-// 800 x 800 view through the painter surface the view uses.
+// 800 x 800 view through the painter surface the view uses; without and with bonds
+// ("bonds" counts them: 12 an atom of the FCC block).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "app/mouse.h"
 #include "bench_data.h"
 #include "dialogs/dialog_coordinator.h"
+#include "model/scene_bonds.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "platform/painter_surface.h"
@@ -35,6 +37,7 @@ QApplication& application() {
 void dragStep(benchmark::State& state) {
   application();
   loadFccScene(static_cast<int>(state.range(0)), 11);
+  if (state.range(1) != 0) showBonds(scene(), true);
   QWidget view;
   view.resize(kSide, kSide);
   view.show();
@@ -65,6 +68,7 @@ void dragStep(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(image.constBits());
   state.counters["atoms"] = static_cast<double>(state.range(0));
+  state.counters["bonds"] = static_cast<double>(scene().bonds.bonds.size());
   destroyDialogWindows();
   setDialogHost(nullptr);
   shellHooks().sendCommand = nullptr;
@@ -73,6 +77,12 @@ void dragStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(dragStep)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(dragStep)
+    ->ArgNames({"atoms", "bonds"})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

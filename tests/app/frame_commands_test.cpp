@@ -7,7 +7,9 @@
 #include <fstream>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
+#include "app/background_work.h"
 #include "app/trajectory_session.h"
 #include "app/zelto_doc.h"
 #include "app/zelto_view.h"
@@ -395,6 +397,45 @@ TEST_F(FrameCommands, SaveAsXyzWritesTheFrameShownAsRead) {
 }
 
 }  // namespace
+
+TEST_F(FrameCommands, FramesAreReadAndTheirBondsFoundOffTheWindowsThread) {
+  // Water; in the second frame one hydrogen has left.
+  const std::string text =
+      "3\nframe=1\nO 0 0 0\nH 0.96 0 0\nH -0.24 0.93 0\n"
+      "3\nframe=2\nO 0 0 0\nH 3 0 0\nH -0.24 0.93 0\n";
+  openTrajectory("water.xyz", text);
+  ASSERT_EQ(scene().bonds.bonds.size(), 2u);
+  BackgroundWork& work = backgroundWork();
+  std::thread::id worker;
+  double shownMeanwhile = 0.0;
+  std::size_t bondsMeanwhile = 0;
+  work.afterWork = [&] {
+    worker = std::this_thread::get_id();
+    shownMeanwhile = scene().atomX[1];
+    bondsMeanwhile = scene().bonds.bonds.size();
+  };
+  send(ID_FRAME_NEXT);
+  work.afterWork = nullptr;
+  EXPECT_NE(worker, std::thread::id());
+  EXPECT_NE(worker, std::this_thread::get_id());
+  // While the frame was read and its bonds found, the window showed the first frame.
+  EXPECT_EQ(shownMeanwhile, 0.96);
+  EXPECT_EQ(bondsMeanwhile, 2u);
+  EXPECT_EQ(position(), "Frame 2 of 2");
+  EXPECT_EQ(scene().bonds.bonds, (std::vector<Bond>{{0, 2, {}}}));
+  EXPECT_EQ(scene().bondsGeneration, scene().generation);
+
+  // Cancel while a frame is read: the frame shown stays, with its bonds.
+  work.beforeWork = [&] { work.cancel(); };
+  send(ID_FRAME_FIRST);
+  work.beforeWork = nullptr;
+  EXPECT_EQ(position(), "Frame 2 of 2");
+  EXPECT_EQ(scene().atomX[1], 3.0);
+  EXPECT_EQ(scene().bonds.bonds, (std::vector<Bond>{{0, 2, {}}}));
+  send(ID_FRAME_FIRST);
+  EXPECT_EQ(scene().bonds.bonds.size(), 2u);
+  EXPECT_TRUE(platform.messages.empty());
+}
 
 TEST_F(FrameCommands, BondsKeyTogglesThemAndEveryFrameFindsItsOwn) {
   // Water; in the second frame one hydrogen has left.

@@ -295,3 +295,67 @@ TEST(BondSearch, CrowdedAtomsGiveANoticeNotAFlood) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BondSearch, RandomPeriodicBoxMatchesBruteForceInAnyParts) {
+  // Carbon thrown at random into a skewed periodic cell, every seventh atom written a
+  // cell or two away, and a label that never bonds among them.
+  Cell cell{{31, 0, 0}, {6, 29, 0}, {-4, 3, 27}, {2, -1, 5}, {true, true, true}};
+  Atoms atoms;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 2500; ++i) {
+    double u = unit(random), v = unit(random), w = unit(random);
+    if (i % 7 == 0) u += i % 2 ? 1.0 : -2.0, w += 1.0;
+    const std::string name = i % 10 == 3 ? "X9" : "C";
+    atoms.add(name, cell.origin[0] + u * cell.a[0] + v * cell.b[0] + w * cell.c[0],
+              cell.origin[1] + u * cell.a[1] + v * cell.b[1] + w * cell.c[1],
+              cell.origin[2] + u * cell.a[2] + v * cell.b[2] + w * cell.c[2]);
+  }
+  std::vector<Bond> expected = bruteForce(atoms, cell, 0.76 + 0.76 + kBondTolerance);
+  std::erase_if(expected, [&](const Bond& b) {
+    return atoms.names[static_cast<std::size_t>(atoms.species[static_cast<std::size_t>(b.a)])] == "X9" ||
+           atoms.names[static_cast<std::size_t>(atoms.species[static_cast<std::size_t>(b.b)])] == "X9";
+  });
+  ASSERT_GT(expected.size(), atoms.x.size());
+  for (int parts : {1, 2, 3, 8}) {
+    SCOPED_TRACE(parts);
+    const BondSearch found = atoms.bonds(&cell, {}, parts);
+    EXPECT_EQ(found.list.bonds, expected);
+    EXPECT_EQ(found.list.cappedAtoms, 0);
+  }
+}
+
+TEST(BondSearch, DistancesAtTheCutoffAreMeasuredExactly) {
+  // Pairs at exactly a set length bond, one step of a double beyond it does not, also
+  // far from the origin and across the cell's faces; and the shortest bond likewise.
+  const double beyond = std::nextafter(1.5, 2.0);
+  const Cell cube{{10, 0, 0}, {0, 10, 0}, {0, 0, 10}, {}, {true, true, true}};
+  const struct {
+    const char* name;
+    double from, to;
+    bool periodic;
+    std::vector<Bond> bonds;
+  } cases[] = {
+      {"at the length", 0.0, 1.5, false, {{0, 1, {}}}},
+      {"beyond it", 0.0, beyond, false, {}},
+      {"at the length far away", 1000.0, 1001.5, false, {{0, 1, {}}}},
+      {"across the face", 0.25, 8.75, true, {{0, 1, {-1, 0, 0}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Atoms atoms;
+    atoms.add("1", c.from, 1, 1);
+    atoms.add("2", c.to, 1, 1);
+    EXPECT_EQ(atoms.bonds(c.periodic ? &cube : nullptr, {{"1", "2", 1.5}}).list.bonds, c.bonds);
+  }
+  for (const double d : {kMinBondDistance, std::nextafter(kMinBondDistance, 1.0)}) {
+    Atoms atoms;
+    atoms.add("C", 0, 0, 0);
+    atoms.add("C", d, 0, 0);
+    EXPECT_EQ(atoms.bonds().list.bonds.size(), d > kMinBondDistance ? 1u : 0u) << d;
+  }
+}
+
+}  // namespace
