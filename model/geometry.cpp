@@ -35,6 +35,8 @@ constexpr std::size_t kDigits = 1 << 16;
 // Depths and sorts of fewer atoms per part are not worth a thread.
 constexpr std::size_t kAtomsPerPart = 1 << 16;
 constexpr int kMaxParts = 8;
+// Scenes of more atoms give their sort's scratch space back after each sort.
+constexpr int kKeptSortScratch = 4'000'000;
 
 // Part k of parts of n items: [partStart(k), partStart(k + 1)).
 std::size_t partStart(std::size_t n, int parts, int k) {
@@ -257,6 +259,8 @@ void sortByDepth(SceneState& s) {
   s.drawOrder[0] = 0;
   if (n <= 1) return;
   depthOrder(s.atomDepth.data(), n, s.drawOrder.data(), s.sortScratch);
+  // The scratch of a very large scene is not kept: it would hold 16 bytes an atom.
+  if (n > kKeptSortScratch) s.sortScratch = DepthSortScratch{};
 }
 
 void updateGeometry(SceneState& s) {
