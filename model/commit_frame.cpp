@@ -119,6 +119,12 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
     messages.push_back({MessageKind::Ownerless, "Notice !",
                         "Only the first 100 species were read; atoms of further species were not read."});
 
+  // A reader's arrays grew as it read: what they hold beyond the atoms is given back
+  // before they become the scene's.
+  for (std::vector<double>* v : {&frame.x, &frame.y, &frame.z})
+    if (v->capacity() - v->size() > v->size() / 8) v->shrink_to_fit();
+  if (frame.species.capacity() - frame.species.size() > frame.species.size() / 8) frame.species.shrink_to_fit();
+
   // One step: names, then the arrays swapped in.
   commitSpeciesNames(s, table);
   s.atomX.swap(frame.x);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "model/parallel_parts.h"
 #include "model/visibility.h"
 #include "model/scene_state.h"
 
@@ -86,6 +87,41 @@ double roundUpToThreeDigits(double x) {
   return rounded;
 }
 
+// Fewer atoms per part are not worth a thread.
+constexpr std::size_t kAtomsPerPart = 1 << 16;
+constexpr int kMaxParts = 8;
+
+// Runs work(first, last) on stretches of atoms 0..n-1 at once; returns each stretch's
+// result, in order. Folding them in order with std::min and std::max gives what one
+// pass over all the atoms gives: the leftmost of equal values wins either way.
+template <class Result, class Work>
+std::vector<Result> inParts(int n, const Work& work) {
+  const auto size = static_cast<std::size_t>(std::max(n, 0));
+  const int parts = partsFor(size, kAtomsPerPart, kMaxParts);
+  std::vector<Result> results(static_cast<std::size_t>(parts));
+  runInParts(parts, [&](int k) {
+    const auto at = [&](int part) { return static_cast<int>(size * static_cast<std::size_t>(part) / results.size()); };
+    results[static_cast<std::size_t>(k)] = work(at(k), at(k + 1));
+  });
+  return results;
+}
+
+struct Bounds {
+  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  void include(const double (&p)[3]) {
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], p[k]);
+      hi[k] = std::max(hi[k], p[k]);
+    }
+  }
+  void include(const Bounds& b) {
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], b.lo[k]);
+      hi[k] = std::max(hi[k], b.hi[k]);
+    }
+  }
+};
+
 }  // namespace
 
 FitAllChange fitAllAtoms(SceneState& s) {
@@ -94,42 +130,47 @@ FitAllChange fitAllAtoms(SceneState& s) {
   const int n = atomCount(s);
   const DrawnAtoms drawn(s);
   const std::vector<CellCorner> corners = shownCellCorners(s);
-  double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  auto include = [&](const double(&p)[3]) {
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = std::min(lo[k], p[k]);
-      hi[k] = std::max(hi[k], p[k]);
-    }
-  };
-  for (int i = 0; i < n; ++i) {
-    if (!drawn.fitted(i)) continue;
-    include({s.atomX[i], s.atomY[i], s.atomZ[i]});
+  Bounds box;
+  for (const Bounds& part : inParts<Bounds>(n, [&](int first, int last) {
+         Bounds b;
+         for (int i = first; i < last; ++i)
+           if (drawn.fitted(i)) b.include({s.atomX[i], s.atomY[i], s.atomZ[i]});
+         return b;
+       })) {
+    box.include(part);
   }
-  for (const CellCorner& c : corners) include(c.p);
+  for (const CellCorner& c : corners) box.include(c.p);
+  const double(&lo)[3] = box.lo;
+  const double(&hi)[3] = box.hi;
   if (lo[0] > hi[0]) return change;
   // Halves first: the sum of two large coordinates could overflow.
   const double cx = lo[0] / 2 + hi[0] / 2, cy = lo[1] / 2 + hi[1] / 2, cz = lo[2] / 2 + hi[2] / 2;
-  // Every fitted atom's circle and every shown cell corner (a point), in the view's axes.
-  auto forEachFitted = [&](auto&& use) {
-    for (int i = 0; i < n; ++i)
-      if (drawn.fitted(i)) use(viewPoint(s, i, cx, cy, cz));
-    for (const CellCorner& c : corners) use(viewPointOf(s, c.p, 0.0, cx, cy, cz));
+  // The largest of measure(p) over every fitted atom's circle and every shown cell
+  // corner (a point), in the view's axes, and 0.
+  auto largest = [&](auto&& measure) {
+    double most = 0.0;
+    for (double part : inParts<double>(n, [&](int first, int last) {
+           double m = 0.0;
+           for (int i = first; i < last; ++i)
+             if (drawn.fitted(i)) m = std::max(m, measure(viewPoint(s, i, cx, cy, cz)));
+           return m;
+         }))
+      most = std::max(most, part);
+    for (const CellCorner& c : corners) most = std::max(most, measure(viewPointOf(s, c.p, 0.0, cx, cy, cz)));
+    return most;
   };
 
   // The eye stands four bounding-sphere radii from the centre: every atom is then at
   // least three radii of that sphere (and so two of its own radii) in front of it.
-  double sphere = 0.0;
-  forEachFitted(
-      [&](const ViewPoint& p) { sphere = std::max(sphere, std::sqrt(p.u * p.u + p.v * p.v + p.t * p.t) + p.r); });
+  double sphere = largest([](const ViewPoint& p) { return std::sqrt(p.u * p.u + p.v * p.v + p.t * p.t) + p.r; });
   if (!(sphere > 0.0) || !std::isfinite(sphere)) sphere = 1.0;  // all atoms points at one place
   const double eye = roundUpToThreeDigits(4.0 * sphere);
 
   // The picture's half edge in model units at the centre is screenEdge / 2; an atom's
   // circle reaches P * (|u| + r) from the middle, P = zoom * eye / 100 / (eye - t).
-  double reach = 0.0;
-  forEachFitted([&](const ViewPoint& p) {
+  const double reach = largest([&](const ViewPoint& p) {
     const double P = std::fabs(s.zoom * eye * 0.01 / (eye - p.t));
-    reach = std::max(reach, P * (std::max(std::fabs(p.u), std::fabs(p.v)) + p.r));
+    return P * (std::max(std::fabs(p.u), std::fabs(p.v)) + p.r);
   });
   double edge = reach / (0.5 - kFitMargin);
   if (!(edge > 0.0) || !std::isfinite(edge)) edge = 2.0 * sphere;  // zoom 0: no size to fit
@@ -156,18 +197,28 @@ bool viewShowsAtoms(const SceneState& s) {
   const double half = s.screenEdge / 2;
   // Without a positive, finite edge the picture has no size to show anything in.
   if (!(half > 0.0) || !std::isfinite(half)) return false;
-  bool onPicture = false;
+  struct Seen {
+    bool behindEye = false, onPicture = false;
+  };
   const DrawnAtoms drawn(s);
-  for (int i = 0; i < n; ++i) {
-    if (!drawn.shown(i)) continue;
-    const ViewPoint p = viewPoint(s, i, s.centerX, s.centerY, s.centerZ);
-    if (!(s.eyeDistance - p.t > 0.0)) {
-      if (finitePosition(s, i)) return false;  // at or behind the eye
-      continue;
-    }
-    const double P = s.zoom * s.eyeDistance * 0.01 / (s.eyeDistance - p.t);
-    const double x = std::fabs(P * p.u), y = std::fabs(P * p.v), r = std::fabs(P * p.r);
-    if (x - r < half && y - r < half) onPicture = true;
+  bool onPicture = false;
+  for (const Seen& part : inParts<Seen>(n, [&](int first, int last) {
+         Seen seen;
+         for (int i = first; i < last; ++i) {
+           if (!drawn.shown(i)) continue;
+           const ViewPoint p = viewPoint(s, i, s.centerX, s.centerY, s.centerZ);
+           if (!(s.eyeDistance - p.t > 0.0)) {
+             if (finitePosition(s, i)) return Seen{true, false};  // at or behind the eye
+             continue;
+           }
+           const double P = s.zoom * s.eyeDistance * 0.01 / (s.eyeDistance - p.t);
+           const double x = std::fabs(P * p.u), y = std::fabs(P * p.v), r = std::fabs(P * p.r);
+           if (x - r < half && y - r < half) seen.onPicture = true;
+         }
+         return seen;
+       })) {
+    if (part.behindEye) return false;
+    onPicture = onPicture || part.onPicture;
   }
   return onPicture;
 }

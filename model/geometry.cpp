@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/parallel_parts.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -30,10 +31,85 @@ std::uint64_t farFirstKey(double depth) {
 
 using Item = DepthSortScratch::Item;
 
+constexpr std::size_t kDigits = 1 << 16;
+// Depths and sorts of fewer atoms per part are not worth a thread.
+constexpr std::size_t kAtomsPerPart = 1 << 16;
+constexpr int kMaxParts = 8;
+// Scenes of more atoms give their sort's scratch space back after each sort.
+constexpr int kKeptSortScratch = 4'000'000;
+
+// Part k of parts of n items: [partStart(k), partStart(k + 1)).
+std::size_t partStart(std::size_t n, int parts, int k) {
+  return n * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts);
+}
+
+// One stable pass of the LSD radix sort on the 16-bit digit at digitShift, from items
+// into temp, the parts scattering their own ranges at once: part k puts its items of a
+// digit after those of the parts before it, so the result is that of a single pass.
+// counts holds kDigits per part; false when every item has the same digit (nothing moved).
+bool radixPass(const std::vector<Item>& items, std::vector<Item>& temp, int digitShift, int parts,
+               std::uint32_t* counts) {
+  const std::size_t n = items.size();
+  const auto digit = [digitShift](const Item& item) { return (item.prefix >> digitShift) & 0xFFFF; };
+  runInParts(parts, [&](int k) {
+    std::uint32_t* count = counts + static_cast<std::size_t>(k) * kDigits;
+    std::fill(count, count + kDigits, 0u);
+    const std::size_t end = partStart(n, parts, k + 1);
+    for (std::size_t i = partStart(n, parts, k); i < end; ++i) ++count[digit(items[i])];
+  });
+  std::uint64_t first = 0;
+  for (int k = 0; k < parts; ++k) first += counts[static_cast<std::size_t>(k) * kDigits + digit(items[0])];
+  if (first == n) return false;
+  std::uint32_t sum = 0;
+  for (std::size_t d = 0; d < kDigits; ++d)
+    for (int k = 0; k < parts; ++k) {
+      std::uint32_t& count = counts[static_cast<std::size_t>(k) * kDigits + d];
+      const std::uint32_t here = count;
+      count = sum;
+      sum += here;
+    }
+  runInParts(parts, [&](int k) {
+    std::uint32_t* next = counts + static_cast<std::size_t>(k) * kDigits;
+    const std::size_t end = partStart(n, parts, k + 1);
+    for (std::size_t i = partStart(n, parts, k); i < end; ++i) temp[next[digit(items[i])]++] = items[i];
+  });
+  return true;
+}
+
+// Orders each run of equal prefixes among items [first, last) (runs lie wholly inside)
+// by the full key, stably.
+void sortRunsByFullKey(const double* depth, std::vector<Item>& items, std::size_t first, std::size_t last) {
+  const auto fullKey = [depth](const Item& item) { return farFirstKey(depth[item.index]); };
+  for (std::size_t begin = first; begin < last;) {
+    std::size_t end = begin + 1;
+    while (end < last && items[end].prefix == items[begin].prefix) ++end;
+    if (end - begin > 16) {
+      std::sort(items.begin() + std::ptrdiff_t(begin), items.begin() + std::ptrdiff_t(end),
+                [&](const Item& a, const Item& b) {
+                  const std::uint64_t ka = fullKey(a), kb = fullKey(b);
+                  return ka != kb ? ka < kb : a.index < b.index;
+                });
+    } else {
+      for (std::size_t p = begin + 1; p < end; ++p) {
+        const Item item = items[p];
+        const std::uint64_t key = fullKey(item);
+        std::size_t q = p;
+        while (q > begin && fullKey(items[q - 1]) > key) {
+          items[q] = items[q - 1];
+          --q;
+        }
+        items[q] = item;
+      }
+    }
+    begin = end;
+  }
+}
+
 // Stable sort of atoms 0..n-1 by farFirstKey(depth) into order: an LSD radix sort (two
 // 16-bit passes) on the leading 32 bits that vary among the keys, then the few runs that
-// share those bits are sorted by the full key.
-void sortIndexesByDepth(const double* depth, int n, int* order, DepthSortScratch& scratch) {
+// share those bits are sorted by the full key. Every step runs in parts at once and
+// gives what one part gives.
+void sortIndexesByDepth(const double* depth, int n, int* order, DepthSortScratch& scratch, int parts) {
   // Small scenes: a comparison sort by the same key costs less than clearing the
   // radix counts.
   constexpr int kSmallScene = 2048;
@@ -42,17 +118,27 @@ void sortIndexesByDepth(const double* depth, int n, int* order, DepthSortScratch
     std::stable_sort(order, order + n, [depth](int a, int b) { return farFirstKey(depth[a]) < farFirstKey(depth[b]); });
     return;
   }
+  const auto size = static_cast<std::size_t>(n);
+  if (parts <= 0) parts = partsFor(size, kAtomsPerPart, kMaxParts);
+  const auto partCount = static_cast<std::size_t>(parts);
   std::vector<Item>& items = scratch.items;
   std::vector<Item>& temp = scratch.temp;
-  const auto size = static_cast<std::size_t>(n);
   items.resize(size);
   temp.resize(size);
-  std::uint64_t lo = UINT64_MAX, hi = 0;
-  for (int i = 0; i < n; ++i) {
-    const std::uint64_t key = farFirstKey(depth[i]);
-    lo = std::min(lo, key);
-    hi = std::max(hi, key);
-  }
+  std::vector<std::uint64_t> partLo(partCount, UINT64_MAX), partHi(partCount, 0);
+  runInParts(parts, [&](int k) {
+    std::uint64_t lo = UINT64_MAX, hi = 0;
+    const std::size_t end = partStart(size, parts, k + 1);
+    for (std::size_t i = partStart(size, parts, k); i < end; ++i) {
+      const std::uint64_t key = farFirstKey(depth[i]);
+      lo = std::min(lo, key);
+      hi = std::max(hi, key);
+    }
+    partLo[static_cast<std::size_t>(k)] = lo;
+    partHi[static_cast<std::size_t>(k)] = hi;
+  });
+  const std::uint64_t lo = *std::min_element(partLo.begin(), partLo.end());
+  const std::uint64_t hi = *std::max_element(partHi.begin(), partHi.end());
   if (lo == hi) {  // all depths equal: index order
     for (int i = 0; i < n; ++i) order[i] = i;
     return;
@@ -60,55 +146,28 @@ void sortIndexesByDepth(const double* depth, int n, int* order, DepthSortScratch
   // (key - lo) >> shift keeps the order of the keys (not strictly) and fits 32 bits.
   const int rangeBits = 64 - std::countl_zero(hi - lo);
   const int shift = std::max(rangeBits - 32, 0);
-  constexpr std::size_t kDigits = 1 << 16;
-  scratch.counts.assign(2 * kDigits, 0);
-  std::uint32_t* const counts[2] = {scratch.counts.data(), scratch.counts.data() + kDigits};
-  for (int i = 0; i < n; ++i) {
-    const auto prefix = static_cast<std::uint32_t>((farFirstKey(depth[i]) - lo) >> shift);
-    items[i] = {prefix, i};
-    ++counts[0][prefix & 0xFFFF];
-    ++counts[1][prefix >> 16];
+  runInParts(parts, [&](int k) {
+    const std::size_t end = partStart(size, parts, k + 1);
+    for (std::size_t i = partStart(size, parts, k); i < end; ++i)
+      items[i] = {static_cast<std::uint32_t>((farFirstKey(depth[i]) - lo) >> shift), static_cast<int>(i)};
+  });
+  scratch.counts.resize(partCount * kDigits);
+  for (int digitShift : {0, 16})
+    if (radixPass(items, temp, digitShift, parts, scratch.counts.data())) items.swap(temp);
+  // Runs of equal prefix stand in index order; each part orders the runs that start in
+  // its range by the full key.
+  std::vector<std::size_t> cut(partCount + 1, size);
+  cut[0] = 0;
+  for (int k = 1; k < parts; ++k) {
+    std::size_t c = std::max(partStart(size, parts, k), cut[static_cast<std::size_t>(k) - 1]);
+    while (c < size && items[c].prefix == items[c - 1].prefix) ++c;
+    cut[static_cast<std::size_t>(k)] = c;
   }
-  for (int pass = 0; pass < 2; ++pass) {
-    std::uint32_t* count = counts[pass];
-    const int digitShift = 16 * pass;
-    if (count[(items[0].prefix >> digitShift) & 0xFFFF] == static_cast<std::uint32_t>(n)) continue;
-    std::uint32_t sum = 0;
-    for (std::size_t d = 0; d < kDigits; ++d) {
-      const std::uint32_t here = count[d];
-      count[d] = sum;
-      sum += here;
-    }
-    for (int i = 0; i < n; ++i) temp[count[(items[i].prefix >> digitShift) & 0xFFFF]++] = items[i];
-    items.swap(temp);
-  }
-  // Runs of equal prefix stand in index order; order them by the full key, stably.
-  for (int first = 0; first < n;) {
-    int last = first + 1;
-    while (last < n && items[last].prefix == items[first].prefix) ++last;
-    if (last - first > 1) {
-      const auto fullKey = [depth](const Item& item) { return farFirstKey(depth[item.index]); };
-      if (last - first <= 16) {
-        for (int p = first + 1; p < last; ++p) {
-          const Item item = items[p];
-          const std::uint64_t key = fullKey(item);
-          int q = p;
-          while (q > first && fullKey(items[q - 1]) > key) {
-            items[q] = items[q - 1];
-            --q;
-          }
-          items[q] = item;
-        }
-      } else {
-        std::sort(items.begin() + first, items.begin() + last, [&](const Item& a, const Item& b) {
-          const std::uint64_t ka = fullKey(a), kb = fullKey(b);
-          return ka != kb ? ka < kb : a.index < b.index;
-        });
-      }
-    }
-    first = last;
-  }
-  for (int i = 0; i < n; ++i) order[i] = items[i].index;
+  runInParts(parts, [&](int k) {
+    const std::size_t first = cut[static_cast<std::size_t>(k)], last = cut[static_cast<std::size_t>(k) + 1];
+    sortRunsByFullKey(depth, items, first, last);
+    for (std::size_t i = first; i < last; ++i) order[i] = items[i].index;
+  });
 }
 
 }  // namespace
@@ -159,25 +218,30 @@ void rotationFor(int topOrientation, int phi, int theta, double r[3][3]) {
 }
 
 void eyeDistances(const double* x, const double* y, const double* z, int n, const double centre[3], double eyeDistance,
-                  const double rot[3][3], double* depth) {
+                  const double rot[3][3], double* depth, int parts) {
   const double ex = centre[0] + eyeDistance * rot[2][0];
   const double ey = centre[1] + eyeDistance * rot[2][1];
   const double ez = centre[2] + eyeDistance * rot[2][2];
-  for (int i = 0; i < n; ++i) {
-    const double dx = ex - x[i];
-    const double dy = ey - y[i];
-    const double dz = ez - z[i];
-    depth[i] = std::sqrt(dx * dx + dy * dy + dz * dz);
-  }
+  const auto size = static_cast<std::size_t>(std::max(n, 0));
+  if (parts <= 0) parts = partsFor(size, kAtomsPerPart, kMaxParts);
+  runInParts(parts, [&](int k) {
+    const std::size_t end = partStart(size, parts, k + 1);
+    for (std::size_t i = partStart(size, parts, k); i < end; ++i) {
+      const double dx = ex - x[i];
+      const double dy = ey - y[i];
+      const double dz = ez - z[i];
+      depth[i] = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+  });
 }
 
-void depthOrder(const double* depth, int n, int* order, DepthSortScratch& scratch) {
+void depthOrder(const double* depth, int n, int* order, DepthSortScratch& scratch, int parts) {
   if (n <= 0) return;
   if (n == 1) {
     order[0] = 0;
     return;
   }
-  sortIndexesByDepth(depth, n, order, scratch);
+  sortIndexesByDepth(depth, n, order, scratch, parts);
 }
 
 void computeRotation(SceneState& s) { rotationFor(s.topOrientation, s.phi, s.theta, s.rot); }
@@ -195,6 +259,8 @@ void sortByDepth(SceneState& s) {
   s.drawOrder[0] = 0;
   if (n <= 1) return;
   depthOrder(s.atomDepth.data(), n, s.drawOrder.data(), s.sortScratch);
+  // The scratch of a very large scene is not kept: it would hold 16 bytes an atom.
+  if (n > kKeptSortScratch) s.sortScratch = DepthSortScratch{};
 }
 
 void updateGeometry(SceneState& s) {

@@ -24,10 +24,12 @@ struct DepthSortScratch {
 /// other orientations leave rot as it is.
 void rotationFor(int topOrientation, int phi, int theta, double rot[3][3]);
 /// depth[i] = distance of atom i from the eye point (centre + eyeDistance * depth row).
+/// Large scenes are worked in parts at once (parts <= 0: one per core), with the same result.
 void eyeDistances(const double* x, const double* y, const double* z, int n, const double centre[3], double eyeDistance,
-                  const double rot[3][3], double* depth);
-/// order = 0..n-1 by non-increasing depth, equal depths by index; NaN depths last.
-void depthOrder(const double* depth, int n, int* order, DepthSortScratch& scratch);
+                  const double rot[3][3], double* depth, int parts = 0);
+/// order = 0..n-1 by non-increasing depth, equal depths by index; NaN depths last. Large
+/// scenes are sorted in parts at once (parts <= 0: one per core), with the same order.
+void depthOrder(const double* depth, int n, int* order, DepthSortScratch& scratch, int parts = 0);
 
 /// Fills s.rot from topOrientation, phi and theta; other orientations leave rot as it is.
 void computeRotation(SceneState& s);

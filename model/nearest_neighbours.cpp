@@ -6,10 +6,19 @@
 #include <limits>
 #include <utility>
 
+#include "model/parallel_parts.h"
+
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kLeafSize = 8;
+// Fewer queries per part are not worth a thread.
+constexpr std::size_t kPointsPerPart = 1 << 14;
+constexpr int kMaxParts = 8;
+
+std::size_t partStart(std::size_t n, int parts, int k) {
+  return n * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts);
+}
 
 struct Point {
   double c[3];
@@ -59,14 +68,21 @@ class KdTree {
     build(0, static_cast<int>(points_.size()), box);
   }
 
-  void distances(std::vector<double>& result) const {
-    // Queries in tree order: neighbouring queries share cache lines.
-    for (const Point& q : points_) {
-      double best = kInfinity;
-      const double offset[3] = {0.0, 0.0, 0.0};
-      search(0, q, offset, best);
-      result[static_cast<std::size_t>(q.index)] = std::sqrt(best);
-    }
+  void distances(std::vector<double>& result, int parts) const {
+    // Queries in tree order: neighbouring queries share cache lines. Each part answers
+    // its own stretch of them.
+    const std::size_t n = points_.size();
+    if (parts <= 0) parts = partsFor(n, kPointsPerPart, kMaxParts);
+    runInParts(parts, [&](int k) {
+      const std::size_t end = partStart(n, parts, k + 1);
+      for (std::size_t i = partStart(n, parts, k); i < end; ++i) {
+        const Point& q = points_[i];
+        double best = kInfinity;
+        const double offset[3] = {0.0, 0.0, 0.0};
+        search(0, q, offset, best);
+        result[static_cast<std::size_t>(q.index)] = std::sqrt(best);
+      }
+    });
   }
 
  private:
@@ -217,16 +233,26 @@ class CellGrid {
   /// The finite points in cell order (for the k-d tree when the grid declines).
   std::vector<Point>& points() { return points_; }
 
-  void distances(std::vector<double>& result) const {
-    for (int cx = 0; cx < n_[0]; ++cx)
-      for (int cy = 0; cy < n_[1]; ++cy)
-        for (int cz = 0; cz < n_[2]; ++cz) {
-          const int cell = cellIndex(cx, cy, cz);
-          for (int i = start_[cell]; i < start_[cell + 1]; ++i) {
-            const Point& q = points_[static_cast<std::size_t>(i)];
-            result[static_cast<std::size_t>(q.index)] = std::sqrt(nearest(q, {cx, cy, cz}));
-          }
+  void distances(std::vector<double>& result, int parts) const {
+    // Each part answers the points of a stretch of cells, about as many points as the others.
+    const std::size_t n = points_.size();
+    if (parts <= 0) parts = partsFor(n, kPointsPerPart, kMaxParts);
+    const int cells = static_cast<int>(start_.size()) - 1;
+    auto firstCellOf = [&](int k) {
+      const auto at = static_cast<int>(partStart(n, parts, k));
+      return k == parts ? cells
+                        : static_cast<int>(std::lower_bound(start_.begin(), start_.end() - 1, at) - start_.begin());
+    };
+    runInParts(parts, [&](int k) {
+      const int last = firstCellOf(k + 1);
+      for (int cell = firstCellOf(k); cell < last; ++cell) {
+        const std::array<int, 3> home{cell / (n_[1] * n_[2]), cell / n_[2] % n_[1], cell % n_[2]};
+        for (int i = start_[cell]; i < start_[cell + 1]; ++i) {
+          const Point& q = points_[static_cast<std::size_t>(i)];
+          result[static_cast<std::size_t>(q.index)] = std::sqrt(nearest(q, home));
         }
+      }
+    });
   }
 
  private:
@@ -295,25 +321,26 @@ std::vector<Point> finitePoints(const double* x, const double* y, const double* 
 
 }  // namespace
 
-std::vector<double> exactNearestDistances(const double* x, const double* y, const double* z, int count) {
+std::vector<double> exactNearestDistances(const double* x, const double* y, const double* z, int count, int parts) {
   std::vector<double> result(static_cast<std::size_t>(std::max(count, 0)), kInfinity);
   if (count < 2) return result;
   {
     CellGrid grid(x, y, z, count);
     if (grid.usable()) {
-      grid.distances(result);
+      grid.distances(result, parts);
       return result;
     }
   }
   const KdTree tree(finitePoints(x, y, z, count));
-  tree.distances(result);
+  tree.distances(result, parts);
   return result;
 }
 
-std::vector<double> exactNearestDistancesByTree(const double* x, const double* y, const double* z, int count) {
+std::vector<double> exactNearestDistancesByTree(const double* x, const double* y, const double* z, int count,
+                                                int parts) {
   std::vector<double> result(static_cast<std::size_t>(std::max(count, 0)), kInfinity);
   if (count < 2) return result;
   const KdTree tree(finitePoints(x, y, z, count));
-  tree.distances(result);
+  tree.distances(result, parts);
   return result;
 }

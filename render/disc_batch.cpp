@@ -21,6 +21,20 @@ struct AtomPlace {
   bool behindEye = false;
 };
 
+// The most atoms projected through a list of places in the order of their arrays.
+constexpr std::size_t kMostPlaces = 4'000'000;
+
+// Atom a of in projected (species -1: passed over).
+AtomPlace placeOf(const PictureInput& in, const PictureFrame& frame, int a) {
+  AtomPlace place;
+  place.species = drawnSpeciesOf(in, a);
+  if (place.species < 0) return place;
+  const ProjectedAtom p = projectAtom(in, frame, a, in.styles[place.species].radiusFactor);
+  place.x = p.disc.x, place.y = p.disc.y, place.r = p.disc.r;
+  place.behindEye = p.behindEye;
+  return place;
+}
+
 // Buffers kept between pictures: a drag repaints a million atoms many times a second,
 // and fresh buffers would fault their pages in every time.
 struct BatchBuffers {
@@ -76,7 +90,10 @@ bool drawsAsBatch(const DrawingSurface& surface, std::size_t count) {
 ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame& frame, std::vector<Disc>& keep) {
   const auto atoms = static_cast<std::size_t>(std::max(in.atomCount, 0));
   const auto n = static_cast<std::size_t>(std::max(in.drawCount, 0));
-  ensureSize(buffers.places, atoms);
+  // Very large scenes are projected in the draw order straight away: the places of all
+  // their atoms would take as much memory again as the discs.
+  const bool throughPlaces = atoms <= kMostPlaces;
+  if (throughPlaces) ensureSize(buffers.places, atoms);
   ensureSize(keep, n);
   AtomPlace* const places = buffers.places.data();
   Disc* const discs = keep.data();
@@ -87,20 +104,14 @@ ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame
   // The atoms in the order of their arrays, which are read straight through; in draw
   // order each atom's coordinates would be four reads far apart.
   const int atomParts = partsFor(atoms, kAtomsPerPart, kMaxParts);
-  runInParts(atomParts, [&](int k) {
-    const PictureInput local = in;
-    const PictureFrame localFrame = frame;
-    const std::size_t end = partStart(atoms, atomParts, k + 1);
-    for (std::size_t a = partStart(atoms, atomParts, k); a < end; ++a) {
-      AtomPlace& place = places[a];
-      place.species = drawnSpeciesOf(local, static_cast<int>(a));
-      if (place.species < 0) continue;
-      const ProjectedAtom p =
-          projectAtom(local, localFrame, static_cast<int>(a), local.styles[place.species].radiusFactor);
-      place.x = p.disc.x, place.y = p.disc.y, place.r = p.disc.r;
-      place.behindEye = p.behindEye;
-    }
-  });
+  if (throughPlaces)
+    runInParts(atomParts, [&](int k) {
+      const PictureInput local = in;
+      const PictureFrame localFrame = frame;
+      const std::size_t end = partStart(atoms, atomParts, k + 1);
+      for (std::size_t a = partStart(atoms, atomParts, k); a < end; ++a)
+        places[a] = placeOf(local, localFrame, static_cast<int>(a));
+    });
 
   // Then the draw order, in stretches: each part leaves its discs at the start of its
   // own range of the buffer, and its counts in its own slot.
@@ -117,16 +128,26 @@ ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame
     Disc* discOut = discs + first;
     ProjectionSummary summary;
     int last = -1;
-    // The places are read far apart: ask for them a little ahead.
+    const PictureFrame localFrame = frame;
+    // The places (or the atoms) are read far apart: ask for them a little ahead.
     constexpr std::size_t kAhead = 24;
     for (std::size_t i = first; i < end; ++i) {
       if (i + kAhead < end) {
         const int ahead = local.drawOrder[i + kAhead];
-        if (ahead >= 0 && ahead < local.atomCount) __builtin_prefetch(places + ahead);
+        if (ahead >= 0 && ahead < local.atomCount) {
+          if (throughPlaces) {
+            __builtin_prefetch(places + ahead);
+          } else {
+            __builtin_prefetch(local.x + ahead);
+            __builtin_prefetch(local.y + ahead);
+            __builtin_prefetch(local.z + ahead);
+            __builtin_prefetch(local.species + ahead);
+          }
+        }
       }
       const int a = local.drawOrder[i];
       if (a < 0 || a >= local.atomCount) continue;
-      const AtomPlace& place = places[a];
+      const AtomPlace place = throughPlaces ? places[a] : placeOf(local, localFrame, a);
       if (place.species < 0) continue;
       last = a;
       ++summary.projected;
@@ -153,7 +174,7 @@ ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame
   }
   if (last >= 0) {
     // The axes take the perspective factor of the last atom projected.
-    const int sp = places[last].species;
+    const int sp = drawnSpeciesOf(in, last);
     summary.anyAtom = true;
     summary.lastP = projectAtom(in, frame, last, in.styles[sp].radiusFactor).P;
     for (int c = 0; c < 3; ++c) summary.axisEnd[c] = axisEndPoint(in, frame, static_cast<ModelAxis>(c), summary.lastP);

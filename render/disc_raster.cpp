@@ -114,6 +114,9 @@ constexpr std::size_t kDiscsPerLook = 4096;  // discs listed between two looks a
 constexpr std::int64_t kThreadedPixels = 1'000'000;
 constexpr unsigned kMaxThreads = 8;
 constexpr double kListingShare = 0.1;  // of the progress bar: the lists of discs per tile, before the pixels
+// The tiles are drawn in bands of rows whose lists of discs hold at most this many
+// listings (96 MiB), so that a picture of ten million atoms keeps its lists small.
+constexpr std::size_t kBandListings = (std::size_t{96} << 20) / 48;
 
 struct PixelBox {
   int x0, x1, y0, y1;  // inclusive; empty when x0 > x1 or y0 > y1
@@ -156,8 +159,11 @@ static_assert(sizeof(TileDisc) == 48, "a disc of the lists takes no more for its
 
 struct TileLists {
   int columns = 0, rows = 0;
-  std::vector<std::size_t> start;  // per tile, into discs; one more at the end
+  std::vector<std::size_t> start;  // per tile, into the listings of all tiles; one more at the end
+  // The listings of the tiles of one band of rows, from start[first tile of the band] on.
+  std::size_t first = 0;
   std::unique_ptr<TileDisc[]> discs;
+  std::size_t capacity = 0;
 };
 
 // True when every pixel of the tile's pixels x0..x1, y0..y1 lies wholly inside the disc:
@@ -167,10 +173,13 @@ bool coversTile(const TileDisc& d, int x0, int x1, int y0, int y1) {
   return fu * fu + fv * fv <= d.r * d.r;
 }
 
-// Calls list(tile, disc) for each tile a disc is listed in, nearest disc first.
+// Calls list(tile, disc) for each tile of the rows rowBegin..rowEnd - 1 a disc is listed
+// in, nearest disc first. A tile's listings depend on its own discs alone, so they are
+// the same whichever rows are listed with it.
 template <class List>
-void forEachListing(const Picture& p, int columns, int rows, const CancelFlag* flag, const List& list) {
-  std::vector<std::uint8_t> covered(static_cast<std::size_t>(columns) * rows, 0);
+void forEachListing(const Picture& p, int columns, int rowBegin, int rowEnd, const CancelFlag* flag, const List& list) {
+  const int rows = rowEnd - rowBegin;
+  std::vector<std::uint8_t> covered(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
   std::vector<int> coveredInRow(static_cast<std::size_t>(rows), 0);
   for (std::size_t i = p.discs.size(); i-- > 0;) {
     if (i % kDiscsPerLook == 0) throwIfCancelled(flag);
@@ -178,39 +187,63 @@ void forEachListing(const Picture& p, int columns, int rows, const CancelFlag* f
     const TileDisc d{
         disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height), static_cast<std::uint32_t>(i)};
     const PixelBox& b = d.box;
-    for (int ty = b.y0 / kTile; b.x0 <= b.x1 && ty <= b.y1 / kTile; ++ty) {
-      if (coveredInRow[static_cast<std::size_t>(ty)] == columns) continue;
+    if (b.x0 > b.x1) continue;
+    const int tyEnd = std::min(b.y1 / kTile + 1, rowEnd);
+    for (int ty = std::max(b.y0 / kTile, rowBegin); ty < tyEnd; ++ty) {
+      const auto row = static_cast<std::size_t>(ty - rowBegin);
+      if (coveredInRow[row] == columns) continue;
       const int top = ty * kTile, bottom = std::min(top + kTile, p.height) - 1;
       for (int tx = b.x0 / kTile; tx <= b.x1 / kTile; ++tx) {
-        const std::size_t tile =
-            static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx);
-        if (covered[tile]) continue;
-        list(tile, d);
+        const std::size_t local = row * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx);
+        if (covered[local]) continue;
+        list(static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx), d);
         const int left = tx * kTile, right = std::min(left + kTile, p.width) - 1;
         if (coversTile(d, left, right, top, bottom)) {
-          covered[tile] = 1;
-          ++coveredInRow[static_cast<std::size_t>(ty)];
+          covered[local] = 1;
+          ++coveredInRow[row];
         }
       }
     }
   }
 }
 
-TileLists binDiscs(const Picture& p, std::uint64_t imageBytes, const CancelFlag* flag) {
+// Counts the listings of every tile; the lists themselves are made a band at a time.
+TileLists countListings(const Picture& p, std::uint64_t imageBytes, const CancelFlag* flag) {
   TileLists t;
   t.columns = (p.width + kTile - 1) / kTile;
   t.rows = (p.height + kTile - 1) / kTile;
   t.start.assign(static_cast<std::size_t>(t.columns) * static_cast<std::size_t>(t.rows) + 1, 0);
-  forEachListing(p, t.columns, t.rows, flag, [&](std::size_t tile, const TileDisc&) { ++t.start[tile + 1]; });
-  reportProgress(0.5);
+  forEachListing(p, t.columns, 0, t.rows, flag, [&](std::size_t tile, const TileDisc&) { ++t.start[tile + 1]; });
   for (std::size_t i = 1; i < t.start.size(); ++i) t.start[i] += t.start[i - 1];
+  // What all the lists at once would take: the cap stays the same however they are made.
   const std::uint64_t bytes = imageBytes + t.start.back() * sizeof(TileDisc) + t.start.size() * sizeof(std::size_t);
   if (bytes > kRasterMemoryCap) throw PictureTooLarge(bytes);
-  t.discs = std::make_unique_for_overwrite<TileDisc[]>(t.start.back());
-  std::vector<std::size_t> next(t.start.begin(), t.start.end() - 1);
-  forEachListing(p, t.columns, t.rows, flag, [&](std::size_t tile, const TileDisc& d) { t.discs[next[tile]++] = d; });
-  reportProgress(1.0);
   return t;
+}
+
+// The last row + 1 of the band from rowBegin on: rows while their listings stay within
+// bandListings, and at least one.
+int bandEnd(const TileLists& t, int rowBegin, std::size_t bandListings) {
+  const auto at = [&](int row) { return t.start[static_cast<std::size_t>(row) * static_cast<std::size_t>(t.columns)]; };
+  int row = rowBegin + 1;
+  while (row < t.rows && at(row + 1) - at(rowBegin) <= bandListings) ++row;
+  return row;
+}
+
+// The lists of the tiles of rows rowBegin..rowEnd - 1.
+void listBand(const Picture& p, TileLists& t, int rowBegin, int rowEnd, const CancelFlag* flag) {
+  const std::size_t firstTile = static_cast<std::size_t>(rowBegin) * static_cast<std::size_t>(t.columns);
+  const std::size_t endTile = static_cast<std::size_t>(rowEnd) * static_cast<std::size_t>(t.columns);
+  t.first = t.start[firstTile];
+  const std::size_t count = t.start[endTile] - t.first;
+  if (count > t.capacity) {
+    t.discs.reset();
+    t.discs = std::make_unique_for_overwrite<TileDisc[]>(count);
+    t.capacity = count;
+  }
+  std::vector<std::size_t> next(t.start.begin() + std::ptrdiff_t(firstTile), t.start.begin() + std::ptrdiff_t(endTile));
+  forEachListing(p, t.columns, rowBegin, rowEnd, flag,
+                 [&](std::size_t tile, const TileDisc& d) { t.discs[next[tile - firstTile]++ - t.first] = d; });
 }
 
 // The lines of each tile, as indices into the picture's lines in drawing order: a line is
@@ -404,7 +437,9 @@ PictureTooLarge::PictureTooLarge(std::uint64_t needed) : bytes(needed) {}
 
 const char* PictureTooLarge::what() const noexcept { return "picture too large"; }
 
-PixelImage rasterisePicture(const Picture& p) {
+PixelImage rasterisePicture(const Picture& p) { return rasterisePicture(p, kBandListings); }
+
+PixelImage rasterisePicture(const Picture& p, std::size_t bandListings) {
   PixelImage image;
   if (p.width <= 0 || p.height <= 0) return image;
   const std::uint64_t imageBytes =
@@ -416,7 +451,7 @@ PixelImage rasterisePicture(const Picture& p) {
   TileLists tiles;
   {
     const ProgressStage listing(0.0, kListingShare);
-    tiles = binDiscs(p, imageBytes, flag);
+    tiles = countListings(p, imageBytes, flag);
   }
   const TileLineLists lines = binLines(p, tiles.columns, tiles.rows);
   const ProgressStage drawing(kListingShare, 1.0);
@@ -425,9 +460,10 @@ PixelImage rasterisePicture(const Picture& p) {
   const int tileCount = tiles.columns * tiles.rows;
   const int reportEvery = std::max(tileCount / 100, 1);
   std::atomic<int> nextTile{0};
+  int bandTiles = 0;  // the tiles of the band listed: nextTile .. bandTiles - 1
   auto work = [&](bool reports) {
     TileCanvas canvas(p);
-    for (int tile = nextTile++; tile < tileCount; tile = nextTile++) {
+    for (int tile = nextTile++; tile < bandTiles; tile = nextTile++) {
       throwIfCancelled(flag);
       // The calling thread tells the share of the tiles taken; its listener is its own.
       if (reports && tile % reportEvery == 0) reportProgress(double(tile) / tileCount);
@@ -439,9 +475,10 @@ PixelImage rasterisePicture(const Picture& p) {
       auto linesAfter = [&](std::size_t discIndex) {
         for (; k > 0 && p.lines[mine[k - 1]].afterDiscs > discIndex; --k) canvas.line(p.lines[mine[k - 1]]);
       };
+      const TileDisc* listed = tiles.discs.get() - tiles.first;
       for (std::size_t i = tiles.start[t]; i < tiles.start[t + 1] && !canvas.full(); ++i) {
-        linesAfter(tiles.discs[i].index);
-        canvas.disc(tiles.discs[i]);
+        linesAfter(listed[i].index);
+        canvas.disc(listed[i]);
       }
       if (!canvas.full()) linesAfter(0);
       for (; k > 0 && !canvas.full(); --k) canvas.line(p.lines[mine[k - 1]]);
@@ -452,7 +489,14 @@ PixelImage rasterisePicture(const Picture& p) {
   // (a frame of a batch, one process per core) stay on one thread.
   const bool large = static_cast<std::int64_t>(p.width) * p.height >= kThreadedPixels;
   const unsigned threads = large ? std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads) : 1u;
-  runInParts(static_cast<int>(threads), [&](int part) { work(part == 0); });
+  for (int row = 0; row < tiles.rows;) {
+    const int end = bandEnd(tiles, row, bandListings);
+    listBand(p, tiles, row, end, flag);
+    nextTile = row * tiles.columns;
+    bandTiles = end * tiles.columns;
+    runInParts(static_cast<int>(threads), [&](int part) { work(part == 0); });
+    row = end;
+  }
   reportProgress(1.0);
   return image;
 }

@@ -6,6 +6,7 @@
 // the same result): a pixel fully covered stops taking anything further, so the work
 // goes to what shows and the hidden crowd of a large model costs little.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -56,6 +57,10 @@ struct PictureTooLarge : std::bad_alloc {
 /// std::bad_alloc when the memory runs out, WorkCancelled once the calling thread's
 /// cancel flag is set (io/cancel_flag.h); tells its progress (io/work_progress.h).
 PixelImage rasterisePicture(const Picture& picture);
+
+/// The same, its tiles listed and drawn in bands of rows whose lists hold at most
+/// bandListings discs (at least one row a band); every band size gives the same pixels.
+PixelImage rasterisePicture(const Picture& picture, std::size_t bandListings);
 
 /// The exact area of the pixel [x0, x0 + 1] x [y0, y0 + 1] inside the disc of radius r
 /// around (cx, cy) (for tests: the rasteriser computes the same by rows).

@@ -159,6 +159,18 @@ TEST_F(DefaultsTest, NearestNeighboursEqualBruteForce) {
       ASSERT_TRUE(sameBits(tree[k], brute)) << k << ": " << tree[k] << " vs " << brute;
       sum += brute;
     }
+    // Answered in parts at once, the points get the same distances, bit for bit.
+    for (int parts : {2, 3, 8}) {
+      SCOPED_TRACE(::testing::Message() << parts << " parts");
+      const std::vector<double> fastInParts =
+          exactNearestDistances(s.atomX.data(), s.atomY.data(), s.atomZ.data(), set.count, parts);
+      const std::vector<double> treeInParts =
+          exactNearestDistancesByTree(s.atomX.data(), s.atomY.data(), s.atomZ.data(), set.count, parts);
+      for (int k = 0; k < set.count; ++k) {
+        ASSERT_TRUE(sameBits(fastInParts[k], fast[k])) << k;
+        ASSERT_TRUE(sameBits(treeInParts[k], fast[k])) << k;
+      }
+    }
     EXPECT_TRUE(sameBits(meanNearestNeighbourDistance(), sum / set.count));
   }
 }

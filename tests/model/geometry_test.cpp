@@ -206,6 +206,51 @@ TEST_F(GeometryTest, SortHandlesInfinityAndNaNDeterministically) {
   EXPECT_EQ(std::vector<int>(s.drawOrder.begin(), s.drawOrder.begin() + 7), (std::vector<int>{2, 3, 0, 5, 6, 1, 4}));
 }
 
+// Sorted in parts at once, every scene gets the order one part gives: ties (-0 and +0
+// among them) by index, runs of depths that differ in their last bits across the parts'
+// boundaries, NaN last.
+TEST_F(GeometryTest, SortInPartsEqualsTheSortInOnePart) {
+  std::mt19937 rng(23);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Scene {
+    const char* name;
+    int atoms;
+    int distinct;  // depths drawn from this many values
+    double step;   // between neighbouring values
+  } scenes[] = {
+      {"few values", 5000, 3, 0.25},
+      {"many ties", 20011, 1000, 0.5},
+      {"last bits", 9000, 64, 0x1p-52},
+      {"spread", 30000, 1000000, 1e-3},
+  };
+  for (const Scene& scene : scenes) {
+    std::vector<double> depth(static_cast<std::size_t>(scene.atoms));
+    for (std::size_t i = 0; i < depth.size(); ++i) {
+      double d = 1.0 + static_cast<double>(rng() % static_cast<unsigned>(scene.distinct)) * scene.step;
+      if (i % 97 == 5) d = (i & 1) ? -0.0 : 0.0;
+      if (i % 1013 == 7) d = nan;
+      depth[i] = d;
+    }
+    DepthSortScratch scratch;
+    std::vector<int> one(depth.size());
+    depthOrder(depth.data(), scene.atoms, one.data(), scratch, 1);
+    for (int parts : {2, 3, 8}) {
+      SCOPED_TRACE(::testing::Message() << scene.name << ", " << parts << " parts");
+      std::vector<int> inParts(depth.size(), -1);
+      depthOrder(depth.data(), scene.atoms, inParts.data(), scratch, parts);
+      ASSERT_EQ(inParts, one);
+    }
+    // The order of one part is the stable order by non-increasing depth, NaN last.
+    std::vector<int> expected(depth.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+      const double da = depth[static_cast<std::size_t>(a)], db = depth[static_cast<std::size_t>(b)];
+      return std::isnan(db) ? !std::isnan(da) : da > db;
+    });
+    ASSERT_EQ(one, expected) << scene.name;
+  }
+}
+
 TEST_F(GeometryTest, EdgeCases) {
   SceneState& s = scene();
   s.drawOrder[0] = 5;

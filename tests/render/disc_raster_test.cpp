@@ -118,6 +118,28 @@ TEST(DiscRasterTest, PixelsAreTheDiscsPaintedFarToNearOverTheBackground) {
   EXPECT_GT(partial, 40) << "the edge has antialiased pixels";
 }
 
+// Drawn a band of tile rows at a time, whatever the bands, a picture has the same pixels:
+// thousands of small discs, large ones covering whole tiles, discs above and below the
+// picture, and lines among them.
+TEST(DiscRasterTest, BandsOfAnySizeGiveTheSamePixels) {
+  Picture p;
+  p.width = 300, p.height = 260;
+  p.background = true;
+  p.backColour = rgbColour(250, 240, 10);
+  p.fill[0] = rgbColour(200, 30, 30), p.line[0] = rgbColour(0, 0, 90);
+  p.fill[1] = rgbColour(30, 200, 90), p.line[1] = rgbColour(10, 10, 10);
+  std::mt19937 rng(4);
+  std::uniform_real_distribution<double> x(-20, 320), y(-20, 280), r(0.2, 6);
+  for (int i = 0; i < 4000; ++i) p.discs.push_back({x(rng), y(rng), i % 500 == 3 ? 45.0 : r(rng), i, i % 2});
+  p.lines.push_back({{10, 10}, {290, 250}, rgbColour(0, 0, 255), {}, LineKind::CellEdge, 0.0, 1500});
+  p.lines.push_back({{5, 200}, {280, 20}, rgbColour(255, 0, 0), {}, LineKind::HalfBond, 0.0, 3000, 4.0, 0});
+  const PixelImage whole = rasterisePicture(p);
+  for (std::size_t band : {std::size_t{1}, std::size_t{700}, std::size_t{5000}}) {
+    const PixelImage banded = rasterisePicture(p, band);
+    EXPECT_TRUE(banded.bytes == whole.bytes) << band << " listings a band";
+  }
+}
+
 TEST(DiscRasterTest, TransparentPicturesKeepAlpha) {
   Picture p;
   p.width = p.height = 20;
