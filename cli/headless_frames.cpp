@@ -21,6 +21,7 @@
 #include "model/geometry.h"
 #include "model/visibility.h"
 #include "model/open_data.h"
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
 #include "render/picture_notice.h"
@@ -160,6 +161,30 @@ bool filterAtoms(const CommandLine& o, Frame& frame, Messages& messages) {
 // The exit status of a usage problem.
 constexpr int kUsageStatus = 2;
 
+// Colours the scene's atoms as --colour-by asks, over --colour-range or else over the
+// range of the first frame coloured, which range keeps for the frames after it (their
+// colours then compare). False, with the message and the names there are, when the
+// quantity names what the frame lacks: a usage problem, nothing is drawn. The notice of
+// atoms without a finite value goes to notices.
+bool colourAtoms(const CommandLine& o, std::optional<ColourRange>& range, Messages& messages, Messages& notices) {
+  if (!o.colourBy) return true;
+  if (!range) range = o.colourRange;
+  AtomColours colours;
+  SceneState& s = scene();
+  if (const auto error =
+          colourSceneAtoms(s, *o.colourBy, o.colourMap.value_or(ColourMap::Viridis), range, !o.noLegend, colours)) {
+    std::string names;
+    for (const std::string& name : sceneQuantityNames(s)) names += (names.empty() ? "" : ", ") + name;
+    messages.push_back({MessageKind::Ownerless, "zelto",
+                        "--colour-by '" + o.colourBy->source + "': " + error->describe() + "; the names are " + names});
+    return false;
+  }
+  range = colours.range;
+  if (colours.notFinite > 0)
+    notices.push_back({MessageKind::Ownerless, "Notice !", notFiniteNotice(o.colourBy->source, colours.notFinite)});
+  return true;
+}
+
 // The native atom file: one frame, read and committed as the window opens it.
 int nativeFile(const CommandLine& o, Messages& messages, const std::function<void()>& show, const ProgressLine& line) {
   if (o.frames.first > 1) {
@@ -191,6 +216,11 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
   if (opened.outcome == OpenDataOutcome::Loaded) afterFirstLoad(o, messages);
   show();
   if (opened.outcome != OpenDataOutcome::Loaded) return 1;
+  std::optional<ColourRange> range;
+  if (!colourAtoms(o, range, messages, messages)) {
+    show();
+    return kUsageStatus;
+  }
   return writeOutputs(o, true, 1, asRead ? *asRead : Frame{}, kept, messages, show) ? 0 : 1;
 }
 
@@ -255,7 +285,8 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
   const std::vector<std::vector<bool>>& kept = outputs.kept;
 
   int status = 0;
-  bool loaded = false;  // a frame is in the scene
+  bool loaded = false;                     // a frame is in the scene
+  std::optional<ColourRange> colourRange;  // --colour-range, or the first frame's range
   bool problemShown = false;
   const bool keepAsRead = wantsXyz(o);
   // Says that frame number is not in the file (always when it was asked for by number).
@@ -308,6 +339,10 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
     if (commit.fitAllInstead) said.push_back({MessageKind::Ownerless, "Notice !", kFitAllInsteadText});
     if (commit.atoms == 0) said.push_back(trajectory->emptyFrameNotice(number - 1));
     if (!loaded) afterFirstLoad(o, messages);
+    if (!colourAtoms(o, colourRange, messages, said)) {
+      show();
+      return kUsageStatus;
+    }
     show();
     loaded = true;
     if (!draw) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/bond_search.h"
+#include "model/atom_colours.h"
 #include "model/bonds.h"
 #include "model/frame.h"
 #include "model/geometry.h"
@@ -40,6 +41,13 @@ struct SceneState {
   // What the file said about each atom (ids, names, residues): entries 0..lastAtom of
   // its vectors, or empty vectors when the file said nothing.
   AtomIdentity atomIdentity;
+  // The numbers the file gives for each atom (entries 0..lastAtom of each column).
+  AtomQuantities atomQuantities;
+  // The atoms' fill colours when they are coloured by a quantity (entries 0..lastAtom),
+  // and what the legend then says (none: no legend); empty: the species' colours. Every
+  // change of the atoms clears them (model/scene_colours.h colours them again).
+  std::vector<Rgb> atomFill;
+  std::optional<ColourLegend> colourLegend;
 
   // Species table: all kSpeciesCapacity slots always exist.
   char speciesName[kSpeciesCapacity][kSpeciesNameSize] = {};

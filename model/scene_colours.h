@@ -1,0 +1,23 @@
+#pragma once
+// The scene's atoms coloured by a quantity: the colours and the legend every picture
+// of the scene takes, until its atoms change.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/atom_colours.h"
+
+struct SceneState;
+
+/// Colours the atoms of s by quantity over range (none: the atoms' own range) in map,
+/// with a legend when legend is set; out says the range used and the atoms without a
+/// finite value. An unknown name is the error, and s is then left as it was.
+std::optional<ExpressionError> colourSceneAtoms(SceneState& s, const AtomExpression& quantity, ColourMap map,
+                                                std::optional<ColourRange> range, bool legend, AtomColours& out);
+
+/// Back to the species' colours, without a legend.
+void clearSceneColours(SceneState& s);
+
+/// The names a quantity of s's atoms can use (model/expression_values.h).
+std::vector<std::string> sceneQuantityNames(SceneState& s);
