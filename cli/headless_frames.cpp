@@ -163,7 +163,7 @@ constexpr int kUsageStatus = 2;
 
 // Colours the scene's atoms as --colour-by asks, over --colour-range or else over the
 // range of the first frame coloured, which range keeps for the frames after it (their
-// colours then compare). False, with the message and the names there are, when the
+// colours then compare). False, with the message, when the
 // quantity names what the frame lacks: a usage problem, nothing is drawn. The notice of
 // atoms without a finite value goes to notices.
 bool colourAtoms(const CommandLine& o, std::optional<ColourRange>& range, Messages& messages, Messages& notices) {
@@ -173,10 +173,9 @@ bool colourAtoms(const CommandLine& o, std::optional<ColourRange>& range, Messag
   SceneState& s = scene();
   if (const auto error =
           colourSceneAtoms(s, *o.colourBy, o.colourMap.value_or(ColourMap::Viridis), range, !o.noLegend, colours)) {
-    std::string names;
-    for (const std::string& name : sceneQuantityNames(s)) names += (names.empty() ? "" : ", ") + name;
-    messages.push_back({MessageKind::Ownerless, "zelto",
-                        "--colour-by '" + o.colourBy->source + "': " + error->describe() + "; the names are " + names});
+    // The error lists the names the frame has.
+    messages.push_back(
+        {MessageKind::Ownerless, "zelto", "--colour-by '" + o.colourBy->source + "': " + error->describe()});
     return false;
   }
   range = colours.range;

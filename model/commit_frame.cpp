@@ -131,8 +131,7 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   s.atomSpecies.swap(frame.species);
   s.atomIdentity = std::move(frame.identity);
   s.atomQuantities = std::move(frame.quantities);
-  s.atomFill.clear();
-  s.colourLegend.reset();
+  s.colouring.reset();
   s.fileBonds.clear();
   for (auto [a, b] : frame.bondPairs) {
     if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= n || static_cast<std::size_t>(b) >= n) continue;

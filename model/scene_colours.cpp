@@ -1,6 +1,7 @@
 #include "model/scene_colours.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "model/expression_values.h"
@@ -52,17 +53,11 @@ std::optional<ExpressionError> colourSceneAtoms(SceneState& s, const AtomExpress
   const std::optional<ExpressionError> error =
       withSceneFrame(s, [&](const Frame& frame) { return colourAtoms(frame, quantity, map, range, out); });
   if (error) return error;
-  s.atomFill = out.colours;
-  s.colourLegend.reset();
-  if (legend) s.colourLegend = ColourLegend{quantity.source, out.range, map};
+  auto colouring = std::make_shared<AtomColouring>();
+  colouring->fill = out.colours;
+  if (legend) colouring->legend = ColourLegend{quantity.source, out.range, map};
+  s.colouring = std::move(colouring);
   return std::nullopt;
 }
 
-void clearSceneColours(SceneState& s) {
-  s.atomFill.clear();
-  s.colourLegend.reset();
-}
-
-std::vector<std::string> sceneQuantityNames(SceneState& s) {
-  return withSceneFrame(s, [](const Frame& frame) { return quantityNames(frame); });
-}
+void clearSceneColours(SceneState& s) { s.colouring.reset(); }

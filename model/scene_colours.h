@@ -10,6 +10,13 @@
 
 struct SceneState;
 
+/// The colours of the scene's atoms, one per atom (entries 0..lastAtom), and what the
+/// legend says (none: no legend).
+struct AtomColouring {
+  std::vector<Rgb> fill;
+  std::optional<ColourLegend> legend;
+};
+
 /// Colours the atoms of s by quantity over range (none: the atoms' own range) in map,
 /// with a legend when legend is set; out says the range used and the atoms without a
 /// finite value. An unknown name is the error, and s is then left as it was.
@@ -18,6 +25,3 @@ std::optional<ExpressionError> colourSceneAtoms(SceneState& s, const AtomExpress
 
 /// Back to the species' colours, without a legend.
 void clearSceneColours(SceneState& s);
-
-/// The names a quantity of s's atoms can use (model/expression_values.h).
-std::vector<std::string> sceneQuantityNames(SceneState& s);

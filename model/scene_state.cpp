@@ -31,8 +31,7 @@ void closeScene(SceneState& s) {
   s.lastAtom = -1;
   s.atomIdentity.clear();
   s.atomQuantities.clear();
-  s.atomFill.clear();
-  s.colourLegend.reset();
+  s.colouring.reset();
   s.bonds = BondList{};
   s.lastSpecies = -1;
   s.hiddenSpeciesNames.clear();

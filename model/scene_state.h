@@ -3,12 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/bond_search.h"
-#include "model/atom_colours.h"
 #include "model/bonds.h"
 #include "model/frame.h"
 #include "model/geometry.h"
@@ -28,6 +28,8 @@ inline constexpr double kDefaultBondRadius = 0.15;
 /// blocks are reused, so an old buffer address can come back; a generation never does.
 std::uint64_t newSceneGeneration();
 
+struct AtomColouring;
+
 struct SceneState {
   // Taken anew (markAtomsChanged) on every change of the atoms: commit, close, reset.
   // Consumers ask "did the scene change?" by comparing it, never buffer addresses.
@@ -43,11 +45,10 @@ struct SceneState {
   AtomIdentity atomIdentity;
   // The numbers the file gives for each atom (entries 0..lastAtom of each column).
   AtomQuantities atomQuantities;
-  // The atoms' fill colours when they are coloured by a quantity (entries 0..lastAtom),
-  // and what the legend then says (none: no legend); empty: the species' colours. Every
-  // change of the atoms clears them (model/scene_colours.h colours them again).
-  std::vector<Rgb> atomFill;
-  std::optional<ColourLegend> colourLegend;
+  // The atoms' fill colours and legend when they are coloured by a quantity
+  // (model/scene_colours.h); none: the species' colours. Every change of the atoms drops
+  // them. Shared, never changed, with the pictures being drawn of them.
+  std::shared_ptr<const AtomColouring> colouring;
 
   // Species table: all kSpeciesCapacity slots always exist.
   char speciesName[kSpeciesCapacity][kSpeciesNameSize] = {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/scene_colours.h"
 #include "model/visibility.h"
 #include "render/disc_batch.h"
 
@@ -25,11 +26,7 @@ PictureInput pictureInput(const SceneState& s) {
   in.drawOrder = s.drawOrder.data();
   in.drawCount = boundedCount(s.drawOrder.size(), s.drawOrder.size(), s.lastAtom + 1);
   in.lastSpecies = s.lastSpecies;
-  if (!s.atomFill.empty() && s.atomFill.size() == static_cast<std::size_t>(s.lastAtom + 1)) {
-    in.atomFill = s.atomFill.data();
-    in.atomFillCount = std::min(s.lastAtom + 1, in.atomCount);
-    in.legend = s.colourLegend;
-  }
+  if (s.colouring && s.colouring->fill.size() == static_cast<std::size_t>(s.lastAtom + 1)) in.colouring = s.colouring;
   in.hiddenSpecies = hiddenSpeciesSlots(s);
   for (int sp = 0; sp < kSpeciesCapacity; ++sp)
     in.styles[sp] = {s.radiusFactor[sp], s.fillR[sp], s.fillG[sp], s.fillB[sp], s.lineR[sp], s.lineG[sp], s.lineB[sp]};
@@ -67,14 +64,12 @@ SceneSnapshot::SceneSnapshot(const SceneState& s) : input_(pictureInput(s)) {
   species_.assign(s.atomSpecies.begin(), s.atomSpecies.begin() + static_cast<std::ptrdiff_t>(atoms));
   drawOrder_.assign(s.drawOrder.begin(), s.drawOrder.begin() + input_.drawCount);
   bonds_.assign(input_.bonds, input_.bonds + input_.bondCount);
-  if (input_.atomFill) atomFill_.assign(input_.atomFill, input_.atomFill + input_.atomFillCount);
   input_.x = x_.data();
   input_.y = y_.data();
   input_.z = z_.data();
   input_.species = species_.data();
   input_.drawOrder = drawOrder_.data();
   input_.bonds = bonds_.data();
-  if (input_.atomFill) input_.atomFill = atomFill_.data();
 }
 
 ProjectedAtom projectAtom(const PictureInput& in, const PictureFrame& frame, int a, double radiusFactor) {

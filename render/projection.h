@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,11 +47,9 @@ struct PictureInput {
   const Bond* bonds = nullptr;
   int bondCount = 0;
   double bondRadius = 0.0;
-  /// Per atom (the first atomFillCount): its fill colour when the atoms are coloured by
-  /// a quantity, and what the legend says (none: no legend); nullptr: the species' colours.
-  const Rgb* atomFill = nullptr;
-  int atomFillCount = 0;
-  std::optional<ColourLegend> legend;
+  /// The atoms' own fill colours and legend when they are coloured by a quantity (one
+  /// colour for each of the scene's atoms); none: the species' colours.
+  std::shared_ptr<const AtomColouring> colouring;
 };
 
 /// The picture's frame: centre point, units per model unit over the perspective
@@ -121,7 +120,6 @@ class SceneSnapshot {
   std::vector<double> x_, y_, z_;
   std::vector<int> species_, drawOrder_;
   std::vector<Bond> bonds_;
-  std::vector<Rgb> atomFill_;
   PictureInput input_;
 };
 
