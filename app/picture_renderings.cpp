@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "app/background_work.h"
@@ -39,14 +40,22 @@ void paintShadedPage(QPainter& painter, const Picture& picture) {
     painter.fillRect(QRectF(QPointF(box.left, box.bottom), QPointF(box.right, box.top)), qtColour(picture.backColour));
   // The gradient spans each disc's box; y grows upward here, so the light's focus lies
   // toward the box's larger y.
-  QBrush brushes[kSpeciesCapacity];
-  for (std::size_t sp = 0; sp < kSpeciesCapacity; ++sp) {
+  auto sphereBrush = [](Colour fill) {
     QRadialGradient gradient(QPointF(0.5, 0.5), 0.5, QPointF(0.5 + 0.5 * kSphereFocus, 0.5 - 0.5 * kSphereFocus));
     gradient.setCoordinateMode(QGradient::ObjectMode);
-    for (const GradientStop& stop : sphereStops(picture.fill[sp]))
-      gradient.setColorAt(stop.offset, qtColour(stop.colour));
-    brushes[sp] = QBrush(gradient);
-  }
+    for (const GradientStop& stop : sphereStops(fill)) gradient.setColorAt(stop.offset, qtColour(stop.colour));
+    return QBrush(gradient);
+  };
+  QBrush brushes[kSpeciesCapacity];
+  for (std::size_t sp = 0; sp < kSpeciesCapacity; ++sp) brushes[sp] = sphereBrush(picture.fill[sp]);
+  std::unordered_map<Colour, QBrush> atomBrushes;  // coloured by a quantity: one per colour drawn
+  auto brushOf = [&](const Disc& d) -> const QBrush& {
+    if (picture.atomFill.empty()) return brushes[d.species];
+    const Colour fill = picture.fillOf(d);
+    auto found = atomBrushes.find(fill);
+    if (found == atomBrushes.end()) found = atomBrushes.emplace(fill, sphereBrush(fill)).first;
+    return found->second;
+  };
   auto thinPen = [](Colour c) {
     QPen pen(qtColour(c));
     pen.setCosmetic(true);
@@ -59,7 +68,7 @@ void paintShadedPage(QPainter& painter, const Picture& picture) {
         for (std::size_t i = first; i < last; ++i) {
           const Disc& d = picture.discs[i];
           painter.setPen(thinPen(picture.line[static_cast<std::size_t>(d.species)]));
-          painter.setBrush(brushes[d.species]);
+          painter.setBrush(brushOf(d));
           painter.drawEllipse(QPointF(d.x, d.y), d.r, d.r);
         }
       },
@@ -81,6 +90,12 @@ void paintShadedPage(QPainter& painter, const Picture& picture) {
         painter.drawLine(segment);
       });
   painter.restore();
+  if (picture.legend) {
+    PainterSurface surface(painter);
+    const MappingMode previous = surface.setMappingMode(MappingMode::HiMetric);
+    drawLegend(surface, *picture.legend);
+    surface.setMappingMode(previous);
+  }
 }
 
 // The page in the settings given, hidden atoms left out when asked; work, when given,

@@ -151,6 +151,27 @@ std::string readSelect(const std::string& text, AtomFilter& atoms) {
   return "";
 }
 
+// The argument of --colour-by: a quantity's name, or any expression over the quantities;
+// its names are checked against the data file once it is read.
+std::string readColourBy(const std::string& text, std::optional<AtomExpression>& colourBy) {
+  AtomExpression expression;
+  if (const auto error = parseAtomExpression(text, expression)) return "'" + text + "': " + error->describe();
+  colourBy = std::move(expression);
+  return "";
+}
+
+std::string readColourMap(const std::string& text, std::optional<ColourMap>& map) {
+  map = colourMapByName(text);
+  return map ? "" : "wants " + colourMapNames() + ", not '" + text + "'";
+}
+
+std::string readColourRangeArgument(const std::string& text, std::optional<ColourRange>& range) {
+  ColourRange read;
+  if (std::string problem = readColourRange(text, read); !problem.empty()) return problem;
+  range = read;
+  return "";
+}
+
 std::string readSlabArgument(const std::string& text, AtomFilter& atoms) {
   Slab slab;
   if (std::string problem = readSlab(text, slab); !problem.empty()) return problem;
@@ -249,6 +270,17 @@ void declare(Declarations& d, CommandLine& o) {
              "draw only the atoms of a slab: SLAB is NX,NY,NZ,OFFSET,WIDTH, the atoms within WIDTH/2 of the plane at "
              "distance OFFSET along the normal NX,NY,NZ",
              "a slab", [&o](const std::string& v) { return readSlabArgument(v, o.atoms); });
+  d.onceRead("--colour-by", "NAME",
+             "colour the atoms by a quantity, with a legend: any name --select knows (c_pe, |v|, x, id ...) or an "
+             "expression over them",
+             "a quantity name", [&o](const std::string& v) { return readColourBy(v, o.colourBy); });
+  d.onceRead("--colour-map", "MAP", "the colours of --colour-by: " + colourMapNames() + " (default viridis)",
+             "a colour map name", [&o](const std::string& v) { return readColourMap(v, o.colourMap); });
+  d.onceRead("--colour-range", "MIN:MAX",
+             "the values --colour-by gives the map's ends (default: the range over the drawn atoms; with --frames, "
+             "that of the first frame, kept for every frame so that their colours compare)",
+             "a range MIN:MAX", [&o](const std::string& v) { return readColourRangeArgument(v, o.colourRange); });
+  d.flag("--no-legend", "leave out the legend of --colour-by", o.noLegend);
   d.flag("--cell", "draw the cell's edges (the default when the file gives a cell)", o.cell);
   d.flag("--bonds",
          "draw the bonds (the default for files of other formats that name elements, up to " +
@@ -298,6 +330,11 @@ std::string sortLeftOver(const std::vector<std::string>& leftOver, CommandLine& 
 std::string checkComplete(const CommandLine& o) {
   if (o.help || o.version) return "";
   if (o.bonds && o.noBonds) return "--bonds cannot be given with --no-bonds";
+  if (!o.colourBy) {
+    if (o.colourMap) return "--colour-map needs --colour-by";
+    if (o.colourRange) return "--colour-range needs --colour-by";
+    if (o.noLegend) return "--no-legend needs --colour-by";
+  }
   if (o.taskIndex && !o.taskCount) return "--task-index needs --task-count";
   if (o.taskCount && !o.taskIndex) return "--task-count needs --task-index";
   if (o.taskIndex && *o.taskIndex >= *o.taskCount)

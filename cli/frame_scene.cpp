@@ -81,3 +81,21 @@ FrameSceneResult putFrameInScene(SceneState& s, const CommandLine& o, SceneFrame
   out.outcome = FrameSceneOutcome::Ready;
   return out;
 }
+
+bool colourSceneAsAsked(SceneState& s, const CommandLine& o, std::optional<ColourRange>& range, Messages& messages,
+                        Messages& notices) {
+  if (!o.colourBy) return true;
+  if (!range) range = o.colourRange;
+  AtomColours colours;
+  if (const auto error =
+          colourSceneAtoms(s, *o.colourBy, o.colourMap.value_or(ColourMap::Viridis), range, !o.noLegend, colours)) {
+    // The error lists the names the frame has.
+    messages.push_back(
+        {MessageKind::Ownerless, "zelto", "--colour-by '" + o.colourBy->source + "': " + error->describe()});
+    return false;
+  }
+  range = colours.range;
+  if (colours.notFinite > 0)
+    notices.push_back({MessageKind::Ownerless, "Notice !", notFiniteNotice(o.colourBy->source, colours.notFinite)});
+  return true;
+}

@@ -9,6 +9,7 @@
 #include "model/atom_file.h"
 #include "model/frame.h"
 #include "model/message.h"
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 
 /// A frame as read, on its way into the scene.
@@ -41,3 +42,11 @@ struct FrameSceneResult {
 /// --element-colours (the native atom file alone) and --cell. The --param file is read
 /// into s before, by the caller.
 FrameSceneResult putFrameInScene(SceneState& s, const CommandLine& o, SceneFrame& frame);
+
+/// Colours s's atoms as --colour-by asks, over --colour-range or else over the range of
+/// the first frame coloured, which range then keeps for the frames after it (their
+/// colours compare). False, with the message in messages, when the quantity names what
+/// the frame lacks: a usage problem, nothing is drawn. The notice of atoms without a
+/// finite value goes to notices.
+bool colourSceneAsAsked(SceneState& s, const CommandLine& o, std::optional<ColourRange>& range, Messages& messages,
+                        Messages& notices);

@@ -16,6 +16,7 @@
 #include "formats/trajectory.h"
 #include "formats/xyz.h"
 #include "model/open_data.h"
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 #include "paramfile/param_file.h"
 #include "render/picture_notice.h"
@@ -154,6 +155,11 @@ int nativeFile(const CommandLine& o, Messages& messages, const std::function<voi
   show();
   if (put.outcome == FrameSceneOutcome::SelectionFault) return kUsageStatus;
   if (put.outcome != FrameSceneOutcome::Ready) return 1;
+  std::optional<ColourRange> range;
+  if (!colourSceneAsAsked(scene(), o, range, messages, messages)) {
+    show();
+    return kUsageStatus;
+  }
   return writeOutputs(o, 1, put.asRead ? *put.asRead : Frame{}, kept, messages, show) ? 0 : 1;
 }
 
@@ -213,7 +219,8 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
   const std::vector<std::vector<bool>>& kept = outputs.kept;
 
   int status = 0;
-  bool loaded = false;  // a frame is in the scene
+  bool loaded = false;                     // a frame is in the scene
+  std::optional<ColourRange> colourRange;  // --colour-range, or the first frame's range
   bool problemShown = false;
   const bool keepAsRead = wantsXyz(o);
   // Says that frame number is not in the file (always when it was asked for by number).
@@ -266,6 +273,10 @@ int loadFramesAndWrite(const CommandLine& o, Messages& messages, const std::func
     }
     append(said, put.frameMessages);
     append(messages, put.optionMessages);
+    if (!colourSceneAsAsked(scene(), o, colourRange, messages, said)) {
+      show();
+      return kUsageStatus;
+    }
     show();
     loaded = true;
     if (!draw) continue;

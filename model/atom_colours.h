@@ -19,6 +19,13 @@ struct ColourRange {
 /// Reads "MIN:MAX" (two finite numbers, MIN below MAX); "" or what is wrong.
 std::string readColourRange(const std::string& text, ColourRange& range);
 
+/// What a legend says: the quantity's name as given, the range and the map.
+struct ColourLegend {
+  std::string name;
+  ColourRange range;
+  ColourMap map = ColourMap::Viridis;
+};
+
 struct AtomColours {
   std::vector<Rgb> colours;   ///< one per atom of the frame
   ColourRange range;          ///< the range used

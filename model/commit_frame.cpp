@@ -102,6 +102,8 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
       if (!who.ids.empty()) who.ids[kept] = who.ids[a];
       if (!who.atomNames.empty()) who.atomNames[kept] = who.atomNames[a];
       if (!who.residues.empty()) who.residues[kept] = who.residues[a];
+      for (std::vector<double>& column : frame.quantities.columns)
+        if (column.size() == n) column[kept] = column[a];
       ++kept;
     }
     frame.x.resize(kept);
@@ -111,6 +113,8 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
     if (!who.ids.empty()) who.ids.resize(kept);
     if (!who.atomNames.empty()) who.atomNames.resize(kept);
     if (!who.residues.empty()) who.residues.resize(kept);
+    for (std::vector<double>& column : frame.quantities.columns)
+      if (column.size() == n) column.resize(kept);
   }
   if (atomsDropped)
     messages.push_back({MessageKind::Ownerless, "Notice !",
@@ -132,6 +136,8 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
   s.atomZ.swap(frame.z);
   s.atomSpecies.swap(frame.species);
   s.atomIdentity = std::move(frame.identity);
+  s.atomQuantities = std::move(frame.quantities);
+  s.colouring.reset();
   s.fileBonds.clear();
   for (auto [a, b] : frame.bondPairs) {
     if (a < 0 || b < 0 || static_cast<std::size_t>(a) >= n || static_cast<std::size_t>(b) >= n) continue;

@@ -30,6 +30,8 @@ void resetScene() { g_scene = SceneState{}; }
 void closeScene(SceneState& s) {
   s.lastAtom = -1;
   s.atomIdentity.clear();
+  s.atomQuantities.clear();
+  s.colouring.reset();
   s.bonds = BondList{};
   s.lastSpecies = -1;
   s.hiddenSpeciesNames.clear();

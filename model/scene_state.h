@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ inline constexpr double kDefaultBondRadius = 0.15;
 /// blocks are reused, so an old buffer address can come back; a generation never does.
 std::uint64_t newSceneGeneration();
 
+struct AtomColouring;
+
 struct SceneState {
   // Taken anew (markAtomsChanged) on every change of the atoms: commit, close, reset.
   // Consumers ask "did the scene change?" by comparing it, never buffer addresses.
@@ -40,6 +43,12 @@ struct SceneState {
   // What the file said about each atom (ids, names, residues): entries 0..lastAtom of
   // its vectors, or empty vectors when the file said nothing.
   AtomIdentity atomIdentity;
+  // The numbers the file gives for each atom (entries 0..lastAtom of each column).
+  AtomQuantities atomQuantities;
+  // The atoms' fill colours and legend when they are coloured by a quantity
+  // (model/scene_colours.h); none: the species' colours. Every change of the atoms drops
+  // them. Shared, never changed, with the pictures being drawn of them.
+  std::shared_ptr<const AtomColouring> colouring;
 
   // Species table: all kSpeciesCapacity slots always exist.
   char speciesName[kSpeciesCapacity][kSpeciesNameSize] = {};

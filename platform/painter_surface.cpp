@@ -1,5 +1,7 @@
 #include "platform/painter_surface.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -210,6 +212,23 @@ void PainterSurface::lineTo(int x, int y) {
   applyPen();
   painter_.drawLine(position_, end);
   position_ = end;
+}
+
+void PainterSurface::text(int x, int y, int height, Colour colour, TextAnchor anchor, std::string_view text) {
+  if (height <= 0 || text.empty()) return;
+  painter_.save();
+  QFont font(QStringLiteral("Helvetica"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(height);
+  painter_.setFont(font);
+  painter_.setPen(qtColour(colour));
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  painter_.translate(x, y);
+  if (mode_ == MappingMode::HiMetric) painter_.scale(1.0, -1.0);  // y grows up here: the text stays upright
+  const QString line = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  const double start = anchor == TextAnchor::End ? -QFontMetricsF(font).horizontalAdvance(line) : 0.0;
+  painter_.drawText(QPointF(start, 0.0), line);
+  painter_.restore();
 }
 
 QTransform PainterSurface::hiMetricTransform(double dpiX, double dpiY) {

@@ -33,6 +33,7 @@ class PainterSurface final : public DrawingSurface {
   void ellipse(int left, int top, int right, int bottom) override;
   void moveTo(int x, int y) override;
   void lineTo(int x, int y) override;
+  void text(int x, int y, int height, Colour colour, TextAnchor anchor, std::string_view text) override;
   MappingMode setMappingMode(MappingMode mode) override;
   /// Pixel drawing on an image: the rows are shared out in bands among the cores.
   bool drawsEllipseBatches() const override;

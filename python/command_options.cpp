@@ -9,10 +9,12 @@ namespace py = pybind11;
 namespace {
 
 // The options by their Python names; each becomes the command line's option of the same
-// name with dashes for underscores. bonds is True (--bonds) or False (--no-bonds).
+// name with dashes for underscores. bonds is True (--bonds) or False (--no-bonds);
+// legend=False is --no-legend.
 const std::vector<std::string> kFlags = {"axes", "fit", "transparent", "shaded", "cell", "element_colours", "cull"};
-const std::vector<std::string> kValued = {"size",        "dpi",         "hide",   "param", "bonds",
-                                          "bond_radius", "bond_length", "select", "slab"};
+const std::vector<std::string> kValued = {"size",        "dpi",          "hide",   "param", "bonds",
+                                          "bond_radius", "bond_length",  "select", "slab",  "colour_by",
+                                          "colour_map",  "colour_range", "legend"};
 
 std::string optionList() {
   std::string text;
@@ -98,6 +100,16 @@ std::vector<std::string> valueArguments(const std::string& name, py::handle valu
     std::vector<std::string> numbers;
     for (const py::handle one : items(value, 5, what)) numbers.push_back(numberText(one, what + " of numbers"));
     return {option + joined(numbers)};
+  }
+  if (name == "colour_range" && !py::isinstance<py::str>(value)) {
+    const std::string what = "colour_range must be (min, max)";
+    const py::sequence pair = items(value, 2, what);
+    return {option + numberText(pair[0], what + " of numbers") + ":" + numberText(pair[1], what + " of numbers")};
+  }
+  if (name == "legend") {
+    if (!py::isinstance<py::bool_>(value)) throw py::type_error("legend must be True or False");
+    if (value.cast<bool>()) return {};
+    return {"--no-legend"};
   }
   if (!py::isinstance<py::str>(value)) throw py::type_error(name + " must be a str");
   return {option + value.cast<std::string>()};

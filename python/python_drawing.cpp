@@ -51,6 +51,8 @@ std::unique_ptr<SceneState> sceneOf(const PythonFrame& given, const CommandLine&
   if (put.outcome == FrameSceneOutcome::SelectionFault) throw py::value_error(put.optionMessages.back().text);
   if (put.outcome != FrameSceneOutcome::Ready)
     throw py::value_error("fewer than two atoms: nothing is drawn of an atom file");
+  std::optional<ColourRange> range;
+  if (!colourSceneAsAsked(*s, o, range, messages, messages)) throw py::value_error(messages.back().text);
   selected = std::move(put.asRead);
   return s;
 }

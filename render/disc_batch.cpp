@@ -183,11 +183,11 @@ ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame
 }
 
 void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::size_t first, std::size_t last, int ySign,
-               const Colour* lineOf, const Colour* fillOf) {
+               const Colour* lineOf, const DiscFills& fills) {
   if (!drawsAsBatch(surface, last - first)) {
     for (std::size_t i = first; i < last; ++i) {
       const Disc& d = discs[i];
-      const std::optional<EllipseFigure> f = discFigure(d, ySign, lineOf[d.species], fillOf[d.species]);
+      const std::optional<EllipseFigure> f = discFigure(d, ySign, lineOf[d.species], fills.of(d));
       if (f) withPenAndBrush(surface, f->line, f->fill, [&] { surface.ellipse(f->left, f->top, f->right, f->bottom); });
     }
     return;
@@ -206,8 +206,7 @@ void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::siz
     EllipseFigure* out = figures + start;
     for (std::size_t i = start; i < end; ++i) {
       const Disc& d = discs[first + i];
-      if (const std::optional<EllipseFigure> f = discFigure(d, ySign, lineOf[d.species], fillOf[d.species]))
-        *out++ = *f;
+      if (const std::optional<EllipseFigure> f = discFigure(d, ySign, lineOf[d.species], fills.of(d))) *out++ = *f;
     }
     figureCount[part] = static_cast<std::size_t>(out - (figures + start));
   });

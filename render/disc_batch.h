@@ -23,7 +23,19 @@ ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame
 /// True when count discs go to surface as one batch.
 bool drawsAsBatch(const DrawingSurface& surface, std::size_t count);
 
-/// Draws discs [first, last) with the per-species colours given, as one batch when the
-/// surface takes batches and there are many, else one ellipse each.
+/// The fill colours of discs: per atom (the first atomCount atoms) when given, else
+/// per species.
+struct DiscFills {
+  const Colour* species = nullptr;
+  const Colour* atoms = nullptr;
+  std::size_t atomCount = 0;
+  Colour of(const Disc& d) const {
+    const auto a = static_cast<std::size_t>(d.atom);
+    return a < atomCount ? atoms[a] : species[d.species];
+  }
+};
+
+/// Draws discs [first, last) with the per-species outline colours and the fills given,
+/// as one batch when the surface takes batches and there are many, else one ellipse each.
 void drawDiscs(DrawingSurface& surface, const std::vector<Disc>& discs, std::size_t first, std::size_t last, int ySign,
-               const Colour* lineOf, const Colour* fillOf);
+               const Colour* lineOf, const DiscFills& fills);

@@ -10,6 +10,7 @@
 #include "io/cancel_flag.h"
 #include "io/work_progress.h"
 #include "model/parallel_parts.h"
+#include "render/legend_raster.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
 
@@ -312,8 +313,9 @@ class TileCanvas {
     if (inner > 0.0) inner_.prepare(d.x, d.y, inner, b.x0, b.x1, b.y0, b.y1);
     const std::size_t sp = static_cast<std::size_t>(std::clamp(d.species, 0, kSpeciesCapacity - 1));
     const Rgbf line = toRgbf(p_.line[sp]);
-    Rgbf fill = toRgbf(p_.fill[sp]);
-    const std::array<GradientStop, 3> stops = p_.shaded ? sphereStops(p_.fill[sp]) : std::array<GradientStop, 3>{};
+    const Colour fillColour = p_.atomFill.empty() ? p_.fill[sp] : p_.fillOf(p_.discs[d.index]);
+    Rgbf fill = toRgbf(fillColour);
+    const std::array<GradientStop, 3> stops = p_.shaded ? sphereStops(fillColour) : std::array<GradientStop, 3>{};
     const double path = paintedCircle(d.r, kPictureOutline).pathRadius;
     for (int y = b.y0; y <= b.y1; ++y)
       for (int x = b.x0; x <= b.x1; ++x) {
@@ -497,6 +499,7 @@ PixelImage rasterisePicture(const Picture& p, std::size_t bandListings) {
     runInParts(static_cast<int>(threads), [&](int part) { work(part == 0); });
     row = end;
   }
+  if (p.legend) paintLegend(image, *p.legend);
   reportProgress(1.0);
   return image;
 }

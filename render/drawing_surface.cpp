@@ -6,3 +6,5 @@ void DrawingSurface::ellipses(const EllipseFigure* figures, std::size_t count) {
     withPenAndBrush(*this, f.line, f.fill, [&] { ellipse(f.left, f.top, f.right, f.bottom); });
   }
 }
+
+void DrawingSurface::text(int, int, int, Colour, TextAnchor, std::string_view) {}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 /// Platform colour value: red in bits 0-7, green 8-15, blue 16-23.
 using Colour = std::uint32_t;
@@ -13,6 +14,9 @@ constexpr Colour rgbColour(int r, int g, int b) {
   return (static_cast<Colour>(r) & 0xFFu) | ((static_cast<Colour>(g) & 0xFFu) << 8) |
          ((static_cast<Colour>(b) & 0xFFu) << 16);
 }
+
+/// Where a text's reference point lies: its baseline's start or end.
+enum class TextAnchor { Start, End };
 
 /// Pixels: 1 unit = 1 pixel, y down. HiMetric: 1 unit = 0.01 mm, y up, origin top-left.
 enum class MappingMode { Pixels = 1, HiMetric = 3 };
@@ -56,6 +60,10 @@ class DrawingSurface {
   /// Draws the figures in order, each with a pen and brush of its own, as ellipse()
   /// would one by one; the selected pen and brush stay as they were.
   virtual void ellipses(const EllipseFigure* figures, std::size_t count);
+  /// A line of printable ASCII text in a sans-serif font of size height (its em, in
+  /// logical units), upright whichever way y grows, its baseline starting (or ending)
+  /// at x, y. A surface without text leaves it out.
+  virtual void text(int x, int y, int height, Colour colour, TextAnchor anchor, std::string_view text);
 };
 
 /// Draws one filled figure with a new solid pen of width 1 and a new solid brush and

@@ -1,10 +1,13 @@
 #include "render/emf_surface.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include <uemf.h>
+
+#include "render/picture_legend.h"
 
 namespace {
 // Reference device: a screen of 1920 x 1080 pixels, 512 x 288 mm (3.75 pixels per mm both ways).
@@ -159,6 +162,37 @@ void EmfSurface::lineTo(int x, int y) {
   if (failed_) return;
   selectWanted(false);
   append(U_EMRLINETO_set(point32_set(x, y)));
+}
+
+void EmfSurface::text(int x, int y, int height, Colour colour, TextAnchor anchor, std::string_view text) {
+  if (failed_ || height <= 0 || text.empty()) return;
+  std::uint16_t face[U_LF_FACESIZE] = {};
+  const char* name = "Arial";
+  for (std::size_t i = 0; name[i] != '\0'; ++i) face[i] = static_cast<std::uint16_t>(name[i]);
+  const U_LOGFONT font = logfont_set(-height, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                                     U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_SWISS, face);
+  std::uint32_t handle = 0;
+  if (!append(extcreatefontindirectw_set(&handle, tracks_->eht, reinterpret_cast<const char*>(&font), nullptr))) return;
+  tracks_->objects.push_back(handle);
+  append(U_EMRSELECTOBJECT_set(handle));
+  append(U_EMRSETTEXTCOLOR_set(colourRef(colour)));
+  append(U_EMRSETBKMODE_set(U_TRANSPARENT));
+  append(U_EMRSETTEXTALIGN_set(U_TA_BASELINE | (anchor == TextAnchor::End ? U_TA_RIGHT : U_TA_LEFT)));
+  // Printable ASCII is its own UTF-16; the advances are Helvetica's, which Arial shares.
+  std::vector<std::uint16_t> units(text.begin(), text.end());
+  std::vector<std::uint32_t> advances;
+  for (const char c : text)
+    advances.push_back(static_cast<std::uint32_t>(std::lround(helveticaWidth(std::string_view(&c, 1)) * height)));
+  char* record = emrtext_set(point32_set(x, y), static_cast<U_NUM_STR>(units.size()), 2, units.data(), U_ETO_NONE,
+                             U_RECTL{0, 0, -1, -1}, advances.data());
+  if (record == nullptr) {
+    failed_ = true;
+    return;
+  }
+  append(
+      U_EMREXTTEXTOUTW_set(U_RECTL{0, 0, -1, -1}, U_GM_COMPATIBLE, 1.0f, 1.0f, reinterpret_cast<PU_EMRTEXT>(record)));
+  std::free(record);
+  append(U_EMRSELECTOBJECT_set(U_DEVICE_DEFAULT_FONT));  // the font may then be released
 }
 
 MappingMode EmfSurface::setMappingMode(MappingMode mode) {

@@ -39,6 +39,8 @@ class EmfSurface : public DrawingSurface {
   void ellipse(int left, int top, int right, int bottom) override;
   void moveTo(int x, int y) override;
   void lineTo(int x, int y) override;
+  /// Arial (any sans-serif where it is missing) of the height, transparent behind.
+  void text(int x, int y, int height, Colour colour, TextAnchor anchor, std::string_view text) override;
   MappingMode setMappingMode(MappingMode mode) override;
 
  private:

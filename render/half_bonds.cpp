@@ -52,7 +52,9 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
     // a line one unit wide.
     const double width = std::max(2.0 * in.bondRadius * centre.P * frame.scale, 1.0);
     if (!std::isfinite(width)) continue;
-    const StoredColour stored{in.styles[sp].fillR, in.styles[sp].fillG, in.styles[sp].fillB};
+    const StoredColour stored = picture.atomFill.empty()
+                                    ? StoredColour{in.styles[sp].fillR, in.styles[sp].fillG, in.styles[sp].fillB}
+                                    : storedColourOf(picture.fillOf(disc));
     for (int e = per.start[a]; e < per.start[a + 1]; ++e) {
       const Bond& bond = in.bonds[per.list[static_cast<std::size_t>(e)]];
       // The partner is b moved by the image for atom a, and a moved back by it for b.
@@ -78,7 +80,7 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
       Picture::Line line;
       line.from = {disc.x + lineOffset, disc.y + lineOffset};
       line.to = {middle.place.x + lineOffset, middle.place.y + lineOffset};
-      line.colour = picture.fill[sp];
+      line.colour = picture.fillOf(disc);
       line.stored = stored;
       line.kind = LineKind::HalfBond;
       line.depth = in.eyeDistance - centre.t;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "io/text_sink.h"
 #include "model/scene_state.h"
@@ -41,6 +42,29 @@ void formatPlace(std::string& place, const Disc& p) {
   place += " \r\n";
 }
 
+// A filled rectangle of the legend, outlined in line.
+void appendRectangle(std::string& out, const LegendRect& r, Colour line, bool filled) {
+  const StoredColour c = storedColourOf(filled ? r.colour : line);
+  out += "new rectangle\r\n";
+  appendLabelled(out, "  rectangle::R=", c.r);
+  appendLabelled(out, "  rectangle::G=", c.g);
+  appendLabelled(out, "  rectangle::B=", c.b);
+  for (const auto& [label, value] : {std::pair{"  rectangle::x1=", r.left}, std::pair{"  rectangle::y1=", r.top},
+                                     std::pair{"  rectangle::x2=", r.right}, std::pair{"  rectangle::y2=", r.bottom}})
+    appendLabelled(out, label, static_cast<int>(std::lround(value)));
+  out += filled ? "  rectangle::fill=true\r\n  rectangle::width=1\r\n"
+                : "  rectangle::fill=false\r\n  rectangle::width=1\r\n";
+}
+
+// The legend's panel and bar as rectangles; the script draws no text of its own here, so
+// the name and the numbers are left to the other outputs.
+void appendLegend(std::string& out, const PictureLegend& legend) {
+  appendRectangle(out, legend.panel, legend.textColour, true);
+  appendRectangle(out, legend.panel, legend.textColour, false);
+  for (const LegendRect& step : legend.steps) appendRectangle(out, step, step.colour, true);
+  appendRectangle(out, legend.bar, legend.textColour, false);
+}
+
 }  // namespace
 
 void emitNgraphScript(TextSink& sink, const Picture& picture) {
@@ -69,7 +93,12 @@ void emitNgraphScript(TextSink& sink, const Picture& picture) {
     for (std::size_t i = first; i < last; ++i) {
       const Disc& d = picture.discs[i];
       formatPlace(place, d);
-      out += fillColour[d.species];
+      if (picture.atomFill.empty()) {
+        out += fillColour[d.species];
+      } else {
+        const StoredColour fill = storedColourOf(picture.fillOf(d));
+        out += arcColour(fill.r, fill.g, fill.b);
+      }
       out += place;
       out += "  arc::angle1=0  arc::angle2=36000  arc::fill=true  arc::width=1\r\n";
       out += lineColour[d.species];
@@ -105,6 +134,7 @@ void emitNgraphScript(TextSink& sink, const Picture& picture) {
     out += "'  line::width=1\r\n";
   };
   forEachInDrawingOrder(picture, discs, lines);
+  if (picture.legend) appendLegend(out, *picture.legend);
 }
 
 void emitNgraphScript(TextSink& sink, const PictureInput& in, bool leaveOutHidden) {

@@ -1,12 +1,17 @@
 #include "render/pdf_file.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "io/work_progress.h"
 #include "render/deflate.h"
 #include "render/fixed_text.h"
 #include "render/picture.h"
+#include "render/picture_legend.h"
 #include "render/sphere_shading.h"
 
 namespace {
@@ -108,10 +113,10 @@ std::string sphereShadingDictionary(Colour fill) {
   return out;
 }
 
-// The form of one species: the unit circle filled (or shaded) and stroked with the line
-// width the page sets before drawing it.
-void addSpeciesForm(PdfObjects& pdf, int number, const Picture& p, int sp) {
-  const Colour fill = p.fill[static_cast<std::size_t>(sp)], line = p.line[static_cast<std::size_t>(sp)];
+// The form of one species, or of one pair of fill and species with colours per atom:
+// the unit circle filled (or shaded) and stroked with the line width the page sets
+// before drawing it.
+void addDiscForm(PdfObjects& pdf, int number, const Picture& p, Colour fill, Colour line) {
   std::string content;
   std::string resources;
   if (p.shaded) {
@@ -165,7 +170,87 @@ void appendHalfBond(std::string& out, const Picture::Line& line) {
   out += "Q\n";
 }
 
-std::string pageContent(const Picture& p) {
+// With colours per atom: a form for each pair of species and fill the discs have, named
+// /B and its number, in the order of the discs.
+struct PairForms {
+  std::unordered_map<std::uint64_t, int> number;
+  std::vector<std::pair<int, Colour>> pairs;  ///< species and fill, by number
+};
+
+std::uint64_t pairKey(int species, Colour fill) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(species)) << 32) | fill;
+}
+
+PairForms pairForms(const Picture& p) {
+  PairForms forms;
+  if (p.atomFill.empty()) return forms;
+  for (const Disc& d : p.discs) {
+    const Colour fill = p.fillOf(d);
+    if (forms.number.try_emplace(pairKey(d.species, fill), static_cast<int>(forms.pairs.size())).second)
+      forms.pairs.emplace_back(d.species, fill);
+  }
+  return forms;
+}
+
+void appendRectPath(std::string& out, const LegendRect& r) {
+  appendNumber(out, std::min(r.left, r.right));
+  out += ' ';
+  appendNumber(out, std::min(r.top, r.bottom));
+  out += ' ';
+  appendNumber(out, std::fabs(r.right - r.left));
+  out += ' ';
+  appendNumber(out, std::fabs(r.bottom - r.top));
+  out += " re";
+}
+
+// A PDF string: its parentheses and backslashes escaped.
+void appendPdfString(std::string& out, const std::string& text) {
+  out += '(';
+  for (const char c : text) {
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c;
+  }
+  out += ')';
+}
+
+// The legend over everything: its rectangles as paths, its text in the page's
+// Helvetica (/F1), turned upright again in the page's downward y.
+void appendLegend(std::string& out, const PictureLegend& legend) {
+  out += "q ";
+  appendNumber(out, legend.lineWidth);
+  out += " w ";
+  appendColour(out, legend.panel.colour);
+  out += " rg ";
+  appendColour(out, legend.textColour);
+  out += " RG ";
+  appendRectPath(out, legend.panel);
+  out += " B\n";
+  for (const LegendRect& step : legend.steps) {
+    appendColour(out, step.colour);
+    out += " rg ";
+    appendRectPath(out, step);
+    out += " f\n";
+  }
+  appendRectPath(out, legend.bar);
+  out += " S\n";
+  appendColour(out, legend.textColour);
+  out += " rg\n";
+  for (const LegendText& t : legend.texts) {
+    const double x = t.anchor == TextAnchor::End ? t.x - helveticaWidth(t.text) * legend.textSize : t.x;
+    out += "BT /F1 ";
+    appendNumber(out, legend.textSize);
+    out += " Tf 1 0 0 -1 ";
+    appendNumber(out, x);
+    out += ' ';
+    appendNumber(out, t.y);
+    out += " Tm ";
+    appendPdfString(out, t.text);
+    out += " Tj ET\n";
+  }
+  out += "Q\n";
+}
+
+std::string pageContent(const Picture& p, const PairForms& forms) {
   std::string out;
   out.reserve(256 + 44 * p.discs.size());
   // Picture units, y down, onto the page's points.
@@ -203,8 +288,13 @@ std::string pageContent(const Picture& p) {
           appendNumber(out, d.y);
           out += " cm ";
           appendFixed(out, c.strokeWidth / c.pathRadius, 4);
-          out += " w /A";
-          appendInt(out, d.species);
+          if (forms.pairs.empty()) {
+            out += " w /A";
+            appendInt(out, d.species);
+          } else {
+            out += " w /B";
+            appendInt(out, forms.number.at(pairKey(d.species, p.fillOf(d))));
+          }
           out += " Do Q\n";
         }
       },
@@ -221,16 +311,18 @@ std::string pageContent(const Picture& p) {
         appendStroke(out, line);
         out += '\n';
       });
+  if (p.legend) appendLegend(out, *p.legend);
   return out;
 }
 
 }  // namespace
 
 std::optional<std::string> pdfBytes(const Picture& p) {
+  const PairForms pairs = pairForms(p);
   std::string text;
   {
     const ProgressStage drawing(0.0, 0.8);
-    text = pageContent(p);
+    text = pageContent(p, pairs);
   }
   const std::optional<std::string> content = deflateBytes(text, kDeflateLevel);
   if (!content) return std::nullopt;
@@ -238,14 +330,28 @@ std::optional<std::string> pdfBytes(const Picture& p) {
   PdfObjects pdf;
   const int catalog = pdf.reserve(), pages = pdf.reserve(), page = pdf.reserve(), contents = pdf.reserve();
   std::array<bool, kSpeciesCapacity> used{};
-  for (const Disc& d : p.discs)
-    if (d.species >= 0 && d.species < kSpeciesCapacity) used[static_cast<std::size_t>(d.species)] = true;
+  if (pairs.pairs.empty())
+    for (const Disc& d : p.discs)
+      if (d.species >= 0 && d.species < kSpeciesCapacity) used[static_cast<std::size_t>(d.species)] = true;
   std::string forms;
   for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
     if (!used[static_cast<std::size_t>(sp)]) continue;
     const int form = pdf.reserve();
-    addSpeciesForm(pdf, form, p, sp);
+    addDiscForm(pdf, form, p, p.fill[static_cast<std::size_t>(sp)], p.line[static_cast<std::size_t>(sp)]);
     forms += "/A" + std::to_string(sp) + " " + reference(form) + " ";
+  }
+  for (std::size_t k = 0; k < pairs.pairs.size(); ++k) {
+    const int form = pdf.reserve();
+    const auto [sp, fill] = pairs.pairs[k];
+    addDiscForm(pdf, form, p, fill, p.line[static_cast<std::size_t>(sp)]);
+    forms += "/B" + std::to_string(k) + " " + reference(form) + " ";
+  }
+  // The legend's text in the standard Helvetica every reader has.
+  std::string fonts;
+  if (p.legend) {
+    const int font = pdf.reserve();
+    pdf.add(font, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    fonts = "/Font << /F1 " + reference(font) + " >> ";
   }
 
   pdf.add(catalog, "<< /Type /Catalog /Pages " + reference(pages) + " >>");
@@ -256,7 +362,7 @@ std::optional<std::string> pdfBytes(const Picture& p) {
   appendFixed(box, p.height * 72.0 / p.dpi, 4);
   box += ']';
   pdf.add(page, "<< /Type /Page /Parent " + reference(pages) + " /MediaBox " + box + " /Resources << /XObject << " +
-                    forms + ">> >> /Contents " + reference(contents) + " >>");
+                    forms + ">> " + fonts + ">> /Contents " + reference(contents) + " >>");
   pdf.add(contents, streamDictionary("/Filter /FlateDecode ", content->size()), &*content);
   return pdf.finish(catalog);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/scene_colours.h"
 #include "render/cell_edges_in_depth.h"
 #include "render/half_bonds.h"
 #include "render/hidden_discs.h"
@@ -30,6 +31,10 @@ void describePicture(const PictureInput& in, const PictureCanvas& canvas, Pictur
     out.fill[sp] = rgbColour(st.fillR, st.fillG, st.fillB);
     out.line[sp] = rgbColour(st.lineR, st.lineG, st.lineB);
   }
+  const std::vector<Rgb>* atomFill = in.colouring ? &in.colouring->fill : nullptr;
+  out.atomFill.resize(atomFill ? std::min(atomFill->size(), static_cast<std::size_t>(std::max(in.atomCount, 0))) : 0);
+  for (std::size_t a = 0; a < out.atomFill.size(); ++a)
+    out.atomFill[a] = rgbColour((*atomFill)[a].r, (*atomFill)[a].g, (*atomFill)[a].b);
   out.summary = projectDiscs(in, frame, out.discs);
   out.lines.clear();
   auto moved = [&canvas](PicturePoint q) { return PicturePoint{q.x + canvas.lineOffset, q.y + canvas.lineOffset}; };
@@ -41,6 +46,16 @@ void describePicture(const PictureInput& in, const PictureCanvas& canvas, Pictur
     for (std::size_t k = 0; k < 3; ++k)
       out.lines.push_back({moved({double(frame.cx), double(frame.cy)}), moved(out.summary.axisEnd[k]),
                            kAxisColours[k].colour(), kAxisColours[k], LineKind::Axis, 0.0, kOverAllDiscs});
+  out.legend.reset();
+  if (in.colouring && in.colouring->legend && canvas.box) {
+    const ColourLegend& legend = *in.colouring->legend;
+    LegendContent content{legend.name, legend.range.low, legend.range.high, {}};
+    for (int k = 0; k < kLegendSteps; ++k) {
+      const Rgb c = colourAt(legend.map, (k + 0.5) / kLegendSteps);
+      content.colours.push_back(rgbColour(c.r, c.g, c.b));
+    }
+    out.legend = layOutLegend(content, *canvas.box, frame.ySign, out, out.backColour);
+  }
 }
 
 Picture pictureOf(const PictureInput& in, const PictureOptions& options) {

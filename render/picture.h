@@ -12,6 +12,7 @@
 
 #include "render/disc_outline.h"
 #include "render/drawing_surface.h"
+#include "render/picture_legend.h"
 #include "render/projection.h"
 
 /// What the user chose for a picture file.
@@ -35,6 +36,11 @@ struct StoredColour {
   int r = 0, g = 0, b = 0;
   constexpr Colour colour() const { return rgbColour(r, g, b); }
 };
+
+/// A drawing colour as the text files write a stored one.
+constexpr StoredColour storedColourOf(Colour c) {
+  return {static_cast<int>(c & 0xFFu), static_cast<int>((c >> 8) & 0xFFu), static_cast<int>((c >> 16) & 0xFFu)};
+}
 
 /// The x, y and z axis colours.
 inline constexpr StoredColour kAxisColours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
@@ -64,6 +70,15 @@ struct Picture {
   std::vector<Disc> discs;  ///< drawing order, far first
   std::array<Colour, kSpeciesCapacity> fill{}, line{};
   std::array<SpeciesStyle, kSpeciesCapacity> styles{};  ///< as stored, for the files that write them
+  /// Per atom of the input when its atoms are coloured by a quantity (the outline stays
+  /// the species'); empty: every disc takes its species' fill.
+  std::vector<Colour> atomFill;
+  /// Drawn last, over everything, when the atoms are coloured by a quantity.
+  std::optional<PictureLegend> legend;
+  Colour fillOf(const Disc& d) const {
+    const auto atom = static_cast<std::size_t>(d.atom);
+    return atom < atomFill.size() ? atomFill[atom] : fill[static_cast<std::size_t>(d.species)];
+  }
   /// A line one unit wide, or a half bond: a stick of its width in the colour, outlined
   /// one unit deep in the outline colour where it is wider than two units.
   struct Line {

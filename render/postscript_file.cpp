@@ -47,6 +47,68 @@ void appendColour(std::string& out, StoredColour c) {
   appendComponent(out, c.b);
 }
 
+// A PostScript string: its parentheses and backslashes escaped.
+void appendPsString(std::string& out, const std::string& text) {
+  out += '(';
+  for (const char c : text) {
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c;
+  }
+  out += ')';
+}
+
+void appendPoint(std::string& out, double x, double y, const char* op) {
+  out += ' ';
+  appendFixed(out, x, 1);
+  out += " EMFunit ";
+  appendFixed(out, y, 1);
+  out += " EMFunit ";
+  out += op;
+}
+
+void appendRectPath(std::string& out, const LegendRect& r) {
+  out += "newpath";
+  appendPoint(out, r.left, r.top, "moveto");
+  appendPoint(out, r.right, r.top, "lineto");
+  appendPoint(out, r.right, r.bottom, "lineto");
+  appendPoint(out, r.left, r.bottom, "lineto");
+  out += " closepath";
+}
+
+void appendRgb(std::string& out, Colour c) {
+  for (int shift : {0, 8, 16}) appendComponent(out, static_cast<int>((c >> shift) & 0xFFu));
+  out += " setrgbcolor ";
+}
+
+// The legend over everything, in the file's units, its text in Helvetica.
+void appendLegend(std::string& out, const PictureLegend& legend) {
+  out += "gsave ";
+  appendFixed(out, legend.lineWidth, 1);
+  out += " EMFunit setlinewidth\r\n";
+  appendRgb(out, legend.panel.colour);
+  appendRectPath(out, legend.panel);
+  out += " fill\r\n";
+  appendRgb(out, legend.textColour);
+  appendRectPath(out, legend.panel);
+  out += " stroke\r\n";
+  for (const LegendRect& step : legend.steps) {
+    appendRgb(out, step.colour);
+    appendRectPath(out, step);
+    out += " fill\r\n";
+  }
+  appendRgb(out, legend.textColour);
+  appendRectPath(out, legend.bar);
+  out += " stroke\r\n/Helvetica findfont ";
+  appendFixed(out, legend.textSize, 1);
+  out += " EMFunit scalefont setfont\r\n";
+  for (const LegendText& t : legend.texts) {
+    appendPoint(out, t.x, t.y, "moveto ");
+    appendPsString(out, t.text);
+    out += t.anchor == TextAnchor::End ? " dup stringwidth pop neg 0 rmoveto show\r\n" : " show\r\n";
+  }
+  out += "grestore\r\n";
+}
+
 }  // namespace
 
 void emitPostScript(TextSink& sink, const Picture& picture, const std::string& fileName) {
@@ -78,6 +140,7 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
     tail += "   circleFLinEMFunit \r\n";
   }
 
+  std::string atomTail;
   auto discs = [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
       const Disc& d = picture.discs[i];
@@ -87,7 +150,18 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
       appendFixed(out, d.y, 1);
       out += ' ';
       appendFixed(out, d.r, 1);
-      out += speciesTail[d.species];
+      if (picture.atomFill.empty()) {
+        out += speciesTail[d.species];
+      } else {
+        // Coloured by a quantity: the species' outline, the atom's own fill.
+        const SpeciesStyle& st = picture.styles[static_cast<std::size_t>(d.species)];
+        atomTail = "  ";
+        appendColour(atomTail, {st.lineR, st.lineG, st.lineB});
+        atomTail += "  ";
+        appendColour(atomTail, storedColourOf(picture.fillOf(d)));
+        atomTail += "   circleFLinEMFunit \r\n";
+        out += atomTail;
+      }
       sink.flushIfLarge();
     }
   };
@@ -108,6 +182,7 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
     out += "   lineR1R2inEMFunit \r\n";
   };
   forEachInDrawingOrder(picture, discs, lines);
+  if (picture.legend) appendLegend(out, *picture.legend);
 
   out += "%%\r\n%%EOF\r\n";
 }

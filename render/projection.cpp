@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/scene_colours.h"
 #include "model/visibility.h"
 #include "render/disc_batch.h"
 
@@ -25,6 +26,7 @@ PictureInput pictureInput(const SceneState& s) {
   in.drawOrder = s.drawOrder.data();
   in.drawCount = boundedCount(s.drawOrder.size(), s.drawOrder.size(), s.lastAtom + 1);
   in.lastSpecies = s.lastSpecies;
+  if (s.colouring && s.colouring->fill.size() == static_cast<std::size_t>(s.lastAtom + 1)) in.colouring = s.colouring;
   in.hiddenSpecies = hiddenSpeciesSlots(s);
   for (int sp = 0; sp < kSpeciesCapacity; ++sp)
     in.styles[sp] = {s.radiusFactor[sp], s.fillR[sp], s.fillG[sp], s.fillB[sp], s.lineR[sp], s.lineG[sp], s.lineB[sp]};

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct PictureInput {
   const Bond* bonds = nullptr;
   int bondCount = 0;
   double bondRadius = 0.0;
+  /// The atoms' own fill colours and legend when they are coloured by a quantity (one
+  /// colour for each of the scene's atoms); none: the species' colours.
+  std::shared_ptr<const AtomColouring> colouring;
 };
 
 /// The picture's frame: centre point, units per model unit over the perspective

@@ -42,6 +42,10 @@ void RecordingSurface::moveTo(int x, int y) { calls_.push_back({"moveTo", {x, y}
 
 void RecordingSurface::lineTo(int x, int y) { calls_.push_back({"lineTo", {x, y}}); }
 
+void RecordingSurface::text(int x, int y, int height, Colour colour, TextAnchor anchor, std::string_view text) {
+  calls_.push_back({"text:" + std::string(text), {x, y, height, colour, anchor == TextAnchor::End ? 1 : 0}});
+}
+
 MappingMode RecordingSurface::setMappingMode(MappingMode mode) {
   calls_.push_back({"setMappingMode", {static_cast<int>(mode)}});
   const MappingMode old = mode_;

@@ -25,6 +25,8 @@ class RecordingSurface : public DrawingSurface {
   void ellipse(int left, int top, int right, int bottom) override;
   void moveTo(int x, int y) override;
   void lineTo(int x, int y) override;
+  /// Recorded as "text:" and the text, with x, y, height, colour and the anchor (0 start, 1 end).
+  void text(int x, int y, int height, Colour colour, TextAnchor anchor, std::string_view text) override;
   MappingMode setMappingMode(MappingMode mode) override;
 
   /// Every call so far, in order.

@@ -1,5 +1,6 @@
 #include "render/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -42,7 +43,25 @@ void drawHalfBond(DrawingSurface& surface, const Picture::Line& line) {
   }
 }
 
+int rounded(double v) { return static_cast<int>(std::lround(std::clamp(v, -1.0e9, 1.0e9))); }
+
+void fillRect(DrawingSurface& surface, const LegendRect& r, Colour line) {
+  withPenAndBrush(surface, line, r.colour,
+                  [&] { surface.rectangle(rounded(r.left), rounded(r.top), rounded(r.right), rounded(r.bottom)); });
+}
+
 }  // namespace
+
+void drawLegend(DrawingSurface& surface, const PictureLegend& legend) {
+  fillRect(surface, legend.panel, legend.textColour);
+  for (const LegendRect& step : legend.steps) fillRect(surface, step, step.colour);
+  const LegendRect& bar = legend.bar;
+  const PicturePoint corners[5] = {
+      {bar.left, bar.top}, {bar.right, bar.top}, {bar.right, bar.bottom}, {bar.left, bar.bottom}, {bar.left, bar.top}};
+  for (int k = 0; k < 4; ++k) drawLine(surface, legend.textColour, corners[k], corners[k + 1]);
+  for (const LegendText& t : legend.texts)
+    surface.text(rounded(t.x), rounded(t.y), rounded(legend.textSize), legend.textColour, t.anchor, t.text);
+}
 
 std::optional<PictureFrame> pictureFrame(const PictureInput& in, SurfaceRect rect, int margin, int ySign) {
   const auto cy = toInt(-((static_cast<std::int64_t>(rect.bottom) * ySign) / 2));
@@ -77,7 +96,8 @@ void drawPicture(DrawingSurface& surface, const Picture& picture) {
   forEachInDrawingOrder(
       picture,
       [&](std::size_t first, std::size_t last) {
-        drawDiscs(surface, picture.discs, first, last, picture.frame.ySign, picture.line.data(), picture.fill.data());
+        drawDiscs(surface, picture.discs, first, last, picture.frame.ySign, picture.line.data(),
+                  DiscFills{picture.fill.data(), picture.atomFill.data(), picture.atomFill.size()});
       },
       [&](const Picture::Line& line) {
         if (line.kind == LineKind::HalfBond)
@@ -85,6 +105,7 @@ void drawPicture(DrawingSurface& surface, const Picture& picture) {
         else
           drawLine(surface, line.colour, line.from, line.to);
       });
+  if (picture.legend) drawLegend(surface, *picture.legend);
 }
 
 ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin,

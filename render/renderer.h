@@ -24,6 +24,10 @@ std::optional<PictureCanvas> surfaceCanvas(const PictureInput& in, SurfaceRect r
 /// then the lines, with whole-unit coordinates.
 void drawPicture(DrawingSurface& surface, const Picture& picture);
 
+/// The legend alone, as drawPicture draws it last: the panel, the bar's steps, the bar's
+/// outline as four lines, and the text.
+void drawLegend(DrawingSurface& surface, const PictureLegend& legend);
+
 /// Describes and draws the picture of in. keep, when given, receives the discs (its
 /// buffer is reused between calls).
 ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in, SurfaceRect rect, int margin,

@@ -1,6 +1,8 @@
 #include "render/svg_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "io/work_progress.h"
 #include "render/fixed_text.h"
@@ -36,27 +38,40 @@ std::array<bool, kSpeciesCapacity> usedSpecies(const Picture& p) {
   return used;
 }
 
-void appendGradients(std::string& out, const Picture& p, const std::array<bool, kSpeciesCapacity>& used) {
-  out += "<defs>\n";
+// The sphere's gradient of fill, named prefix and number.
+void appendGradient(std::string& out, char prefix, int number, Colour fill) {
   const double focus = 0.5 + kSphereFocus * 0.5;  // in the circle's bounding box
-  for (int sp = 0; sp < kSpeciesCapacity; ++sp) {
-    if (!used[static_cast<std::size_t>(sp)]) continue;
-    out += "<radialGradient id=\"g";
-    appendInt(out, sp);
-    out += "\" fx=\"";
-    appendFixed(out, focus, 2);
-    out += "\" fy=\"";
-    appendFixed(out, focus, 2);
-    out += "\">";
-    for (const GradientStop& stop : sphereStops(p.fill[static_cast<std::size_t>(sp)])) {
-      out += "<stop offset=\"";
-      appendFixed(out, stop.offset, 2);
-      out += "\" stop-color=\"";
-      appendHex(out, stop.colour);
-      out += "\"/>";
-    }
-    out += "</radialGradient>\n";
+  out += "<radialGradient id=\"";
+  out += prefix;
+  appendInt(out, number);
+  out += "\" fx=\"";
+  appendFixed(out, focus, 2);
+  out += "\" fy=\"";
+  appendFixed(out, focus, 2);
+  out += "\">";
+  for (const GradientStop& stop : sphereStops(fill)) {
+    out += "<stop offset=\"";
+    appendFixed(out, stop.offset, 2);
+    out += "\" stop-color=\"";
+    appendHex(out, stop.colour);
+    out += "\"/>";
   }
+  out += "</radialGradient>\n";
+}
+
+// The species' gradients, and with colours per atom one for each colour drawn, in the
+// order of the discs (colourGradients receives their numbers).
+void appendGradients(std::string& out, const Picture& p, const std::array<bool, kSpeciesCapacity>& used,
+                     std::unordered_map<Colour, int>& colourGradients) {
+  out += "<defs>\n";
+  for (int sp = 0; sp < kSpeciesCapacity; ++sp)
+    if (used[static_cast<std::size_t>(sp)]) appendGradient(out, 'g', sp, p.fill[static_cast<std::size_t>(sp)]);
+  if (!p.atomFill.empty())
+    for (const Disc& d : p.discs) {
+      const Colour fill = p.fillOf(d);
+      const auto [at, added] = colourGradients.try_emplace(fill, static_cast<int>(colourGradients.size()));
+      if (added) appendGradient(out, 'c', at->second, fill);
+    }
   out += "</defs>\n";
 }
 
@@ -86,7 +101,9 @@ void appendStyles(std::string& out, const Picture& p, int plain, const std::arra
   out += "</style>\n";
 }
 
-void appendCircle(std::string& out, const Disc& d, int plain) {
+// A circle; with colours per atom, its own fill (flat, or its colour's gradient).
+void appendCircle(std::string& out, const Picture& p, const Disc& d, int plain,
+                  const std::unordered_map<Colour, int>& colourGradients) {
   const PaintedCircle c = paintedCircle(d.r, kPictureOutline);
   out += "<circle cx=\"";
   appendNumber(out, d.x);
@@ -101,6 +118,17 @@ void appendCircle(std::string& out, const Disc& d, int plain) {
   if (d.species != plain) {
     out += "\" class=\"s";
     appendInt(out, d.species);
+  }
+  if (!p.atomFill.empty()) {
+    const Colour fill = p.fillOf(d);
+    out += "\" fill=\"";
+    if (p.shaded) {
+      out += "url(#c";
+      appendInt(out, colourGradients.at(fill));
+      out += ')';
+    } else {
+      appendHex(out, fill);
+    }
   }
   out += "\"/>\n";
 }
@@ -135,6 +163,67 @@ void appendLine(std::string& out, const Picture::Line& line) {
   }
 }
 
+// Text as XML character data.
+void appendEscaped(std::string& out, const std::string& text) {
+  for (const char c : text) {
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
+  }
+}
+
+void appendRect(std::string& out, const LegendRect& r, const char* rest) {
+  out += "<rect x=\"";
+  appendNumber(out, std::min(r.left, r.right));
+  out += "\" y=\"";
+  appendNumber(out, std::min(r.top, r.bottom));
+  out += "\" width=\"";
+  appendNumber(out, std::fabs(r.right - r.left));
+  out += "\" height=\"";
+  appendNumber(out, std::fabs(r.bottom - r.top));
+  out += "\" ";
+  out += rest;
+}
+
+// The legend over everything: its rectangles, and its text as text.
+void appendLegend(std::string& out, const PictureLegend& legend) {
+  out += "<g stroke-width=\"";
+  appendNumber(out, legend.lineWidth);
+  out += "\">\n";
+  appendRect(out, legend.panel, "fill=\"");
+  appendHex(out, legend.panel.colour);
+  out += "\" stroke=\"";
+  appendHex(out, legend.textColour);
+  out += "\"/>\n";
+  for (const LegendRect& step : legend.steps) {
+    appendRect(out, step, "fill=\"");
+    appendHex(out, step.colour);
+    out += "\"/>\n";
+  }
+  appendRect(out, legend.bar, "fill=\"none\" stroke=\"");
+  appendHex(out, legend.textColour);
+  out += "\"/>\n";
+  for (const LegendText& t : legend.texts) {
+    out += "<text x=\"";
+    appendNumber(out, t.x);
+    out += "\" y=\"";
+    appendNumber(out, t.y);
+    out += "\" font-family=\"Helvetica, Arial, sans-serif\" font-size=\"";
+    appendNumber(out, legend.textSize);
+    out += "\" fill=\"";
+    appendHex(out, legend.textColour);
+    out += t.anchor == TextAnchor::End ? "\" text-anchor=\"end\">" : "\">";
+    appendEscaped(out, t.text);
+    out += "</text>\n";
+  }
+  out += "</g>\n";
+}
+
 }  // namespace
 
 std::string svgText(const Picture& p) {
@@ -154,7 +243,8 @@ std::string svgText(const Picture& p) {
 
   const int plain = mostFrequentSpecies(p);
   const std::array<bool, kSpeciesCapacity> used = usedSpecies(p);
-  if (p.shaded) appendGradients(out, p, used);
+  std::unordered_map<Colour, int> colourGradients;
+  if (p.shaded) appendGradients(out, p, used, colourGradients);
   appendStyles(out, p, plain, used);
   if (p.background) {
     out += "<rect width=\"";
@@ -173,11 +263,12 @@ std::string svgText(const Picture& p) {
         out += "<g stroke-width=\"1\">\n";
         for (std::size_t i = first; i < last; ++i) {
           watch.step(i);
-          appendCircle(out, p.discs[i], plain);
+          appendCircle(out, p, p.discs[i], plain, colourGradients);
         }
         out += "</g>\n";
       },
       [&](const Picture::Line& line) { appendLine(out, line); });
+  if (p.legend) appendLegend(out, *p.legend);
   out += "</svg>\n";
   return out;
 }

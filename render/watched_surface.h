@@ -29,6 +29,9 @@ class WatchedSurface final : public DrawingSurface {
   void ellipse(int left, int top, int right, int bottom) override;
   void moveTo(int x, int y) override;
   void lineTo(int x, int y) override;
+  void text(int x, int y, int height, Colour colour, TextAnchor anchor, std::string_view text) override {
+    if (!stopped_) target_.text(x, y, height, colour, anchor, text);
+  }
   MappingMode setMappingMode(MappingMode mode) override { return target_.setMappingMode(mode); }
 
  private:
