@@ -53,6 +53,7 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
     const double width = std::max(2.0 * in.bondRadius * centre.P * frame.scale, 1.0);
     if (!std::isfinite(width)) continue;
     const StoredColour stored{in.styles[sp].fillR, in.styles[sp].fillG, in.styles[sp].fillB};
+    const StoredColour storedOutline{in.styles[sp].lineR, in.styles[sp].lineG, in.styles[sp].lineB};
     for (int e = per.start[a]; e < per.start[a + 1]; ++e) {
       const Bond& bond = in.bonds[per.list[static_cast<std::size_t>(e)]];
       // The partner is b moved by the image for atom a, and a moved back by it for b.
@@ -85,6 +86,7 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
       line.afterDiscs = i;
       line.width = width;
       line.outline = picture.line[sp];
+      line.storedOutline = storedOutline;
       picture.lines.push_back(line);
     }
   }
