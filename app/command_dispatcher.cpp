@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/command_rules.h"
+#include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -52,5 +53,9 @@ void refreshOpenDialogsBySending(const std::function<void(int)>& send) {
   if (scene().viewDlgOpen == 1) {
     send(cmd::ID_OPTION_VIEW_PARAMS);
     send(cmd::ID_OPTION_VIEW_PARAMS);
+  }
+  if (bondsDialogOpen()) {
+    send(cmd::ID_VIEW_BONDS_DIALOG);
+    send(cmd::ID_VIEW_BONDS_DIALOG);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "app/picture_settings.h"
 #include "app/trajectory_status.h"
+#include "dialogs/dialog_coordinator.h"
 #include "model/scene_state.h"
 #include "resources/command_table.h"
 
@@ -35,6 +36,7 @@ bool commandChecked(int id, const SceneState& s) {
     case CheckRule::ShadingSpheres: return pictureSettings().shaded;
     case CheckRule::ShowCell: return s.cell && s.showCell != 0;
     case CheckRule::ShowBonds: return s.showBonds;
+    case CheckRule::BondsDialogOpen: return bondsDialogOpen();
     case CheckRule::Playing: return trajectoryStatus().playing;
   }
   return false;

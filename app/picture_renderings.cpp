@@ -1,8 +1,10 @@
 #include "app/picture_renderings.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <cmath>
 #include <new>
 #include <unordered_map>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "render/picture_files.h"
 #include "render/renderer.h"
 #include "render/sphere_shading.h"
+#include "render/stick_shading.h"
 #include "render/watched_surface.h"
 
 namespace {
@@ -26,8 +29,22 @@ constexpr int kClipboardPixels = 700;
 
 QColor qtColour(Colour c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
+// The brush of a shaded stick's inside, half units to either side of its axis: its
+// gradient across, lit as the spheres are (y grows upward here).
+QBrush stickBrush(const Picture::Line& line, double half) {
+  const double dx = line.to.x - line.from.x, dy = line.to.y - line.from.y, length = std::hypot(dx, dy);
+  if (!(length > 0.0) || !std::isfinite(length)) return QBrush(qtColour(line.colour));
+  const double nx = -dy / length, ny = dx / length;
+  QLinearGradient gradient(QPointF(line.from.x - nx * half, line.from.y - ny * half),
+                           QPointF(line.from.x + nx * half, line.from.y + ny * half));
+  for (const GradientStop& stop : stickStops(line.colour, stickFocus(nx, -ny)))
+    gradient.setColorAt(stop.offset, qtColour(stop.colour));
+  return QBrush(gradient);
+}
+
 // The page with shaded spheres: the flat page's picture, each disc filled with its
-// species' gradient and outlined with the thinnest pen, as the flat page outlines them.
+// species' gradient and outlined with the thinnest pen, as the flat page outlines them;
+// each stick shaded across as a cylinder.
 void paintShadedPage(QPainter& painter, const Picture& picture) {
   painter.save();
   const QPaintDevice* device = painter.device();
@@ -76,10 +93,10 @@ void paintShadedPage(QPainter& painter, const Picture& picture) {
         painter.setBrush(Qt::NoBrush);
         const QLineF segment(QPointF(line.from.x, line.from.y), QPointF(line.to.x, line.to.y));
         if (line.kind == LineKind::HalfBond && line.width > 2.0) {
-          // The stick: its outline colour at its width under its own colour a unit in.
-          for (const auto& [colour, width] :
-               {std::pair{line.outline, line.width}, std::pair{line.colour, line.width - 2.0}}) {
-            QPen pen(qtColour(colour), width);
+          // The stick: its outline colour at its width under its shading a unit in.
+          for (const auto& [brush, width] : {std::pair{QBrush(qtColour(line.outline)), line.width},
+                                             std::pair{stickBrush(line, line.width / 2 - 1.0), line.width - 2.0}}) {
+            QPen pen(brush, width);
             pen.setCapStyle(Qt::FlatCap);
             painter.setPen(pen);
             painter.drawLine(segment);

@@ -96,6 +96,8 @@ void CZeltoView::registerCommands() {
     update();
   });
   on(ID_VIEW_SHOW_BONDS, [this] { toggleBonds(); });
+  on(ID_VIEW_BONDS_DIALOG, [] { toggleBondsDialog(); });
+  on(ID_VIEW_FIND_BONDS, [this] { findBondsAgain(); });
   on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
@@ -111,31 +113,44 @@ void CZeltoView::onFileClose() {
   if (s.viewDlgOpen == 1) toggleViewDialog();
   if (s.atomDlgOpen == 1) toggleAtomDialog();
   if (s.backDlgOpen == 1) toggleBackDialog();
+  if (bondsDialogOpen()) toggleBondsDialog();
   window()->setWindowTitle(QStringLiteral("(No file) - Zelto"));
 }
 
 void CZeltoView::toggleBonds() {
   SceneState& s = scene();
-  if (s.showBonds) {
+  if (s.showBonds)
     showBonds(s, false);
-  } else {
-    // The search of a large scene takes a moment: off the window's thread, as a load.
-    if (backgroundWork().busy()) return showStatus(kBusyText);
-    const std::uint64_t atoms = s.generation;
-    BondSearch found;
-    BackgroundWork::Outcome outcome = BackgroundWork::Outcome::Done;
-    try {
-      outcome = backgroundWork().run(QStringLiteral("Finding bonds"), [&](WorkControl&) { found = findSceneBonds(s); });
-    } catch (const std::bad_alloc&) {
-      return showMessage({MessageKind::Ownerless, "Warning !", "Not enough memory to find the bonds."});
-    }
-    if (outcome != BackgroundWork::Outcome::Done) return;
-    // Other atoms came meanwhile (a frame): their own bonds, found here.
-    const Messages notices = s.generation == atoms ? takeSceneBonds(s, std::move(found)) : showBonds(s, true);
-    showStatus(notices.empty() ? "" : notices.front().text);
-  }
+  else
+    findAndShowBonds();
+  refreshBondsDialog();  // its check box follows the key
   picture_.invalidate();
   update();
+}
+
+void CZeltoView::findBondsAgain() {
+  if (!scene().showBonds) return;  // found when they are next shown
+  findAndShowBonds();
+  picture_.invalidate();
+  update();
+}
+
+void CZeltoView::findAndShowBonds() {
+  SceneState& s = scene();
+  // The search of a large scene takes a moment: off the window's thread, as a load.
+  if (backgroundWork().busy()) return showStatus(kBusyText);
+  const std::uint64_t atoms = s.generation;
+  BondSearch found;
+  BackgroundWork::Outcome outcome = BackgroundWork::Outcome::Done;
+  try {
+    outcome = backgroundWork().run(QStringLiteral("Finding bonds"), [&](WorkControl&) { found = findSceneBonds(s); });
+  } catch (const std::bad_alloc&) {
+    return showMessage({MessageKind::Ownerless, "Warning !", "Not enough memory to find the bonds."});
+  }
+  if (outcome != BackgroundWork::Outcome::Done) return;
+  // Other atoms came meanwhile (a frame): their own bonds, found here.
+  const Messages notices = s.generation == atoms ? takeSceneBonds(s, std::move(found)) : showBonds(s, true);
+  showStatus(notices.empty() ? "" : notices.front().text);
 }
 
 void CZeltoView::onFilePrint() {

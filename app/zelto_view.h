@@ -35,6 +35,8 @@ class CZeltoView final : public QWidget {
   void onHelpHowToUse();
   /// Bonds (B): hides the bonds, or finds and shows them (off the window's thread).
   void toggleBonds();
+  /// Finds the bonds again (off the window's thread) when they are shown: their lengths changed.
+  void findBondsAgain();
 
   /// The kept picture (tests: how often it was rendered).
   const ViewPicture& picture() const { return picture_; }
@@ -70,6 +72,8 @@ class CZeltoView final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Finds the bonds off the window's thread and shows them.
+  void findAndShowBonds();
   void registerCommands();
   // The atom under a point of the view (logical pixels), -1 for none.
   int atomUnder(QPointF at) const;

@@ -25,7 +25,7 @@ QPointer<QWidget>& host() {
 std::vector<QRect> otherDialogFrames(const ParamDialog& dialog) {
   std::vector<QRect> frames;
   for (ParamDialog* other : {static_cast<ParamDialog*>(&viewParamDlg()), static_cast<ParamDialog*>(&atomParamDlg()),
-                             static_cast<ParamDialog*>(&backParamDlg())}) {
+                             static_cast<ParamDialog*>(&backParamDlg()), static_cast<ParamDialog*>(&bondsDlg())}) {
     const QWidget* window = other != &dialog ? other->window() : nullptr;
     if (window == nullptr || !window->isVisible()) continue;
     if (const std::optional<QRect> frame = placedFrame(*window)) frames.push_back(*frame);
@@ -71,11 +71,26 @@ CBackParamDlg& backParamDlg() {
   return dialog;
 }
 
+CBondsDlg& bondsDlg() {
+  static CBondsDlg dialog;
+  return dialog;
+}
+
 void setDialogHost(QWidget* view) { host() = view; }
 
 void toggleViewDialog() { toggle(viewParamDlg(), scene().viewDlgOpen); }
 void toggleAtomDialog() { toggle(atomParamDlg(), scene().atomDlgOpen); }
 void toggleBackDialog() { toggle(backParamDlg(), scene().backDlgOpen); }
+
+void toggleBondsDialog() {
+  // Open while its window lives: the scene keeps no flag for it.
+  int open = bondsDialogOpen() ? 1 : 0;
+  toggle(bondsDlg(), open);
+}
+
+bool bondsDialogOpen() { return bondsDlg().window() != nullptr; }
+
+void refreshBondsDialog() { bondsDlg().refreshControls(); }
 
 void setupAllDialogs() {
   const SceneState& s = scene();
@@ -95,6 +110,7 @@ void destroyDialogWindows() {
   viewParamDlg().destroyWindowNow();
   atomParamDlg().destroyWindowNow();
   backParamDlg().destroyWindowNow();
+  bondsDlg().destroyWindowNow();
 }
 
 void sendToViewDialog(int id) { viewParamDlg().onCommand(id); }

@@ -15,10 +15,17 @@ void toggleAtomDialog();
 /// Opens the background dialog when closed, closes it when open (backDlgOpen).
 void toggleBackDialog();
 
+/// Opens the Bonds dialog when closed, closes it when open.
+void toggleBondsDialog();
+/// True while the Bonds dialog is open.
+bool bondsDialogOpen();
+/// Shows the scene's bond settings in the Bonds dialog, when it is open.
+void refreshBondsDialog();
+
 /// Opens every closed dialog, or closes all three when all three are open.
 void setupAllDialogs();
 
-/// Program end: destroys the three dialog windows, leaving the open flags as they are.
+/// Program end: destroys the dialog windows, leaving the open flags as they are.
 void destroyDialogWindows();
 
 /// Delivers a command (IDC_VIEW_REFRESH refreshes, IDOK applies) straight to the open

@@ -3,6 +3,7 @@
 
 #include "dialogs/atom_param_dlg.h"
 #include "dialogs/back_param_dlg.h"
+#include "dialogs/bonds_dlg.h"
 #include "dialogs/view_param_dlg.h"
 
 /// The view parameter dialog object.
@@ -11,3 +12,5 @@ CViewParamDlg& viewParamDlg();
 CAtomParamDlg& atomParamDlg();
 /// The background dialog object.
 CBackParamDlg& backParamDlg();
+/// The Bonds dialog object.
+CBondsDlg& bondsDlg();

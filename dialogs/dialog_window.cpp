@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QHeaderView>
 #include <algorithm>
 
 #include "dialogs/dialog_units.h"
@@ -130,6 +132,21 @@ QWidget* DialogWindow::createControl(const dlg::ControlTemplate& control) {
       // After the selection itself has changed (the current row changes before it).
       connect(list, &QListWidget::itemSelectionChanged, this, [this, id] { events_.onSelectionChange(id); });
       return list;
+    }
+    case ControlKind::Table: {
+      const QStringList headers = text.split(QLatin1Char('|'));
+      auto* table = new QTableWidget(0, static_cast<int>(headers.size()), this);
+      table->setHorizontalHeaderLabels(headers);
+      table->verticalHeader()->setVisible(false);
+      table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+      table->setSelectionMode(QAbstractItemView::SingleSelection);
+      table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+      table->setFocusPolicy(Qt::StrongFocus);
+      // Reported once an edit is committed; the dialog fills its cells with the signals blocked.
+      connect(table, &QTableWidget::itemChanged, this,
+              [this, id](QTableWidgetItem* item) { events_.onCellEdited(id, item->row(), item->column()); });
+      return table;
     }
   }
   return new QWidget(this);

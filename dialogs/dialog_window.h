@@ -17,6 +17,8 @@ class DialogEvents {
   virtual void onScroll(int sliderId, bool endScroll) = 0;
   /// The user changed the selection of a list box.
   virtual void onSelectionChange(int listId) = 0;
+  /// The user finished editing a cell of a table.
+  virtual void onCellEdited(int tableId, int row, int column) { (void)tableId, (void)row, (void)column; }
 };
 
 class DialogWindow : public QDialog {

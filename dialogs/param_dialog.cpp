@@ -49,4 +49,8 @@ void ParamDialog::onSelectionChange(int listId) {
   if (window_ != nullptr) onListSelection(listId);
 }
 
+void ParamDialog::onCellEdited(int tableId, int row, int column) {
+  if (window_ != nullptr) onTableEdit(tableId, row, column);
+}
+
 void ParamDialog::OnCancel() { sendCommand(toggleCommand_); }

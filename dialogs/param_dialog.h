@@ -43,6 +43,7 @@ class ParamDialog : public DialogEvents {
   void onCommand(int id) override;
   void onScroll(int sliderId, bool endScroll) override;
   void onSelectionChange(int listId) override;
+  void onCellEdited(int tableId, int row, int column) override;
 
  protected:
   /// Binds each control member to its control of the new window.
@@ -59,6 +60,8 @@ class ParamDialog : public DialogEvents {
   virtual void onSliderScroll(int sliderId, bool endScroll) { (void)sliderId, (void)endScroll; }
   /// List selection changes.
   virtual void onListSelection(int listId) { (void)listId; }
+  /// A table cell the user edited.
+  virtual void onTableEdit(int tableId, int row, int column) { (void)tableId, (void)row, (void)column; }
 
   /// The control with this id of the current window as T (nullptr when missing).
   template <class T>

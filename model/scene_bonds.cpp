@@ -91,9 +91,42 @@ Messages showBonds(SceneState& s, bool show) {
 }
 
 Messages setBondLengths(SceneState& s, std::vector<BondLength> lengths) {
-  if (lengths != s.bondLengths) {
-    s.bondLengths = std::move(lengths);
-    s.bondsGeneration = 0;
-  }
+  storeBondLengths(s, std::move(lengths));
   return updateBonds(s);
+}
+
+bool storeBondLengths(SceneState& s, std::vector<BondLength> lengths) {
+  if (lengths == s.bondLengths) return false;
+  s.bondLengths = std::move(lengths);
+  s.bondsGeneration = 0;
+  return true;
+}
+
+namespace {
+
+bool samePair(const BondLength& set, const std::string& first, const std::string& second) {
+  return (set.first == first && set.second == second) || (set.first == second && set.second == first);
+}
+
+}  // namespace
+
+std::optional<double> pairBondLength(const std::vector<BondLength>& lengths, const std::string& first,
+                                     const std::string& second) {
+  for (auto it = lengths.rbegin(); it != lengths.rend(); ++it)
+    if (samePair(*it, first, second)) return it->length;
+  return std::nullopt;
+}
+
+std::vector<BondLength> withPairBondLength(std::vector<BondLength> lengths, const std::string& first,
+                                           const std::string& second, std::optional<double> length) {
+  std::erase_if(lengths, [&](const BondLength& set) { return samePair(set, first, second); });
+  if (length) lengths.push_back({first, second, *length});
+  return lengths;
+}
+
+std::optional<double> elementBondLength(const std::string& first, const std::string& second) {
+  const Element* a = elementForName(first);
+  const Element* b = elementForName(second);
+  if (a == nullptr || b == nullptr) return std::nullopt;
+  return a->covalentRadius + b->covalentRadius + kBondTolerance;
 }

@@ -3,6 +3,10 @@
 // the species' names and the user's bond lengths, joined by the bonds the file lists,
 // whenever the atoms change or bonds are turned on.
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "model/message.h"
 #include "model/scene_state.h"
 
@@ -35,3 +39,21 @@ Messages showBonds(SceneState& s, bool show);
 
 /// Sets the user's bond lengths; the bonds are found again when shown.
 Messages setBondLengths(SceneState& s, std::vector<BondLength> lengths);
+
+/// Sets the user's bond lengths without finding the bonds: the bonds found so far no
+/// longer count as found (the window finds them again off its thread). True when the
+/// lengths changed.
+bool storeBondLengths(SceneState& s, std::vector<BondLength> lengths);
+
+/// The length the user set for the pair (either order; the last one given wins).
+std::optional<double> pairBondLength(const std::vector<BondLength>& lengths, const std::string& first,
+                                     const std::string& second);
+
+/// The lengths with the pair's set to length, or removed when there is none (the pair
+/// then bonds by the elements' rule); the other pairs' stay as they are, in their order.
+std::vector<BondLength> withPairBondLength(std::vector<BondLength> lengths, const std::string& first,
+                                           const std::string& second, std::optional<double> length);
+
+/// The longest bond of the elements' rule for two names (covalent radii and the
+/// tolerance); none when either name is not an element.
+std::optional<double> elementBondLength(const std::string& first, const std::string& second);

@@ -13,6 +13,7 @@
 #include "render/legend_raster.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
+#include "render/stick_shading.h"
 
 namespace {
 
@@ -334,7 +335,8 @@ class TileCanvas {
   }
 
   // A line with butt ends, coverage counted on 4 x 4 points per pixel; a line wider
-  // than two units takes its outline colour in the unit along each side.
+  // than two units takes its outline colour in the unit along each side, and a half bond
+  // of a shaded picture is shaded across inside it, as a cylinder (at each pixel's centre).
   void line(const Picture::Line& l) {
     const PicturePoint s = l.from, e = l.to;
     const double dx = e.x - s.x, dy = e.y - s.y, length = std::hypot(dx, dy);
@@ -349,7 +351,11 @@ class TileCanvas {
     const double cx = (left_ + right_ + 1) / 2.0 - s.x, cy = (top_ + bottom_ + 1) / 2.0 - s.y;
     if (std::fabs(cx * nx + cy * ny) > kTile * 0.75 + half) return;
     clearOnce();
-    const Rgbf c = toRgbf(l.colour), o = toRgbf(l.outline);
+    Rgbf c = toRgbf(l.colour);
+    const Rgbf o = toRgbf(l.outline);
+    const bool shaded = p_.shaded && l.kind == LineKind::HalfBond && l.width > 2.0;
+    const double focus = shaded ? stickFocus(nx, ny) : 0.0;
+    const std::array<GradientStop, 3> stops = shaded ? sphereStops(l.colour) : std::array<GradientStop, 3>{};
     const int x0 = std::max(left_, static_cast<int>(std::floor(std::min(s.x, e.x) - half - 1)));
     const int x1 = std::min(right_, static_cast<int>(std::ceil(std::max(s.x, e.x) + half + 1)));
     const int y0 = std::max(top_, static_cast<int>(std::floor(std::min(s.y, e.y) - half - 1)));
@@ -368,6 +374,10 @@ class TileCanvas {
             inner += onLine && across <= innerHalf;
           }
         if (inside == 0) continue;
+        if (shaded && inner > 0) {
+          const double across = ((x + 0.5 - s.x) * nx + (y + 0.5 - s.y) * ny) / innerHalf;
+          c = toRgbf(sphereColourAt(stops, stickGradientPosition(across, focus)));
+        }
         const float a = static_cast<float>(inside) / 16.0f, ai = static_cast<float>(inner) / 16.0f, ar = a - ai;
         take(px, ai * c.r + ar * o.r, ai * c.g + ar * o.g, ai * c.b + ar * o.b, a);
       }

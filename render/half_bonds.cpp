@@ -55,6 +55,7 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
     const StoredColour stored = picture.atomFill.empty()
                                     ? StoredColour{in.styles[sp].fillR, in.styles[sp].fillG, in.styles[sp].fillB}
                                     : storedColourOf(picture.fillOf(disc));
+    const StoredColour storedOutline{in.styles[sp].lineR, in.styles[sp].lineG, in.styles[sp].lineB};
     for (int e = per.start[a]; e < per.start[a + 1]; ++e) {
       const Bond& bond = in.bonds[per.list[static_cast<std::size_t>(e)]];
       // The partner is b moved by the image for atom a, and a moved back by it for b.
@@ -87,6 +88,7 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
       line.afterDiscs = i;
       line.width = width;
       line.outline = picture.line[sp];
+      line.storedOutline = storedOutline;
       picture.lines.push_back(line);
     }
   }

@@ -1,7 +1,9 @@
 #include "render/ngraph_script.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "io/text_sink.h"
@@ -65,6 +67,69 @@ void appendLegend(std::string& out, const PictureLegend& legend) {
   appendRectangle(out, legend.bar, legend.textColour, false);
 }
 
+// Ngraph draws its objects class by class (every arc before any path), whatever their
+// order in the script. A script with sticks therefore draws its discs as paths too, so
+// that discs and sticks keep the painter's order: a disc is a closed spline through
+// eight points of its circle (within a pixel of it at 600 dots per inch), filled and
+// outlined one unit wide; a stick is a filled quadrilateral outlined along both sides and
+// across the atom's end (the end where the two halves meet stays open). Scripts without
+// sticks keep their arcs.
+void appendPathColours(std::string& out, StoredColour fill, StoredColour line) {
+  out += "  path::fill=true  path::fill_R=";
+  appendInt(out, fill.r);
+  out += "  path::fill_G=";
+  appendInt(out, fill.g);
+  out += "  path::fill_B=";
+  appendInt(out, fill.b);
+  out += "\r\n  path::stroke=true  path::stroke_R=";
+  appendInt(out, line.r);
+  out += "  path::stroke_G=";
+  appendInt(out, line.g);
+  out += "  path::stroke_B=";
+  appendInt(out, line.b);
+  out += "  path::width=1\r\n";
+}
+
+void appendPoints(std::string& out, std::span<const PicturePoint> points) {
+  out += "  path::points='";
+  for (const PicturePoint& point : points) {
+    if (&point != points.data()) out += ' ';
+    appendFixed(out, point.x, 2);
+    out += ' ';
+    appendFixed(out, point.y, 2);
+  }
+  out += "'\r\n";
+}
+
+void appendDiscPath(std::string& out, const Disc& d, StoredColour fill, const SpeciesStyle& st) {
+  constexpr double kStep = 0.78539816339744831;  // an eighth of a turn
+  std::array<PicturePoint, 8> points;
+  for (std::size_t k = 0; k < points.size(); ++k)
+    points[k] = {d.x + d.r * std::cos(kStep * double(k)), d.y + d.r * std::sin(kStep * double(k))};
+  out += "new path\r\n  path::type=curve  path::interpolation=spline_close\r\n";
+  appendPoints(out, points);
+  appendPathColours(out, fill, {st.lineR, st.lineG, st.lineB});
+}
+
+void appendStick(std::string& out, const Picture::Line& line) {
+  const double dx = line.to.x - line.from.x, dy = line.to.y - line.from.y, length = std::hypot(dx, dy);
+  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(line.width)) return;
+  const double nx = -dy / length * line.width / 2, ny = dx / length * line.width / 2;
+  // The middle's end, along one side to the atom's end, across it and back along the other.
+  const PicturePoint corners[] = {{line.to.x + nx, line.to.y + ny},
+                                  {line.from.x + nx, line.from.y + ny},
+                                  {line.from.x - nx, line.from.y - ny},
+                                  {line.to.x - nx, line.to.y - ny}};
+  out += "new path\r\n  path::type=line  path::close_path=false\r\n";
+  appendPoints(out, corners);
+  appendPathColours(out, line.stored, line.storedOutline);
+}
+
+bool hasSticks(const Picture& picture) {
+  return std::any_of(picture.lines.begin(), picture.lines.end(),
+                     [](const Picture::Line& line) { return line.kind == LineKind::HalfBond; });
+}
+
 }  // namespace
 
 void emitNgraphScript(TextSink& sink, const Picture& picture) {
@@ -89,9 +154,19 @@ void emitNgraphScript(TextSink& sink, const Picture& picture) {
     lineColour[sp] = arcColour(st.lineR, st.lineG, st.lineB);
   }
   std::string place;
+  const bool sticks = hasSticks(picture);
   auto discs = [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
       const Disc& d = picture.discs[i];
+      if (sticks) {
+        const SpeciesStyle& st = picture.styles[static_cast<std::size_t>(d.species)];
+        appendDiscPath(
+            out, d,
+            picture.atomFill.empty() ? StoredColour{st.fillR, st.fillG, st.fillB} : storedColourOf(picture.fillOf(d)),
+            st);
+        sink.flushIfLarge();
+        continue;
+      }
       formatPlace(place, d);
       if (picture.atomFill.empty()) {
         out += fillColour[d.species];
@@ -110,6 +185,11 @@ void emitNgraphScript(TextSink& sink, const Picture& picture) {
   auto lines = [&](const Picture::Line& line) {
     // Ngraph stops at the first bad line: an axis end at no finite place is left out.
     if (!std::isfinite(line.to.x) || !std::isfinite(line.to.y)) return;
+    if (line.kind == LineKind::HalfBond) {
+      appendStick(out, line);
+      sink.flushIfLarge();
+      return;
+    }
     out += "new line\r\n  line::R=";
     appendInt(out, line.stored.r);
     out += "  line::G=";

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "io/work_progress.h"
@@ -13,6 +15,7 @@
 #include "render/picture.h"
 #include "render/picture_legend.h"
 #include "render/sphere_shading.h"
+#include "render/stick_shading.h"
 
 namespace {
 
@@ -113,6 +116,29 @@ std::string sphereShadingDictionary(Colour fill) {
   return out;
 }
 
+// The axial shading across a shaded stick, in the square (0, -1)-(1, 1) mapped onto it:
+// the stick's stops along v from -1 to 1.
+std::string stickShadingDictionary(Colour fill, double focus) {
+  const std::array<GradientStop, 5> stops = stickStops(fill, focus);
+  std::string out = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 -1 0 1] /Extend [true true] /Function ";
+  out += "<< /FunctionType 3 /Domain [0 1] /Functions [";
+  for (std::size_t k = 1; k < stops.size(); ++k) {
+    if (k > 1) out += ' ';
+    out += interpolation(stops[k - 1].colour, stops[k].colour);
+  }
+  out += "] /Bounds [";
+  for (std::size_t k = 1; k + 1 < stops.size(); ++k) {
+    if (k > 1) out += ' ';
+    appendFixed(out, stops[k].offset, 4);
+  }
+  out += "] /Encode [0 1 0 1 0 1 0 1] >> >>";
+  return out;
+}
+
+// The shadings of the shaded sticks, by fill colour and focus (in hundredths of the half
+// width): each one's number among them, named /K<number> on the page.
+using StickShadings = std::map<std::pair<Colour, int>, int>;
+
 // The form of one species, or of one pair of fill and species with colours per atom:
 // the unit circle filled (or shaded) and stroked with the line width the page sets
 // before drawing it.
@@ -149,9 +175,28 @@ void appendStroke(std::string& out, const Picture::Line& line) {
   out += " l S";
 }
 
+// The inside of a shaded half bond, one unit narrower on each side than the stick: the
+// square (0, -1)-(1, 1), u along the stick and v across, clipped and shaded.
+void appendShadedStick(std::string& out, const Picture::Line& line, StickShadings& shadings) {
+  const double dx = line.to.x - line.from.x, dy = line.to.y - line.from.y, length = std::hypot(dx, dy);
+  if (!(length > 0.0) || !std::isfinite(length)) return;
+  const double nx = -dy / length, ny = dx / length, half = line.width / 2 - 1.0;
+  const int focus = static_cast<int>(std::lround(stickFocus(nx, ny) * 100));
+  const int number = shadings.emplace(std::pair{line.colour, focus}, static_cast<int>(shadings.size())).first->second;
+  const double matrix[] = {dx, dy, nx * half, ny * half, line.from.x, line.from.y};
+  for (double v : matrix) {
+    appendNumber(out, v);
+    out += ' ';
+  }
+  out += "cm 0 -1 1 2 re W n /K";
+  appendInt(out, number);
+  out += " sh ";
+}
+
 // A half bond in its own q ... Q: its outline colour at its width, then its own colour
-// one unit narrower on each side where it is wider than two units.
-void appendHalfBond(std::string& out, const Picture::Line& line) {
+// (or, when shadings are given, its shading) one unit narrower on each side where it is
+// wider than two units.
+void appendHalfBond(std::string& out, const Picture::Line& line, StickShadings* shadings) {
   auto stroke = [&](Colour colour, double width) {
     appendNumber(out, width);
     out += " w ";
@@ -163,7 +208,10 @@ void appendHalfBond(std::string& out, const Picture::Line& line) {
   out += "q ";
   if (line.width > 2.0) {
     stroke(line.outline, line.width);
-    stroke(line.colour, line.width - 2.0);
+    if (shadings != nullptr)
+      appendShadedStick(out, line, *shadings);
+    else
+      stroke(line.colour, line.width - 2.0);
   } else {
     stroke(line.colour, line.width);
   }
@@ -250,7 +298,7 @@ void appendLegend(std::string& out, const PictureLegend& legend) {
   out += "Q\n";
 }
 
-std::string pageContent(const Picture& p, const PairForms& forms) {
+std::string pageContent(const Picture& p, const PairForms& forms, StickShadings& shadings) {
   std::string out;
   out.reserve(256 + 44 * p.discs.size());
   // Picture units, y down, onto the page's points.
@@ -300,7 +348,7 @@ std::string pageContent(const Picture& p, const PairForms& forms) {
       },
       [&](const Picture::Line& line) {
         if (line.kind == LineKind::HalfBond) {
-          appendHalfBond(out, line);
+          appendHalfBond(out, line, p.shaded ? &shadings : nullptr);
           return;
         }
         // The discs and bonds set their widths inside their own q ... Q: one width serves every line.
@@ -320,9 +368,10 @@ std::string pageContent(const Picture& p, const PairForms& forms) {
 std::optional<std::string> pdfBytes(const Picture& p) {
   const PairForms pairs = pairForms(p);
   std::string text;
+  StickShadings shadings;
   {
     const ProgressStage drawing(0.0, 0.8);
-    text = pageContent(p, pairs);
+    text = pageContent(p, pairs, shadings);
   }
   const std::optional<std::string> content = deflateBytes(text, kDeflateLevel);
   if (!content) return std::nullopt;
@@ -354,6 +403,19 @@ std::optional<std::string> pdfBytes(const Picture& p) {
     fonts = "/Font << /F1 " + reference(font) + " >> ";
   }
 
+  std::string stickResources;
+  if (!shadings.empty()) {
+    std::vector<int> objects(shadings.size());
+    for (const auto& [key, number] : shadings) {
+      objects[static_cast<std::size_t>(number)] = pdf.reserve();
+      pdf.add(objects[static_cast<std::size_t>(number)], stickShadingDictionary(key.first, key.second / 100.0));
+    }
+    stickResources = "/Shading << ";
+    for (std::size_t k = 0; k < objects.size(); ++k)
+      stickResources += "/K" + std::to_string(k) + " " + reference(objects[k]) + " ";
+    stickResources += ">> ";
+  }
+
   pdf.add(catalog, "<< /Type /Catalog /Pages " + reference(pages) + " >>");
   pdf.add(pages, "<< /Type /Pages /Kids [" + reference(page) + "] /Count 1 >>");
   std::string box = "[0 0 ";
@@ -362,7 +424,7 @@ std::optional<std::string> pdfBytes(const Picture& p) {
   appendFixed(box, p.height * 72.0 / p.dpi, 4);
   box += ']';
   pdf.add(page, "<< /Type /Page /Parent " + reference(pages) + " /MediaBox " + box + " /Resources << /XObject << " +
-                    forms + ">> " + fonts + ">> /Contents " + reference(contents) + " >>");
+                    forms + ">> " + fonts + stickResources + ">> /Contents " + reference(contents) + " >>");
   pdf.add(contents, streamDictionary("/Filter /FlateDecode ", content->size()), &*content);
   return pdf.finish(catalog);
 }

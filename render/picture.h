@@ -93,6 +93,7 @@ struct Picture {
     std::size_t afterDiscs = kOverAllDiscs;
     double width = 1.0;
     Colour outline = 0;
+    StoredColour storedOutline{};  ///< the outline as stored, for the files that write it
   };
   /// In drawing order (afterDiscs never decreases): the cell's edges, in pieces where
   /// atoms stand in front of them, and each atom's half bonds just before its disc;

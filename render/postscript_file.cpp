@@ -30,7 +30,25 @@ constexpr const char* kProlog[] = {
     "/fillback { newpath 0 0 moveto ",
     "198 0 lineto 198 198 lineto 0 198 lineto 0 0 lineto ",
     "closepath setrgbcolor fill } def ",
-    "%%",
+};
+
+// Sticks are drawn by their own procedure, defined only in files with sticks: the files
+// without them stay as they were. Its arguments are the four corners (the middle's end,
+// the atom's end on the same side, then the other side from the atom's end), the outline
+// colour and the fill colour; the quadrilateral is filled and its sides and the atom's
+// end are stroked, as the discs are, leaving the end where the two halves meet open.
+constexpr const char* kStickProcedure[] = {
+    "/stickFLinEMFunit { ",
+    "newpath 13 index EMFunit 13 index EMFunit moveto ",
+    "11 index EMFunit 11 index EMFunit lineto ",
+    "9 index EMFunit 9 index EMFunit lineto ",
+    "7 index EMFunit 7 index EMFunit lineto ",
+    "closepath setrgbcolor fill ",
+    "newpath 10 index EMFunit 10 index EMFunit moveto ",
+    "8 index EMFunit 8 index EMFunit lineto ",
+    "6 index EMFunit 6 index EMFunit lineto ",
+    "4 index EMFunit 4 index EMFunit lineto ",
+    "setrgbcolor stroke 8 {pop} repeat } def ",
 };
 
 constexpr double kOneOver255 = 0.00392156862745098;
@@ -109,6 +127,33 @@ void appendLegend(std::string& out, const PictureLegend& legend) {
   out += "grestore\r\n";
 }
 
+bool hasSticks(const Picture& picture) {
+  return std::any_of(picture.lines.begin(), picture.lines.end(),
+                     [](const Picture::Line& line) { return line.kind == LineKind::HalfBond; });
+}
+
+// A half bond as a stick of its width: its corners, outline and fill for the procedure.
+void appendStick(std::string& out, const Picture::Line& line) {
+  const double dx = line.to.x - line.from.x, dy = line.to.y - line.from.y, length = std::hypot(dx, dy);
+  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(line.width)) return;
+  const double nx = -dy / length * line.width / 2, ny = dx / length * line.width / 2;
+  const PicturePoint corners[] = {{line.to.x + nx, line.to.y + ny},
+                                  {line.from.x + nx, line.from.y + ny},
+                                  {line.from.x - nx, line.from.y - ny},
+                                  {line.to.x - nx, line.to.y - ny}};
+  for (const PicturePoint& corner : corners) {
+    out += ' ';
+    appendFixed(out, corner.x, 1);
+    out += ' ';
+    appendFixed(out, corner.y, 1);
+  }
+  out += "  ";
+  appendColour(out, line.storedOutline);
+  out += "  ";
+  appendColour(out, line.stored);
+  out += "   stickFLinEMFunit \r\n";
+}
+
 }  // namespace
 
 void emitPostScript(TextSink& sink, const Picture& picture, const std::string& fileName) {
@@ -124,6 +169,12 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
     out += line;
     out += "\r\n";
   }
+  if (hasSticks(picture))
+    for (const char* line : kStickProcedure) {
+      out += line;
+      out += "\r\n";
+    }
+  out += "%%\r\n";
   // The file's square is always filled: its prolog's fillback draws it.
   appendColour(out, picture.backStored);
   out += "   fillback \r\n";
@@ -168,6 +219,11 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
   auto lines = [&](const Picture::Line& line) {
     // An axis end at no finite place would write "inf" and break the file.
     if (!std::isfinite(line.to.x) || !std::isfinite(line.to.y)) return;
+    if (line.kind == LineKind::HalfBond) {
+      appendStick(out, line);
+      sink.flushIfLarge();
+      return;
+    }
     // The axes start at the frame's centre, written with a wider gap.
     out += ' ';
     appendFixed(out, line.from.x, 1);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "io/work_progress.h"
 #include "render/fixed_text.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
+#include "render/stick_shading.h"
 
 namespace {
 
@@ -152,12 +155,58 @@ void appendPath(std::string& out, const Picture::Line& line, Colour colour, doub
   out += "\"/>\n";
 }
 
-// A half bond wider than two units: its outline colour under its own, one unit narrower
-// on each side.
-void appendLine(std::string& out, const Picture::Line& line) {
+// The gradients across shaded sticks written so far: by fill colour and focus (in
+// hundredths of the half width, as written).
+using StickGradients = std::set<std::pair<Colour, int>>;
+
+void appendStickGradientId(std::string& out, Colour fill, int focus) {
+  out += 'k';
+  appendInt(out, static_cast<int>(fill));
+  out += '_';
+  appendInt(out, focus);
+}
+
+// The inside of a shaded half bond: the square (0, -1)-(1, 1) mapped onto the stick, u
+// along it and v across, filled with the gradient across (its box is the square, so one
+// gradient serves every stick of its colour and focus; it is written before its first use).
+void appendShadedStick(std::string& out, const Picture::Line& line, StickGradients& written) {
+  const double dx = line.to.x - line.from.x, dy = line.to.y - line.from.y, length = std::hypot(dx, dy);
+  if (!(length > 0.0) || !std::isfinite(length)) return;
+  const double nx = -dy / length, ny = dx / length, half = line.width / 2 - 1.0;
+  const int focus = static_cast<int>(std::lround(stickFocus(nx, ny) * 100));
+  if (written.insert({line.colour, focus}).second) {
+    out += "<linearGradient id=\"";
+    appendStickGradientId(out, line.colour, focus);
+    out += "\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">";
+    for (const GradientStop& stop : stickStops(line.colour, focus / 100.0)) {
+      out += "<stop offset=\"";
+      appendFixed(out, stop.offset, 4);
+      out += "\" stop-color=\"";
+      appendHex(out, stop.colour);
+      out += "\"/>";
+    }
+    out += "</linearGradient>\n";
+  }
+  out += "<path d=\"M0 -1H1V1H0Z\" transform=\"matrix(";
+  const double matrix[] = {dx, dy, nx * half, ny * half, line.from.x, line.from.y};
+  for (std::size_t k = 0; k < 6; ++k) {
+    if (k > 0) out += ' ';
+    appendNumber(out, matrix[k]);
+  }
+  out += ")\" fill=\"url(#";
+  appendStickGradientId(out, line.colour, focus);
+  out += ")\"/>\n";
+}
+
+// A half bond wider than two units: its outline colour under its own (or its shading),
+// one unit narrower on each side.
+void appendLine(std::string& out, const Picture::Line& line, bool shaded, StickGradients& written) {
   if (line.kind == LineKind::HalfBond && line.width > 2.0) {
     appendPath(out, line, line.outline, line.width);
-    appendPath(out, line, line.colour, line.width - 2.0);
+    if (shaded)
+      appendShadedStick(out, line, written);
+    else
+      appendPath(out, line, line.colour, line.width - 2.0);
   } else {
     appendPath(out, line, line.colour, line.width);
   }
@@ -257,6 +306,7 @@ std::string svgText(const Picture& p) {
   }
   // Each stretch of discs between two lines is one group.
   LoopWatch watch(p.discs.size());
+  StickGradients written;
   forEachInDrawingOrder(
       p,
       [&](std::size_t first, std::size_t last) {
@@ -267,7 +317,7 @@ std::string svgText(const Picture& p) {
         }
         out += "</g>\n";
       },
-      [&](const Picture::Line& line) { appendLine(out, line); });
+      [&](const Picture::Line& line) { appendLine(out, line, p.shaded, written); });
   if (p.legend) appendLegend(out, *p.legend);
   out += "</svg>\n";
   return out;

@@ -1,6 +1,6 @@
 #pragma once
 // Command ids of the menu, toolbar, accelerators and the program's own code.
-// The program's own commands are 32784..32824; the standard ones are 57600 and above.
+// The program's own commands are 32784..32827; the standard ones are 57600 and above.
 
 namespace cmd {
 inline constexpr int ID_FILE_READ_PARAM = 32784;
@@ -37,6 +37,9 @@ inline constexpr int ID_FRAME_RATE = 32821;
 inline constexpr int ID_VIEW_SHOW_CELL = 32822;
 inline constexpr int ID_VIEW_SELECT_ATOMS = 32823;
 inline constexpr int ID_VIEW_SHOW_BONDS = 32824;
+// The Bonds dialog, and finding the bonds again after it changed their lengths.
+inline constexpr int ID_VIEW_BONDS_DIALOG = 32826;
+inline constexpr int ID_VIEW_FIND_BONDS = 32827;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

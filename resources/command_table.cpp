@@ -86,6 +86,9 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_SELECT_ATOMS, D, EnableRule::FramesFileShown, none,
      "Show only the atoms for which an expression is true, in every frame.\nSelect atoms"},
     {ID_VIEW_SHOW_BONDS, V, atoms, CheckRule::ShowBonds, "Draw the bonds between the atoms.\nBonds"},
+    {ID_VIEW_BONDS_DIALOG, V, atoms, CheckRule::BondsDialogOpen,
+     "Set the radius of the sticks and the bond lengths of pairs of species.\nBonds..."},
+    {ID_VIEW_FIND_BONDS, V, atoms, none, nullptr},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
     {ID_APP_ABOUT, A, always, none, "Display program information, version number and copyright\nAbout"},
     // The view has no split panes, so its default handler keeps these disabled.
@@ -152,6 +155,7 @@ constexpr MenuItem kViewMenu[] = {
     {"Show &cell", ID_VIEW_SHOW_CELL},
     {"&Select atoms...", ID_VIEW_SELECT_ATOMS},
     {"&Bonds\tB", ID_VIEW_SHOW_BONDS},
+    {"Bo&nds...", ID_VIEW_BONDS_DIALOG},
 };
 
 constexpr MenuItem kFrameMenu[] = {

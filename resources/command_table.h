@@ -26,12 +26,13 @@ enum class CheckRule {
   AtomDialogOpen,
   BackDialogOpen,
   AllDialogsOpen,
-  LeaveOutHidden,  ///< the picture settings leave hidden atoms out
-  ShadingFlat,     ///< flat discs
-  ShadingSpheres,  ///< shaded spheres
-  ShowCell,        ///< the cell's edges are drawn
-  ShowBonds,       ///< the bonds are drawn
-  Playing,         ///< the frames are being played
+  LeaveOutHidden,   ///< the picture settings leave hidden atoms out
+  ShadingFlat,      ///< flat discs
+  ShadingSpheres,   ///< shaded spheres
+  ShowCell,         ///< the cell's edges are drawn
+  ShowBonds,        ///< the bonds are drawn
+  BondsDialogOpen,  ///< the Bonds dialog is open
+  Playing,          ///< the frames are being played
 };
 
 /// One handled command.

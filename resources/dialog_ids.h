@@ -1,5 +1,5 @@
 #pragma once
-// Ids of the three parameter-dialog templates and of their controls, shared by the
+// Ids of the parameter-dialog templates and of their controls, shared by the
 // templates (resources/dialog_templates.cpp) and the dialog classes that bind them.
 // Control ids are local to a dialog window; they never go through sendCommand.
 
@@ -86,5 +86,12 @@ inline constexpr int IDC_CELL_B_EDIT = 1065;
 inline constexpr int IDC_CELL_R_SLIDER = 1066;
 inline constexpr int IDC_CELL_G_SLIDER = 1067;
 inline constexpr int IDC_CELL_B_SLIDER = 1068;
+
+// Template 133, the Bonds dialog (its settings are the session's: the parameter file
+// does not hold them).
+inline constexpr int IDD_BONDS = 133;
+inline constexpr int IDC_SHOW_BONDS = 1069;
+inline constexpr int IDC_BOND_RADIUS_EDIT = 1070;
+inline constexpr int IDC_BOND_LENGTHS = 1071;  ///< the table of species pairs
 
 }  // namespace dlg

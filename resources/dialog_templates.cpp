@@ -108,16 +108,29 @@ constexpr ControlTemplate kBackControls[] = {
     {IDCANCEL, K::PushButton, "Close", 95, 191, 50, 15},
 };
 
+constexpr ControlTemplate kBondsControls[] = {
+    {IDC_SHOW_BONDS, K::CheckBox, "Show bonds (B)", 7, 7, 90, 10},
+    {IDC_STATIC, K::Label, "Stick radius :", 7, 24, 60, 8},
+    {IDC_BOND_RADIUS_EDIT, K::Edit, "", 70, 22, 50, 12},
+    {IDC_STATIC, K::Label, "Bond lengths of species pairs (empty: by elements) :", 7, 42, 200, 8},
+    {IDC_BOND_LENGTHS, K::Table, "Species|Species|Length|By elements", 7, 54, 200, 110},
+    {IDOK, K::PushButton, "OK", 130, 22, 10, 14, kHidden},
+    {IDC_INITIALIZE, K::PushButton, "Initialize", 7, 170, 60, 15},
+    {IDCANCEL, K::PushButton, "Close", 147, 170, 60, 15},
+};
+
 constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191,
                                kViewControls};
 constexpr DialogTemplate kAtom{IDD_ATOM_PARAMS, "Setting Atom Parameters", 400, 10, 158, 326, kAtomControls};
 constexpr DialogTemplate kBack{IDD_BACK_PARAMS, "Back Ground Color", 400, 400, 151, 213, kBackControls};
+constexpr DialogTemplate kBonds{IDD_BONDS, "Bonds", 170, 10, 214, 192, kBondsControls};
 
 }  // namespace
 
 const DialogTemplate& viewParamTemplate() { return kView; }
 const DialogTemplate& atomParamTemplate() { return kAtom; }
 const DialogTemplate& backParamTemplate() { return kBack; }
+const DialogTemplate& bondsTemplate() { return kBonds; }
 
 const ControlTemplate* findControl(const DialogTemplate& dialog, int id) {
   for (const ControlTemplate& control : dialog.controls)

@@ -1,5 +1,5 @@
 #pragma once
-// The three parameter-dialog templates as plain data: caption, placement and size,
+// The parameter-dialog templates as plain data: caption, placement and size,
 // and every control with its id, kind, text, position and size in dialog units.
 
 #include <span>
@@ -19,6 +19,7 @@ enum class ControlKind {
   SliderH,       ///< horizontal slider, ticks above the track, tab stop
   SliderV,       ///< vertical slider, lowest value at the top, ticks left, tab stop
   ListBox,       ///< bordered sorted list with a vertical scroll bar, tab stop
+  Table,         ///< bordered grid of text cells, its column headers in the text split at '|', tab stop
 };
 
 /// One control of a template; position and size in dialog units.
@@ -45,6 +46,8 @@ const DialogTemplate& viewParamTemplate();
 const DialogTemplate& atomParamTemplate();
 /// Template 132, "Back Ground Color".
 const DialogTemplate& backParamTemplate();
+/// Template 133, "Bonds".
+const DialogTemplate& bondsTemplate();
 
 /// The control with this id in a template, or nullptr.
 const ControlTemplate* findControl(const DialogTemplate& dialog, int id);

@@ -13,6 +13,8 @@
 #include "app/trajectory_session.h"
 #include "app/zelto_doc.h"
 #include "app/zelto_view.h"
+#include "dialogs/dialog_coordinator.h"
+#include "model/scene_bonds.h"
 #include "app_fixture.h"
 #include "formats/trajectory.h"
 #include "formats/xyz.h"
@@ -459,4 +461,27 @@ TEST_F(FrameCommands, BondsKeyTogglesThemAndEveryFrameFindsItsOwn) {
   EXPECT_EQ(scene().bonds.bonds.size(), 2u);
   send(ID_FRAME_NEXT);
   EXPECT_EQ(scene().bonds.bonds, (std::vector<Bond>{{0, 2, {}}}));
+}
+
+TEST_F(FrameCommands, TypesThatAreNotElementsBondOnlyByTheLengthsSetInTheBondsDialog) {
+  openTrajectory("types.lammpstrj",
+                 "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n3\nITEM: BOX BOUNDS pp pp pp\n0 10\n0 10\n0 10\n"
+                 "ITEM: ATOMS id type x y z\n1 1 1 1 1\n2 2 2 1 1\n3 2 5 5 5\n");
+  EXPECT_FALSE(scene().showBonds);
+  send(ID_VIEW_SHOW_BONDS);
+  EXPECT_TRUE(scene().showBonds);
+  EXPECT_TRUE(scene().bonds.bonds.empty());
+
+  send(ID_VIEW_BONDS_DIALOG);
+  app->mainFrame()->updateCommandUi();
+  EXPECT_TRUE(app->mainFrame()->commandAction(ID_VIEW_BONDS_DIALOG)->isChecked());
+  // What the dialog does with a length typed for the pair 1-2.
+  ASSERT_TRUE(storeBondLengths(scene(), {{"1", "2", 1.2}}));
+  send(ID_VIEW_FIND_BONDS);
+  EXPECT_EQ(scene().bonds.bonds, (std::vector<Bond>{{0, 1, {}}}));
+
+  // Closing the file closes the dialog; the lengths stay for the session.
+  send(ID_FILE_CLOSE);
+  EXPECT_FALSE(bondsDialogOpen());
+  EXPECT_EQ(scene().bondLengths.size(), 1u);
 }

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableWidget>
 
 #include "dialogs/dialog_placement.h"
 #include "dialogs/dialog_units.h"
@@ -142,6 +143,15 @@ TEST_P(DialogWindowTest, EveryControlStandsAtItsTemplateRectangle) {
         EXPECT_TRUE(qobject_cast<QSlider*>(w)->invertedAppearance());  // lowest value at the top
         break;
       case dlg::ControlKind::ListBox: EXPECT_NE(qobject_cast<QListWidget*>(w), nullptr); break;
+      case dlg::ControlKind::Table: {
+        // Its columns are headed by the parts of its text.
+        const auto* table = qobject_cast<QTableWidget*>(w);
+        ASSERT_NE(table, nullptr);
+        const QStringList headers = QString::fromUtf8(c.text).split(QLatin1Char('|'));
+        ASSERT_EQ(table->columnCount(), headers.size());
+        for (int k = 0; k < table->columnCount(); ++k) EXPECT_EQ(table->horizontalHeaderItem(k)->text(), headers[k]);
+        break;
+      }
     }
   }
   // Labels without an id are there too, in template order.
@@ -227,7 +237,7 @@ TEST_P(DialogWindowTest, EnterAppliesAndEscAsksToCloseWithoutClosing) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogWindowTest,
                          testing::Values(&dlg::viewParamTemplate(), &dlg::atomParamTemplate(),
-                                         &dlg::backParamTemplate()),
+                                         &dlg::backParamTemplate(), &dlg::bondsTemplate()),
                          [](const testing::TestParamInfo<const dlg::DialogTemplate*>& row) {
                            return std::to_string(row.param->id);
                          });

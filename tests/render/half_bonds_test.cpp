@@ -14,36 +14,9 @@
 #include "model/visibility.h"
 #include "render/disc_raster.h"
 #include "render/svg_file.h"
+#include "bonded_pair_scene.h"
 
 namespace {
-
-// A large red atom (blue outline) at the origin and a small green one (black outline)
-// at (3, 0, smallZ), bonded; seen down the z axis (depth grows toward the eye).
-void loadBondedPair(double smallZ) {
-  resetScene();
-  SceneState& s = scene();
-  ensureAtomSlots(2);
-  s.lastAtom = 1;
-  s.atomX[0] = s.atomY[0] = s.atomZ[0] = 0, s.atomSpecies[0] = 0;
-  s.atomX[1] = 3, s.atomY[1] = 0, s.atomZ[1] = smallZ, s.atomSpecies[1] = 1;
-  std::strcpy(s.speciesName[0], "Cu");
-  std::strcpy(s.speciesName[1], "O");
-  s.lastSpecies = 1;
-  s.radiusFactor[0] = 2.0, s.fillR[0] = 255, s.fillG[0] = 0, s.fillB[0] = 0;
-  s.lineR[0] = 0, s.lineG[0] = 0, s.lineB[0] = 255;
-  s.radiusFactor[1] = 0.5, s.fillR[1] = 0, s.fillG[1] = 255, s.fillB[1] = 0;
-  s.lineR[1] = s.lineG[1] = s.lineB[1] = 0;
-  s.zoom = 100, s.eyeDistance = 100, s.atomRadius = 1, s.screenEdge = 10;
-  s.backR = s.backG = s.backB = 255;
-  const double rot[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  std::memcpy(s.rot, rot, sizeof rot);
-  // Far first.
-  s.drawOrder[0] = smallZ > 0 ? 0 : 1;
-  s.drawOrder[1] = smallZ > 0 ? 1 : 0;
-  s.bonds.bonds = {Bond{0, 1, {0, 0, 0}}};
-  s.showBonds = true;
-  s.bondRadius = 0.3;
-}
 
 struct Rgb {
   int r, g, b;

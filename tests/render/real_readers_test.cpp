@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "model/scene_state.h"
+#include "render/classic_layout.h"
 #include "render/emf_file.h"
 #include "render/ngraph_script.h"
 #include "render/postscript_file.h"
 #include "tests/support/real_readers.h"
 #include "tests/support/required_program.h"
+#include "bonded_pair_scene.h"
 #include "two_atom_scene.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +69,7 @@ void loadSceneForReaders() {
 }
 
 // Finds the background square (the bounding box of its colour) and checks every spot.
-void checkPicture(const Picture& picture) {
+void checkPicture(const Picture& picture, const std::vector<Spot>& spots = expectedSpots()) {
   const Rgb yellow{255, 255, 0};
   int left = picture.width, top = picture.height, right = -1, bottom = -1;
   for (int y = 0; y < picture.height; ++y)
@@ -78,7 +80,7 @@ void checkPicture(const Picture& picture) {
       }
   ASSERT_GT(right - left, 100) << "no background square found";
   ASSERT_NEAR(right - left, bottom - top, 3) << "background is not square";
-  for (const Spot& spot : expectedSpots()) {
+  for (const Spot& spot : spots) {
     SCOPED_TRACE(spot.what);
     const int cx = left + static_cast<int>(spot.u * (right - left + 1));
     const int cy = top + static_cast<int>(spot.v * (bottom - top + 1));
@@ -147,6 +149,64 @@ TEST_F(RealReaderTest, NgraphDrawsTheScript) {
   const auto picture = readPpm(dir_ / "ngp.ppm");
   ASSERT_TRUE(picture);
   checkPicture(*picture);
+}
+
+// The bonded pair on a yellow background, the small atom in front of the large one or
+// behind it, as PostScript and Ngraph draw it: the sticks leave their atoms in their
+// fill colours, and the nearer atom's stick covers the farther atom, or is covered by it.
+TEST_F(RealReaderTest, SticksKeepThePaintersOrderInPostScriptAndNgraph) {
+  REQUIRE_PROGRAM("gs");
+  const bool ngraph = onPath("ngp2");
+  EXPECT_TRUE(ngraph || !runningOnCi()) << "ngp2 is missing";
+  for (const double smallZ : {4.0, -4.0}) {
+    SCOPED_TRACE(smallZ > 0 ? "small atom in front" : "small atom behind");
+    loadBondedPair(smallZ);
+    scene().backR = 255, scene().backG = 255, scene().backB = 0;
+    // Where the figures lie, from the picture PostScript draws (7000 units, y up).
+    const ::Picture p = classicPicture(pictureInput(scene()), ClassicOutput::PostScript, false);
+    ASSERT_EQ(p.discs.size(), 2u);
+    const Disc& large = p.discs[smallZ > 0 ? 0 : 1];
+    const Disc& small = p.discs[smallZ > 0 ? 1 : 0];
+    auto u = [](double x) { return x / 7000; };
+    const double row = 1 - large.y / 7000;
+    const std::vector<Spot> spots = {
+        {"background", 0.05, 0.05, {255, 255, 0}, 0},
+        {"large atom", u(large.x - large.r / 2), row, {255, 0, 0}, 0},
+        {"stick between the discs", u((large.x + large.r + small.x - small.r) / 2), row, {0, 255, 0}, 0},
+        {"large atom's rim toward the small one", u(large.x + 0.8 * large.r), row,
+         smallZ > 0 ? Rgb{0, 255, 0} : Rgb{255, 0, 0}, 0},
+        {"small atom", u(small.x), row, {0, 255, 0}, 0},
+    };
+    Messages messages;
+    ASSERT_TRUE(writePostScriptFile((dir_ / "pair.eps").string(), "pair.eps", messages));
+    const RunResult gs =
+        run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r300 -sOutputFile=" + in("ps.ppm") + " " +
+                in("pair.eps"),
+            dir_);
+    EXPECT_EQ(gs.status, 0);
+    EXPECT_EQ(gs.err, "");
+    const auto picture = readPpm(dir_ / "ps.ppm");
+    ASSERT_TRUE(picture);
+    {
+      SCOPED_TRACE("PostScript");
+      checkPicture(*picture, spots);
+    }
+    if (!ngraph) continue;
+    ASSERT_TRUE(writeNgraphScript((dir_ / "pair.ngp").string(), messages));
+    const RunResult ngp = run("cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY HOME='" + dir_.string() +
+                                  "' ngp2 -eps pair.ngp",
+                              dir_);
+    EXPECT_EQ(ngp.status, 0);
+    const RunResult drawn =
+        run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -dEPSCrop -r100 -sOutputFile=" + in("ngp.ppm") + " " +
+                in("pair.eps"),
+            dir_);
+    EXPECT_EQ(drawn.status, 0);
+    const auto script = readPpm(dir_ / "ngp.ppm");
+    ASSERT_TRUE(script);
+    SCOPED_TRACE("Ngraph");
+    checkPicture(*script, spots);
+  }
 }
 
 TEST_F(RealReaderTest, Emf2svgAndRsvgRenderTheMetafile) {
