@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench_data.h"
+#include "model/open_data.h"
 #include "model/scene_state.h"
 #include "render/emf_file.h"
 #include "render/ngraph_script.h"
@@ -87,6 +88,21 @@ void BM_EmfBytes(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 BENCHMARK(BM_EmfBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From a native file of 1M atoms to its PostScript: read, commit with the first fit,
+// write. Registered last, as it replaces the scene the others share.
+void BM_LoadFitPostScriptFile(benchmark::State& state) {
+  const BenchFile data("export_load.xyz", makeFccAtomText(kAtoms, 42));
+  const std::string path = outPath(".eps");
+  for (auto _ : state) {
+    resetScene();
+    const OpenDataResult opened = openDataFile(data.path());
+    Messages m;
+    if (!opened.fitted || !writePostScriptFile(path, "bench.eps", m)) state.SkipWithError("load or write failed");
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_LoadFitPostScriptFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_data.h"
+#include "io/gzip_stream.h"
 #include "model/atom_file.h"
 #include "model/defaults.h"
 #include "model/geometry.h"
@@ -31,6 +32,18 @@ void BM_loadAtomFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.bytes()));
   state.counters["file_MB"] = static_cast<double>(file.bytes()) / 1e6;
   state.counters["peak_MB"] = peakResidentMegabytes();
+}
+
+// The same file gzip-compressed: inflated ahead on a thread of its own while it is parsed.
+void BM_loadGzipAtomFile(benchmark::State& state) {
+  const int atoms = static_cast<int>(state.range(0));
+  resetScene();
+  const BenchFile file(std::to_string(atoms) + ".xyz.gz", gzipCompress(makeFccAtomText(atoms, kSeed), 6));
+  for (auto _ : state) {
+    const AtomLoadResult result = loadAtomFile(file.path());
+    benchmark::DoNotOptimize(result);
+  }
+  if (scene().lastAtom + 1 != atoms) state.SkipWithError("wrong atom count");
 }
 
 // The scene for the geometry benchmarks, loaded once per size.
@@ -67,6 +80,7 @@ void BM_initViewParams(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_loadAtomFile)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_loadGzipAtomFile)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_updateGeometry)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_initViewParams)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/commit_frame.h"
 #include "model/number_text.h"
+#include "model/parallel_parts.h"
 
 namespace {
 
@@ -89,6 +92,173 @@ int internSpecies(const char* name) {
   return index;
 }
 
+namespace {
+
+// Where the serial reading of lines stands: atoms read and whether the last line that was
+// no comment failed.
+struct LinesState {
+  int count = 0;
+  bool lastFailed = false;
+  bool sawDataLine = false;  // a line that is no comment was read
+};
+
+// Reads the lines of in into frame (appending), interning species in names; stops at the
+// capacities (flags in result). Returns the readLine code that ended the reading.
+int readAtomLines(LineSource& in, SpeciesNameTable& names, Frame& frame, LinesState& state, AtomLoadResult& result) {
+  char line[kLineBufferSize];
+  int code;
+  while ((code = readLine(in, line)) == kReadLineOk) {
+    if (isCommentStart(line[0])) continue;
+    state.sawDataLine = true;
+    const int slot = state.count;
+    if (slot >= kAtomCapacity) {
+      if (holdsAtom(line)) {
+        result.atomLimitReached = true;
+        return kReadLineEof;
+      }
+      state.lastFailed = true;
+      continue;
+    }
+    double x = 0, y = 0, z = 0;
+    int species = 0;
+    const int rc = parseAtomLine(line, x, y, z, species, names);
+    if (rc == kParseAtomSpeciesFull) {
+      result.speciesLimitReached = true;
+      return kReadLineEof;
+    }
+    if (rc == kParseAtomOk) {
+      frame.x.push_back(x);
+      frame.y.push_back(y);
+      frame.z.push_back(z);
+      frame.species.push_back(species);
+    }
+    state.lastFailed = rc != kParseAtomOk;
+    if (!state.lastFailed) state.count = slot + 1;
+  }
+  return code;
+}
+
+// One piece of a block read on its own: its atoms with species of its own table.
+struct AtomPiece {
+  Frame frame;
+  SpeciesNameTable names;
+  LinesState state;
+  AtomLoadResult result;
+  int code = kReadLineEof;
+  bool stopped = false;  // a byte 0x1A ended the data
+};
+
+// A memory source over text that ends the way the data ended: at a line end or the end of
+// the data, or with the read error that ended it.
+LineSource pieceSource(std::string_view text, bool errorAtEnd) {
+  return errorAtEnd ? LineSource::fromMemoryThenError(text) : LineSource::fromMemory(text);
+}
+
+// Whether piece, read on its own, can be joined as it is: no capacity was reached, its
+// atoms fit and its species find room after those read before.
+bool joinable(const AtomPiece& piece, int count) {
+  return !piece.result.atomLimitReached && !piece.result.speciesLimitReached &&
+         piece.state.count <= kAtomCapacity - count;
+}
+
+// Appends piece to frame, its species mapped to names; false (nothing appended) when a
+// species finds no room.
+bool joinPiece(const AtomPiece& piece, SpeciesNameTable& names, Frame& frame) {
+  SpeciesNameTable tried = names;
+  int map[kSpeciesCapacity];
+  for (int i = 0; i <= piece.names.last; ++i)
+    if ((map[i] = tried.intern(piece.names.name[i])) < 0) return false;
+  names = tried;
+  frame.x.insert(frame.x.end(), piece.frame.x.begin(), piece.frame.x.end());
+  frame.y.insert(frame.y.end(), piece.frame.y.begin(), piece.frame.y.end());
+  frame.z.insert(frame.z.end(), piece.frame.z.begin(), piece.frame.z.end());
+  for (const int s : piece.frame.species) frame.species.push_back(map[s]);
+  return true;
+}
+
+constexpr std::size_t kBlockBytes = std::size_t{8} << 20;
+
+// Where the block's whole lines end: after its last LF, else after its last CR that is not
+// its last byte (the LF of a CR LF may follow); 0 when the block ends inside its first line.
+std::size_t wholeLinesEnd(std::string_view block) {
+  const std::size_t lf = block.rfind('\n');
+  if (lf != std::string_view::npos) return lf + 1;
+  const std::size_t cr = block.size() > 1 ? block.rfind('\r', block.size() - 2) : std::string_view::npos;
+  return cr == std::string_view::npos ? 0 : cr + 1;
+}
+
+// The reading of readAtomFrame in blocks of whole lines, each cut into pieces read at once
+// and joined in order. A piece that reaches a capacity, or whose atoms or species would,
+// is read again after those before it, line by line, as the serial reading does: the
+// result is that of the serial reading in every case.
+int readAtomBlocks(LineSource& in, int parts, SpeciesNameTable& names, Frame& frame, LinesState& state,
+                   AtomLoadResult& result) {
+  const std::size_t blockBytes = in.split().blockBytes > 0 ? in.split().blockBytes : kBlockBytes;
+  std::string block;
+  std::vector<AtomPiece> pieces(static_cast<std::size_t>(parts));
+  std::size_t want = blockBytes;
+  for (;;) {
+    while (block.size() < want && in.fill()) {
+      const std::size_t take = std::min(in.available(), want - block.size());
+      block.append(in.data(), take);
+      in.consume(take);
+    }
+    const bool ended = block.size() < want;
+    const bool errorAtEnd = ended && in.failed();
+    std::size_t cut = block.size();
+    if (!ended) {
+      cut = wholeLinesEnd(block);
+      // A block of 255 characters or more without a line end ends the reading anyway.
+      if (cut == 0 && block.size() < static_cast<std::size_t>(kLineBufferSize)) {
+        want = block.size() + static_cast<std::size_t>(kLineBufferSize);
+        continue;
+      }
+      if (cut == 0) cut = block.size();
+      want = blockBytes;
+    }
+    const std::string_view text(block.data(), cut);
+    const std::vector<std::size_t> ends = pieceEnds(text, parts);
+    const int used = static_cast<int>(ends.size());
+    auto pieceText = [&](std::size_t k) {
+      const std::size_t from = k == 0 ? 0 : ends[k - 1];
+      return text.substr(from, ends[k] - from);
+    };
+    // Only the last piece of the data meets the read error.
+    auto lastOfData = [&](std::size_t k) { return errorAtEnd && k + 1 == ends.size(); };
+    runInParts(used, [&](int part) {
+      const auto k = static_cast<std::size_t>(part);
+      AtomPiece& piece = pieces[k];
+      piece.frame.clear();
+      piece.names = SpeciesNameTable{};
+      piece.state = LinesState{};
+      piece.result = AtomLoadResult{};
+      LineSource source = pieceSource(pieceText(k), lastOfData(k));
+      piece.code = readAtomLines(source, piece.names, piece.frame, piece.state, piece.result);
+      piece.stopped = source.stopped();
+    });
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+      AtomPiece& piece = pieces[k];
+      if (!joinable(piece, state.count) || !joinPiece(piece, names, frame)) {
+        LineSource source = pieceSource(pieceText(k), lastOfData(k));
+        const int code = readAtomLines(source, names, frame, state, result);
+        if (code != kReadLineEof || source.stopped() || result.atomLimitReached || result.speciesLimitReached)
+          return code;
+        continue;
+      }
+      state.count += piece.state.count;
+      if (piece.state.sawDataLine) {
+        state.lastFailed = piece.state.lastFailed;
+        state.sawDataLine = true;
+      }
+      if (piece.code != kReadLineEof || piece.stopped) return piece.code;
+    }
+    if (ended) return kReadLineEof;
+    block.erase(0, cut);
+  }
+}
+
+}  // namespace
+
 AtomLoadResult readAtomFrame(LineSource& in, const SpeciesNameTable& known, Frame& frame) {
   AtomLoadResult result;
   result.opened = true;
@@ -98,43 +268,14 @@ AtomLoadResult readAtomFrame(LineSource& in, const SpeciesNameTable& known, Fram
   // so that the arrays are neither copied nor cleared as they fill; the room is only
   // reserved, and pages that no atom reaches are never touched.
   reserveFor(frame, std::min<std::uint64_t>(in.sizeHint() / 8 + 1, kAtomCapacity));
-  char line[kLineBufferSize];
-  int code;
-  bool lastFailed = false;
-  int count = 0;
-  while ((code = readLine(in, line)) == kReadLineOk) {
-    if (isCommentStart(line[0])) continue;
-    const int slot = count;
-    if (slot >= kAtomCapacity) {
-      if (holdsAtom(line)) {
-        result.atomLimitReached = true;
-        code = kReadLineEof;
-        break;
-      }
-      lastFailed = true;
-      continue;
-    }
-    double x = 0, y = 0, z = 0;
-    int species = 0;
-    const int rc = parseAtomLine(line, x, y, z, species, names);
-    if (rc == kParseAtomSpeciesFull) {
-      result.speciesLimitReached = true;
-      code = kReadLineEof;
-      break;
-    }
-    if (rc == kParseAtomOk) {
-      frame.x.push_back(x);
-      frame.y.push_back(y);
-      frame.z.push_back(z);
-      frame.species.push_back(species);
-    }
-    lastFailed = rc != kParseAtomOk;
-    if (!lastFailed) count = slot + 1;
-  }
+  LinesState state;
+  const int parts = piecesFor(in.split(), static_cast<std::size_t>(in.sizeHint()));
+  const int code = parts > 1 ? readAtomBlocks(in, parts, names, frame, state, result)
+                             : readAtomLines(in, names, frame, state, result);
   frame.names.clear();
   for (int i = 0; i <= names.last; ++i) frame.names.emplace_back(names.name[i]);
   result.endCode = code;
-  result.lastLineFailed = lastFailed;
+  result.lastLineFailed = state.lastFailed;
   result.cancelled = in.cancelled();
   return result;
 }
