@@ -143,6 +143,30 @@ bool LineSource::fill() {
   return false;
 }
 
+std::size_t LineSource::read(char* out, std::size_t n) {
+  if (cur_ == end_ && !fromMemoryBytes() && !stopped_ && !eof_ && !error_) {
+    // Straight from the stream into out, with no copy through the chunk.
+    const std::ptrdiff_t got = stream_->read(out, n);
+    if (got <= 0) {
+      (got == 0 ? eof_ : error_) = true;
+      return 0;
+    }
+    chunkOffset_ = offset() + static_cast<std::uint64_t>(got);
+    begin_ = cur_ = end_ = chunk_.data();
+    if (progress_ && !progress_(stream_->sourcePosition())) {
+      cancelled_ = true;
+      stop();
+      return 0;
+    }
+    return static_cast<std::size_t>(got);
+  }
+  if (!fill()) return 0;
+  const std::size_t take = std::min(n, available());
+  std::memcpy(out, cur_, take);
+  consume(take);
+  return take;
+}
+
 bool LineSource::atEnd() { return !fill() && (stopped_ || eof_); }
 
 bool LineSource::failed() { return !fill() && error_; }

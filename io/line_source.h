@@ -57,6 +57,8 @@ class LineSource {
   bool failed();
   /// True when the progress check asked to stop.
   bool cancelled() const { return cancelled_; }
+  /// True when the bytes are in memory, all of them available at once.
+  bool inMemory() const { return fromMemoryBytes(); }
   /// True once a byte 0x1A or the progress check ended the data.
   bool stopped() const { return stopped_; }
 
@@ -86,6 +88,9 @@ class LineSource {
   void stop();
   /// Makes at least one byte available if any is left; false at the end or on error.
   bool fill();
+  /// Reads up to n bytes into out (a file's straight from its stream): the count, 0 at the
+  /// end, on an error (failed()) or a stop by the progress check.
+  std::size_t read(char* out, std::size_t n);
 
   // For readLine's bookkeeping.
   void markLineStart() { lineStart_ = offset(); }

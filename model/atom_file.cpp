@@ -176,7 +176,7 @@ bool joinPiece(const AtomPiece& piece, SpeciesNameTable& names, Frame& frame) {
   return true;
 }
 
-constexpr std::size_t kBlockBytes = std::size_t{8} << 20;
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;  // read while it is in the cache
 
 // Where the block's whole lines end: after its last LF, else after its last CR that is not
 // its last byte (the LF of a CR LF may follow); 0 when the block ends inside its first line.
@@ -187,73 +187,105 @@ std::size_t wholeLinesEnd(std::string_view block) {
   return cr == std::string_view::npos ? 0 : cr + 1;
 }
 
-// The reading of readAtomFrame in blocks of whole lines, each cut into pieces read at once
-// and joined in order. A piece that reaches a capacity, or whose atoms or species would,
-// is read again after those before it, line by line, as the serial reading does: the
-// result is that of the serial reading in every case.
+// Reads text, whole lines of the data (all that is left of it when it ends with the
+// data), cut into pieces read at once. The first piece is read on into the frame itself, as
+// the serial reading reads it; the others each on their own, then joined in order. A piece
+// that reaches a capacity, or whose atoms or species would, is read again after those
+// before it, line by line, as the serial reading does: the result is that of the serial
+// reading in every case. Returns the code that ended the reading, or nullopt when it goes
+// on after text.
+std::optional<int> readBlock(std::string_view text, bool errorAtEnd, int parts, std::vector<AtomPiece>& pieces,
+                             SpeciesNameTable& names, Frame& frame, LinesState& state, AtomLoadResult& result) {
+  const std::vector<std::size_t> ends = pieceEnds(text, parts);
+  if (pieces.size() < ends.size()) pieces.resize(ends.size());
+  auto pieceText = [&](std::size_t k) {
+    const std::size_t from = k == 0 ? 0 : ends[k - 1];
+    return text.substr(from, ends[k] - from);
+  };
+  // Only the last piece of the data meets the read error.
+  auto sourceOf = [&](std::size_t k) { return pieceSource(pieceText(k), errorAtEnd && k + 1 == ends.size()); };
+  int firstCode = kReadLineEof;
+  bool firstStopped = false;
+  runInParts(static_cast<int>(ends.size()), [&](int part) {
+    const auto k = static_cast<std::size_t>(part);
+    LineSource source = sourceOf(k);
+    if (k == 0) {
+      firstCode = readAtomLines(source, names, frame, state, result);
+      firstStopped = source.stopped();
+      return;
+    }
+    AtomPiece& piece = pieces[k];
+    piece.frame.clear();
+    piece.names = SpeciesNameTable{};
+    piece.state = LinesState{};
+    piece.result = AtomLoadResult{};
+    piece.code = readAtomLines(source, piece.names, piece.frame, piece.state, piece.result);
+    piece.stopped = source.stopped();
+  });
+  if (firstCode != kReadLineEof || firstStopped || result.atomLimitReached || result.speciesLimitReached)
+    return firstCode;
+  for (std::size_t k = 1; k < ends.size(); ++k) {
+    AtomPiece& piece = pieces[k];
+    if (!joinable(piece, state.count) || !joinPiece(piece, names, frame)) {
+      LineSource source = sourceOf(k);
+      const int code = readAtomLines(source, names, frame, state, result);
+      if (code != kReadLineEof || source.stopped() || result.atomLimitReached || result.speciesLimitReached)
+        return code;
+      continue;
+    }
+    state.count += piece.state.count;
+    if (piece.state.sawDataLine) {
+      state.lastFailed = piece.state.lastFailed;
+      state.sawDataLine = true;
+    }
+    if (piece.code != kReadLineEof || piece.stopped) return piece.code;
+  }
+  return std::nullopt;
+}
+
+// The reading of readAtomFrame on parts cores: bytes in memory at once, a file in blocks of
+// whole lines.
 int readAtomBlocks(LineSource& in, int parts, SpeciesNameTable& names, Frame& frame, LinesState& state,
                    AtomLoadResult& result) {
+  std::vector<AtomPiece> pieces;
+  if (in.inMemory() && in.split().blockBytes == 0) {
+    std::string_view all;
+    if (in.fill()) all = std::string_view(in.data(), in.available());
+    in.consume(all.size());
+    const bool errorAtEnd = in.failed();
+    return readBlock(all, errorAtEnd, parts, pieces, names, frame, state, result).value_or(kReadLineEof);
+  }
   const std::size_t blockBytes = in.split().blockBytes > 0 ? in.split().blockBytes : kBlockBytes;
-  std::string block;
-  std::vector<AtomPiece> pieces(static_cast<std::size_t>(parts));
+  std::vector<char> block(blockBytes);
+  std::size_t filled = 0;  // bytes of block that hold data
   std::size_t want = blockBytes;
   for (;;) {
-    while (block.size() < want && in.fill()) {
-      const std::size_t take = std::min(in.available(), want - block.size());
-      block.append(in.data(), take);
-      in.consume(take);
+    if (block.size() < want) block.resize(want);
+    while (filled < want) {
+      const std::size_t got = in.read(block.data() + filled, want - filled);
+      if (got == 0) break;
+      filled += got;
     }
-    const bool ended = block.size() < want;
-    const bool errorAtEnd = ended && in.failed();
-    std::size_t cut = block.size();
+    const bool ended = filled < want;
+    const std::string_view data(block.data(), filled);
+    std::size_t cut = filled;
     if (!ended) {
-      cut = wholeLinesEnd(block);
+      cut = wholeLinesEnd(data);
       // A block of 255 characters or more without a line end ends the reading anyway.
-      if (cut == 0 && block.size() < static_cast<std::size_t>(kLineBufferSize)) {
-        want = block.size() + static_cast<std::size_t>(kLineBufferSize);
+      if (cut == 0 && filled < static_cast<std::size_t>(kLineBufferSize)) {
+        want = filled + static_cast<std::size_t>(kLineBufferSize);
         continue;
       }
-      if (cut == 0) cut = block.size();
+      if (cut == 0) cut = filled;
       want = blockBytes;
     }
-    const std::string_view text(block.data(), cut);
-    const std::vector<std::size_t> ends = pieceEnds(text, parts);
-    const int used = static_cast<int>(ends.size());
-    auto pieceText = [&](std::size_t k) {
-      const std::size_t from = k == 0 ? 0 : ends[k - 1];
-      return text.substr(from, ends[k] - from);
-    };
-    // Only the last piece of the data meets the read error.
-    auto lastOfData = [&](std::size_t k) { return errorAtEnd && k + 1 == ends.size(); };
-    runInParts(used, [&](int part) {
-      const auto k = static_cast<std::size_t>(part);
-      AtomPiece& piece = pieces[k];
-      piece.frame.clear();
-      piece.names = SpeciesNameTable{};
-      piece.state = LinesState{};
-      piece.result = AtomLoadResult{};
-      LineSource source = pieceSource(pieceText(k), lastOfData(k));
-      piece.code = readAtomLines(source, piece.names, piece.frame, piece.state, piece.result);
-      piece.stopped = source.stopped();
-    });
-    for (std::size_t k = 0; k < ends.size(); ++k) {
-      AtomPiece& piece = pieces[k];
-      if (!joinable(piece, state.count) || !joinPiece(piece, names, frame)) {
-        LineSource source = pieceSource(pieceText(k), lastOfData(k));
-        const int code = readAtomLines(source, names, frame, state, result);
-        if (code != kReadLineEof || source.stopped() || result.atomLimitReached || result.speciesLimitReached)
-          return code;
-        continue;
-      }
-      state.count += piece.state.count;
-      if (piece.state.sawDataLine) {
-        state.lastFailed = piece.state.lastFailed;
-        state.sawDataLine = true;
-      }
-      if (piece.code != kReadLineEof || piece.stopped) return piece.code;
-    }
+    const std::optional<int> code =
+        readBlock(data.substr(0, cut), ended && in.failed(), parts, pieces, names, frame, state, result);
+    if (code) return *code;
     if (ended) return kReadLineEof;
-    block.erase(0, cut);
+    // The start of the line after the block goes to the front.
+    std::memmove(block.data(), block.data() + cut, filled - cut);
+    filled -= cut;
   }
 }
 

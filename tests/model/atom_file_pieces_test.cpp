@@ -41,11 +41,12 @@ void expectSame(const Reading& a, const Reading& b) {
   EXPECT_EQ(a.frame.species, b.frame.species);
 }
 
-// Every block size from a few bytes up, with 2 and 8 pieces, against the serial reading.
+// Every block size from a few bytes up (and all bytes at once), with 2 and 8 pieces, against
+// the serial reading.
 void expectSameInEveryBlock(const std::string& bytes, bool errorAtEnd = false, const SpeciesNameTable& known = {}) {
   const Reading serial = readSplit(bytes, {1, 0}, errorAtEnd, known);
   for (const int parts : {2, 8})
-    for (std::size_t block = 1; block <= 96; ++block) {
+    for (std::size_t block = 0; block <= 96; ++block) {  // 0: the bytes in memory at once
       SCOPED_TRACE("parts " + std::to_string(parts) + ", block " + std::to_string(block));
       expectSame(readSplit(bytes, {parts, block}, errorAtEnd, known), serial);
       if (testing::Test::HasFailure()) return;
