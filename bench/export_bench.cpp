@@ -9,9 +9,7 @@
 #include <string>
 
 #include "bench_data.h"
-#include "model/atom_file.h"
-#include "model/commit_frame.h"
-#include "model/name_table.h"
+#include "model/open_data.h"
 #include "model/scene_state.h"
 #include "render/emf_file.h"
 #include "render/ngraph_script.h"
@@ -91,23 +89,20 @@ void BM_EmfBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_EmfBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The command line's way from a native atom file to a PostScript file: reading, the
-// first-load fit (nearest-neighbour distances, depth sort) and the file. Last: it leaves
-// a scene of its own.
-void BM_LoadFitPostScript(benchmark::State& state) {
-  const BenchFile file("load_fit.txt", makeFccAtomText(kAtoms, 42));
+// From a native file of 1M atoms to its PostScript: read, commit with the first fit,
+// write. Registered last, as it replaces the scene the others share.
+void BM_LoadFitPostScriptFile(benchmark::State& state) {
+  const BenchFile data("export_load.xyz", makeFccAtomText(kAtoms, 42));
   const std::string path = outPath(".eps");
   for (auto _ : state) {
     resetScene();
-    Frame frame;
-    readAtomFrameFile(file.path(), SpeciesNameTable::of(scene()), frame);
-    commitAtomFileFrame(scene(), frame);
+    const OpenDataResult opened = openDataFile(data.path());
     Messages m;
-    if (scene().lastAtom + 1 != kAtoms || !writePostScriptFile(path, "bench.eps", m)) state.SkipWithError("failed");
+    if (!opened.fitted || !writePostScriptFile(path, "bench.eps", m)) state.SkipWithError("load or write failed");
   }
   std::remove(path.c_str());
 }
-BENCHMARK(BM_LoadFitPostScript)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadFitPostScriptFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

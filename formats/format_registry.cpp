@@ -174,7 +174,7 @@ std::optional<FormatId> detectFileFormat(const std::string& path, Messages& mess
     return detectFormat(path, "").value_or(FormatId::Native);
   }
   std::string head(kSniffBytes, '\0');
-  std::unique_ptr<ByteStream> stream = source->newStream();
+  std::unique_ptr<ByteStream> stream = source->newStream(false, false);
   std::size_t have = 0;
   while (have < head.size()) {
     const std::ptrdiff_t got = stream->read(head.data() + have, head.size() - have);

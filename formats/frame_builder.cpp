@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 FrameBuilder::FrameBuilder(Frame& frame) : frame_(frame) { frame_.clear(); }
 
@@ -36,6 +37,15 @@ bool FrameBuilder::add(double x, double y, double z, std::string_view label) {
   frame_.z.push_back(z);
   frame_.species.push_back(speciesOf(label));
   return true;
+}
+
+void FrameBuilder::append(const Frame& piece) {
+  std::vector<int> map(piece.names.size());
+  for (std::size_t i = 0; i < map.size(); ++i) map[i] = speciesOf(piece.names[i]);
+  frame_.x.insert(frame_.x.end(), piece.x.begin(), piece.x.end());
+  frame_.y.insert(frame_.y.end(), piece.y.begin(), piece.y.end());
+  frame_.z.insert(frame_.z.end(), piece.z.begin(), piece.z.end());
+  for (const int s : piece.species) frame_.species.push_back(map[static_cast<std::size_t>(s)]);
 }
 
 bool isFiniteCell(const Cell& cell) {

@@ -23,6 +23,9 @@ class FrameBuilder {
   /// Appends an atom; false (and nothing appended) when a coordinate is not finite,
   /// as arithmetic on huge numbers can make it.
   [[nodiscard]] bool add(double x, double y, double z, std::string_view label);
+  /// Appends the atoms of a piece of the frame read on its own: positions, and species
+  /// of the piece's labels, found or added in the piece's order.
+  void append(const Frame& piece);
 
  private:
   int speciesOf(std::string_view label);

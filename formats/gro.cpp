@@ -1,9 +1,11 @@
 #include "formats/gro.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "formats/frame_builder.h"
+#include "formats/line_pieces_reading.h"
 #include "formats/structure_builder.h"
 #include "formats/text_fields.h"
 
@@ -81,6 +83,44 @@ std::optional<FormatError> readBox(const LineReader& in, std::string_view line, 
   return std::nullopt;
 }
 
+// Parses an atom line with coordinate fields of width characters.
+std::optional<FormatError> parseAtomLine(std::string_view line, std::uint64_t number, std::size_t width,
+                                         StructureAtom& atom) {
+  if (line.size() < kCoordinatesStart + 3 * width)
+    return FormatError{number, "expected three coordinates in " + columnRange(kCoordinatesStart, 3 * width) +
+                                   ", found " + std::to_string(line.size()) + " columns"};
+  double p[3];
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::size_t start = kCoordinatesStart + k * width;
+    const std::string_view field = trimBlanks(line.substr(start, width));
+    if (!parseReal(field, p[k]))
+      return FormatError{number, "expected a number in " + columnRange(start, width) + ", found " + quotedField(field)};
+    p[k] *= kAngstromPerNm;
+  }
+  // Velocities follow in fields of the same width, when the line holds them.
+  if (line.size() >= kCoordinatesStart + 6 * width) {
+    double v[3];
+    bool all = true;
+    for (std::size_t k = 0; k < 3; ++k)
+      all = all && parseReal(trimBlanks(line.substr(kCoordinatesStart + (3 + k) * width, width)), v[k]);
+    if (all) {
+      atom.vx = v[0];
+      atom.vy = v[1];
+      atom.vz = v[2];
+    }
+  }
+  atom.x = p[0];
+  atom.y = p[1];
+  atom.z = p[2];
+  long long value = 0;
+  if (parseInteger(trimBlanks(line.substr(0, 5)), value)) atom.residueNumber = value;
+  atom.residueName = trimBlanks(line.substr(5, 5));
+  atom.name = trimBlanks(line.substr(10, 5));
+  atom.nameColumns = atom.name;
+  if (parseInteger(trimBlanks(line.substr(15, 5)), value)) atom.serial = value;
+  return std::nullopt;
+}
+
 }  // namespace
 
 ScanResult scanGroFrame(LineReader& in) {
@@ -115,52 +155,44 @@ std::optional<FormatError> readGroFrame(LineReader& in, Frame& frame) {
   builder.reserve(count, left ? *left / kSmallestAtomLine + 1 : 65536);
   std::string_view line;
   std::size_t width = 0;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (!in.next(line))
-      return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(i));
-    if (width == 0) {
-      const std::size_t first = line.find('.', kCoordinatesStart);
-      const std::size_t second = first == std::string_view::npos ? first : line.find('.', first + 1);
-      if (second == std::string_view::npos)
-        return FormatError{in.lineNumber(), "expected coordinates with decimal points from column 21"};
-      width = second - first;
-    }
-    if (line.size() < kCoordinatesStart + 3 * width)
-      return FormatError{in.lineNumber(), "expected three coordinates in " + columnRange(kCoordinatesStart, 3 * width) +
-                                              ", found " + std::to_string(line.size()) + " columns"};
-    double p[3];
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::size_t start = kCoordinatesStart + k * width;
-      const std::string_view field = trimBlanks(line.substr(start, width));
-      if (!parseReal(field, p[k]))
-        return FormatError{in.lineNumber(),
-                           "expected a number in " + columnRange(start, width) + ", found " + quotedField(field)};
-      p[k] *= kAngstromPerNm;
-    }
+  if (count > 0) {
+    // The first atom line sets the width of the coordinate fields.
+    if (!in.next(line)) return missingLine(in, "expected " + std::to_string(count) + " atom lines, found 0");
+    const std::size_t first = line.find('.', kCoordinatesStart);
+    const std::size_t second = first == std::string_view::npos ? first : line.find('.', first + 1);
+    if (second == std::string_view::npos)
+      return FormatError{in.lineNumber(), "expected coordinates with decimal points from column 21"};
+    width = second - first;
     StructureAtom atom;
-    // Velocities follow in fields of the same width, when the line holds them.
-    if (line.size() >= kCoordinatesStart + 6 * width) {
-      double v[3];
-      bool all = true;
-      for (std::size_t k = 0; k < 3; ++k)
-        all = all && parseReal(trimBlanks(line.substr(kCoordinatesStart + (3 + k) * width, width)), v[k]);
-      if (all) {
-        atom.vx = v[0];
-        atom.vy = v[1];
-        atom.vz = v[2];
-      }
-    }
-    atom.x = p[0];
-    atom.y = p[1];
-    atom.z = p[2];
-    long long number = 0;
-    if (parseInteger(trimBlanks(line.substr(0, 5)), number)) atom.residueNumber = number;
-    atom.residueName = trimBlanks(line.substr(5, 5));
-    atom.name = trimBlanks(line.substr(10, 5));
-    atom.nameColumns = atom.name;
-    if (parseInteger(trimBlanks(line.substr(15, 5)), number)) atom.serial = number;
+    if (auto problem = parseAtomLine(line, in.lineNumber(), width, atom)) return problem;
     if (!builder.add(atom)) return FormatError{in.lineNumber(), kOutOfRange};
   }
+  // The other atom lines, parsed in pieces on every core and added in order.
+  struct Piece {
+    PieceOutcome outcome;
+    std::vector<StructureAtom> atoms;
+  };
+  auto parse = [&](std::string_view text, Piece& piece) {
+    forEachPieceLine(text, piece.outcome, [&](std::string_view atomLine, std::uint64_t number) {
+      StructureAtom atom;
+      std::optional<FormatError> problem = parseAtomLine(atomLine, number, width, atom);
+      // What the builder would refuse is found here, in the order of the lines.
+      if (!problem && !(std::isfinite(atom.x) && std::isfinite(atom.y) && std::isfinite(atom.z)))
+        problem = FormatError{number, kOutOfRange};
+      if (!problem) piece.atoms.push_back(atom);
+      return problem;
+    });
+  };
+  auto join = [&](Piece& piece) -> std::optional<FormatError> {
+    for (std::size_t k = 0; k < piece.atoms.size(); ++k)
+      if (!builder.add(piece.atoms[k])) return FormatError{k + 1, kOutOfRange};
+    return std::nullopt;
+  };
+  std::uint64_t read = 0;
+  if (count > 1)
+    if (auto problem = readLinesInPieces<Piece>(in, count - 1, &read, parse, join)) return problem;
+  if (count > 1 && read < count - 1)
+    return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(read + 1));
   builder.finish();
   if (!in.next(line)) return missingLine(in, "expected the box line");
   return readBox(in, line, frame);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/frame_builder.h"
+#include "formats/line_pieces_reading.h"
 #include "formats/text_fields.h"
 
 namespace {
@@ -125,6 +126,72 @@ std::optional<std::size_t> findColumn(const std::vector<std::string>& columns, s
   return static_cast<std::size_t>(it - columns.begin());
 }
 
+// Where the atom lines hold what: the columns by name and by role.
+struct AtomColumns {
+  const std::vector<std::string>& names;
+  std::array<std::size_t, 3> position;
+  const Cell* scaledBy;  // the box of scaled positions, else nullptr
+  std::optional<std::size_t> element, type, id;
+  const std::vector<std::size_t>& kept;  // the columns kept as quantities
+};
+
+// Parses atom lines into a frame through a builder; remembers the last type read, as
+// atoms of one type usually follow each other.
+class AtomLineParser {
+ public:
+  AtomLineParser(const AtomColumns& columns, FrameBuilder& builder, Frame& frame)
+      : c_(columns), builder_(builder), frame_(frame) {}
+
+  std::optional<FormatError> parse(std::string_view line, std::uint64_t number) {
+    splitFields(line, fields_);
+    if (fields_.size() != c_.names.size())
+      return FormatError{
+          number, "expected " + std::to_string(c_.names.size()) + " columns, found " + std::to_string(fields_.size())};
+    double p[3];
+    for (std::size_t k = 0; k < 3; ++k)
+      if (!parseReal(fields_[c_.position[k]], p[k]))
+        return FormatError{number, "expected a number in column " + c_.names[c_.position[k]] + ", found " +
+                                       quotedField(fields_[c_.position[k]])};
+    if (c_.scaledBy) {
+      const Cell& c = *c_.scaledBy;
+      const double s0 = p[0], s1 = p[1], s2 = p[2];
+      for (std::size_t k = 0; k < 3; ++k) p[k] = c.origin[k] + s0 * c.a[k] + s1 * c.b[k] + s2 * c.c[k];
+    }
+    std::string_view label;
+    if (c_.element) {
+      label = fields_[*c_.element];
+    } else if (fields_[*c_.type] == typeField_) {
+      label = typeText_;
+    } else {
+      long long value = 0;
+      if (!parseInteger(fields_[*c_.type], value))
+        return FormatError{number, "expected an integer in column type, found " + quotedField(fields_[*c_.type])};
+      typeField_.assign(fields_[*c_.type]);
+      typeText_ = std::to_string(value);
+      label = typeText_;
+    }
+    if (c_.id) {
+      long long value = 0;
+      if (!parseInteger(fields_[*c_.id], value))
+        return FormatError{number, "expected an integer in column id, found " + quotedField(fields_[*c_.id])};
+      frame_.identity.ids.push_back(value);
+    }
+    for (std::size_t k = 0; k < c_.kept.size(); ++k) {
+      double value = 0.0;
+      frame_.quantities.columns[k].push_back(parseReal(fields_[c_.kept[k]], value) ? value : kNotANumber);
+    }
+    if (!builder_.add(p[0], p[1], p[2], label)) return FormatError{number, kOutOfRange};
+    return std::nullopt;
+  }
+
+ private:
+  const AtomColumns& c_;
+  FrameBuilder& builder_;
+  Frame& frame_;
+  std::vector<std::string_view> fields_;
+  std::string typeField_, typeText_;  // the last type column read, and its label
+};
+
 }  // namespace
 
 ScanResult scanLammpsDumpFrame(LineReader& in) {
@@ -184,53 +251,32 @@ std::optional<FormatError> readLammpsDumpFrame(LineReader& in, Frame& frame) {
       static_cast<std::size_t>(std::min<std::uint64_t>(count, left ? *left / kSmallestAtomLine + 1 : 65536));
   if (id) ids.reserve(room);
   for (const std::size_t c : kept) frame.quantities.add(header.columns[c]).reserve(room);
-  std::vector<std::vector<double>>& values = frame.quantities.columns;
-  const std::size_t columns = header.columns.size();
-  std::vector<std::string_view> fields;
-  std::string_view line;
-  std::string typeField, typeText;  // the last type column read, and its label
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (!in.next(line))
-      return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(i));
-    splitFields(line, fields);
-    if (fields.size() != columns)
-      return FormatError{in.lineNumber(),
-                         "expected " + std::to_string(columns) + " columns, found " + std::to_string(fields.size())};
-    double p[3];
-    for (std::size_t k = 0; k < 3; ++k)
-      if (!parseReal(fields[position[k]], p[k]))
-        return FormatError{in.lineNumber(), "expected a number in column " + header.columns[position[k]] + ", found " +
-                                                quotedField(fields[position[k]])};
-    if (scaled) {
-      const Cell& c = *header.cell;
-      const double s0 = p[0], s1 = p[1], s2 = p[2];
-      for (std::size_t k = 0; k < 3; ++k) p[k] = c.origin[k] + s0 * c.a[k] + s1 * c.b[k] + s2 * c.c[k];
-    }
-    std::string_view label;
-    if (element) {
-      label = fields[*element];
-    } else if (fields[*type] == typeField) {
-      label = typeText;  // the type of the atom before: usually
-    } else {
-      long long value = 0;
-      if (!parseInteger(fields[*type], value))
-        return FormatError{in.lineNumber(), "expected an integer in column type, found " + quotedField(fields[*type])};
-      typeField.assign(fields[*type]);
-      typeText = std::to_string(value);
-      label = typeText;
-    }
-    if (id) {
-      long long value = 0;
-      if (!parseInteger(fields[*id], value))
-        return FormatError{in.lineNumber(), "expected an integer in column id, found " + quotedField(fields[*id])};
-      ids.push_back(value);
-    }
+  const AtomColumns layout{header.columns, position, scaled ? &*header.cell : nullptr, element, type, id, kept};
+  // The atom lines, read in pieces on every core.
+  struct Piece {
+    PieceOutcome outcome;
+    Frame frame;
+  };
+  auto parse = [&](std::string_view text, Piece& piece) {
+    FrameBuilder local(piece.frame);
+    piece.frame.quantities.columns.resize(kept.size());
+    AtomLineParser parser(layout, local, piece.frame);
+    forEachPieceLine(text, piece.outcome,
+                     [&](std::string_view atomLine, std::uint64_t number) { return parser.parse(atomLine, number); });
+  };
+  auto join = [&](Piece& piece) -> std::optional<FormatError> {
+    builder.append(piece.frame);
+    ids.insert(ids.end(), piece.frame.identity.ids.begin(), piece.frame.identity.ids.end());
     for (std::size_t k = 0; k < kept.size(); ++k) {
-      double value = 0.0;
-      values[k].push_back(parseReal(fields[kept[k]], value) ? value : kNotANumber);
+      std::vector<double>& column = frame.quantities.columns[k];
+      column.insert(column.end(), piece.frame.quantities.columns[k].begin(), piece.frame.quantities.columns[k].end());
     }
-    if (!builder.add(p[0], p[1], p[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
-  }
+    return std::nullopt;
+  };
+  std::uint64_t read = 0;
+  if (auto error = readLinesInPieces<Piece>(in, count, &read, parse, join)) return error;
+  if (read < count)
+    return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(read));
   frame.cell = header.cell;
   return std::nullopt;
 }

@@ -108,3 +108,41 @@ std::uint64_t LineReader::skip(std::uint64_t count) {
   }
   return skipped;
 }
+
+void LineReader::setSplit(ReadSplit split) {
+  split_ = split;
+  if (split.blockBytes > 0 && end_ == 0) {
+    capacity_ = split.blockBytes;
+    buffer_.reset(new char[capacity_]);
+  }
+}
+
+bool LineReader::nextLines(std::uint64_t count, std::string_view& text, std::uint64_t& lines) {
+  lines = 0;
+  if (count == 0) return false;
+  for (;;) {
+    const char* from = buffer_.get() + begin_;
+    const char* end = buffer_.get() + end_;
+    const char* p = from;
+    while (lines < count) {
+      const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (!lf) break;
+      p = lf + 1;
+      ++lines;
+    }
+    if (lines > 0) {
+      text = std::string_view(from, static_cast<std::size_t>(p - from));
+      begin_ = static_cast<std::size_t>(p - buffer_.get());
+      line_ += lines;
+      return true;
+    }
+    if (refill()) continue;
+    if (!eof_ || begin_ == end_) return false;  // an error, a stop, or nothing left
+    // The last line has no line end.
+    text = std::string_view(buffer_.get() + begin_, end_ - begin_);
+    begin_ = end_;
+    lines = 1;
+    ++line_;
+    return true;
+  }
+}

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "io/byte_stream.h"
+#include "io/line_pieces.h"
 
 class LineReader {
  public:
@@ -27,6 +28,10 @@ class LineReader {
   bool next(std::string_view& line);
   /// Skips up to count lines without looking at them; returns how many were skipped.
   std::uint64_t skip(std::uint64_t count);
+  /// Up to count further whole lines as one text, each with its line end (the last line of
+  /// the data may have none), valid until the next call; lines tells how many. False at
+  /// the end of the data, on an error or a stop, as next() is.
+  bool nextLines(std::uint64_t count, std::string_view& text, std::uint64_t& lines);
 
   /// Byte offset of the next unread line.
   std::uint64_t offset() const { return base_ + begin_; }
@@ -45,6 +50,10 @@ class LineReader {
   bool stopped() const { return stopped_; }
   /// Called before each further chunk is read; returning false stops the reading.
   void setRefillHook(std::function<bool(const ByteStream&)> hook) { hook_ = std::move(hook); }
+  /// How the readers split their work (tests force the parts and, before the first read,
+  /// a small chunk so that lines straddle chunks everywhere).
+  void setSplit(ReadSplit split);
+  const ReadSplit& split() const { return split_; }
 
  private:
   bool refill();
@@ -59,4 +68,5 @@ class LineReader {
   bool eof_ = false, failed_ = false, stopped_ = false;
   std::string error_;
   std::function<bool(const ByteStream&)> hook_;
+  ReadSplit split_;
 };

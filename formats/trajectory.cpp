@@ -62,6 +62,7 @@ bool Trajectory::buildIndex(const Progress& progress, const StopCheck& stop) {
   if (!scanStream_->seek(scanAt_.offset))
     return finishIndex(refusal(frameCount() + 1, {scanAt_.line, scanStream_->error()}));
   LineReader in(*scanStream_, scanAt_.offset, scanAt_.line);
+  in.setSplit(split_);
   in.setRefillHook([&](const ByteStream& stream) {
     if (progress) progress(stream.sourcePosition(), stream.sourceSize());
     return !(stop && stop());
@@ -131,6 +132,7 @@ bool Trajectory::readFrame(std::size_t index, Frame& frame, Messages& messages, 
     error = FormatError{start.line, readStream_->error()};
   } else if (info.readLines) {
     LineReader in(*readStream_, start.offset, start.line);
+    in.setSplit(split_);
     if (progress || stop)
       in.setRefillHook([&](const ByteStream& stream) {
         if (progress) progress(stream.sourcePosition(), stream.sourceSize());

@@ -58,6 +58,8 @@ class Trajectory {
                  const StopCheck& stop = {});
   /// The notice that frame index (counted from 0) holds no atoms, naming the file.
   Message emptyFrameNotice(std::size_t index) const;
+  /// How the readers of lines split their work (tests force the parts and chunk size).
+  void setSplit(ReadSplit split) { split_ = split; }
 
  private:
   struct FrameStart {
@@ -86,4 +88,5 @@ class Trajectory {
   FrameStart scanAt_{0, 1};
   // Reading state (reading thread only).
   std::unique_ptr<ByteStream> readStream_;
+  ReadSplit split_;
 };

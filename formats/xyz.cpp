@@ -7,6 +7,7 @@
 
 #include "formats/elements.h"
 #include "formats/frame_builder.h"
+#include "formats/line_pieces_reading.h"
 #include "formats/text_fields.h"
 #include "formats/xyz_comment.h"
 #include "io/safe_file_writer.h"
@@ -111,9 +112,8 @@ double quantityValue(std::string_view field, bool logical) {
   return parseReal(field, value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
-FormatError badNumber(const LineReader& in, std::size_t column, std::string_view field) {
-  return {in.lineNumber(),
-          "expected a number in column " + std::to_string(column + 1) + ", found " + quotedField(field)};
+FormatError badNumber(std::uint64_t line, std::size_t column, std::string_view field) {
+  return {line, "expected a number in column " + std::to_string(column + 1) + ", found " + quotedField(field)};
 }
 
 void appendNumber(std::string& out, double value) {
@@ -127,6 +127,40 @@ void appendNumbers(std::string& out, const std::array<double, 3>& v) {
     if (i > 0) out += ' ';
     appendNumber(out, v[i]);
   }
+}
+
+// Parses one atom line (number counted as its piece counts) into frame through builder.
+std::optional<FormatError> parseAtomLine(std::string_view line, std::uint64_t number, const XyzHeader& header,
+                                         const Columns& columns, const std::vector<QuantityColumn>& quantities,
+                                         std::vector<std::string_view>& fields, FrameBuilder& builder, Frame& frame) {
+  splitFields(line, fields);
+  if (header.declared ? fields.size() != columns.total : fields.size() < columns.total)
+    return FormatError{
+        number, "expected " + std::to_string(columns.total) + " columns, found " + std::to_string(fields.size())};
+  double position[3];
+  for (std::size_t k = 0; k < 3; ++k)
+    if (!parseReal(fields[columns.position + k], position[k]))
+      return badNumber(number, columns.position + k, fields[columns.position + k]);
+  std::string_view label = fields[columns.species];
+  if (columns.atomicNumber) {
+    long long z = 0;
+    const std::string_view symbol = parseInteger(label, z) ? elementSymbol(z) : std::string_view();
+    if (symbol.empty())
+      return FormatError{number, "expected an atomic number in column " + std::to_string(columns.species + 1) +
+                                     ", found " + quotedField(label)};
+    label = symbol;
+  }
+  if (columns.id) {
+    long long id = 0;
+    if (!parseInteger(fields[*columns.id], id))
+      return FormatError{number, "expected an integer id in column " + std::to_string(*columns.id + 1) + ", found " +
+                                     quotedField(fields[*columns.id])};
+    frame.identity.ids.push_back(id);
+  }
+  for (std::size_t k = 0; k < quantities.size(); ++k)
+    frame.quantities.columns[k].push_back(quantityValue(fields[quantities[k].column], quantities[k].logical));
+  if (!builder.add(position[0], position[1], position[2], label)) return FormatError{number, kOutOfRange};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -171,38 +205,32 @@ std::optional<FormatError> readXyzFrame(LineReader& in, Frame& frame) {
       frame.quantities.add(name).reserve(room);
       quantities.push_back({column, frame.quantities.columns.size() - 1, isLogical(header, column)});
     }
-  std::vector<std::string_view> fields;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (!in.next(line))
-      return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(i));
-    splitFields(line, fields);
-    if (header.declared ? fields.size() != columns.total : fields.size() < columns.total)
-      return FormatError{in.lineNumber(), "expected " + std::to_string(columns.total) + " columns, found " +
-                                              std::to_string(fields.size())};
-    double position[3];
-    for (std::size_t k = 0; k < 3; ++k)
-      if (!parseReal(fields[columns.position + k], position[k]))
-        return badNumber(in, columns.position + k, fields[columns.position + k]);
-    std::string_view label = fields[columns.species];
-    if (columns.atomicNumber) {
-      long long z = 0;
-      const std::string_view symbol = parseInteger(label, z) ? elementSymbol(z) : std::string_view();
-      if (symbol.empty())
-        return FormatError{in.lineNumber(), "expected an atomic number in column " +
-                                                std::to_string(columns.species + 1) + ", found " + quotedField(label)};
-      label = symbol;
+  // The atom lines, read in pieces on every core.
+  struct Piece {
+    PieceOutcome outcome;
+    Frame frame;
+  };
+  auto parse = [&](std::string_view text, Piece& piece) {
+    FrameBuilder local(piece.frame);
+    piece.frame.quantities.columns.resize(quantities.size());
+    std::vector<std::string_view> fields;
+    forEachPieceLine(text, piece.outcome, [&](std::string_view atomLine, std::uint64_t number) {
+      return parseAtomLine(atomLine, number, header, columns, quantities, fields, local, piece.frame);
+    });
+  };
+  auto join = [&](Piece& piece) -> std::optional<FormatError> {
+    builder.append(piece.frame);
+    ids.insert(ids.end(), piece.frame.identity.ids.begin(), piece.frame.identity.ids.end());
+    for (std::size_t k = 0; k < quantities.size(); ++k) {
+      std::vector<double>& column = frame.quantities.columns[quantities[k].quantity];
+      column.insert(column.end(), piece.frame.quantities.columns[k].begin(), piece.frame.quantities.columns[k].end());
     }
-    if (columns.id) {
-      long long id = 0;
-      if (!parseInteger(fields[*columns.id], id))
-        return FormatError{in.lineNumber(), "expected an integer id in column " + std::to_string(*columns.id + 1) +
-                                                ", found " + quotedField(fields[*columns.id])};
-      ids.push_back(id);
-    }
-    for (const QuantityColumn& q : quantities)
-      frame.quantities.columns[q.quantity].push_back(quantityValue(fields[q.column], q.logical));
-    if (!builder.add(position[0], position[1], position[2], label)) return FormatError{in.lineNumber(), kOutOfRange};
-  }
+    return std::nullopt;
+  };
+  std::uint64_t read = 0;
+  if (auto error = readLinesInPieces<Piece>(in, count, &read, parse, join)) return error;
+  if (read < count)
+    return missingLine(in, "expected " + std::to_string(count) + " atom lines, found " + std::to_string(read));
   if (header.lattice) {
     const auto& l = *header.lattice;
     Cell cell;

@@ -10,7 +10,7 @@
 
 #include "io/safe_file_writer.h"
 
-std::shared_ptr<SharedFile> SharedFile::open(const std::string& path, std::string* error) {
+std::shared_ptr<SharedFile> SharedFile::open(const std::string& path, std::string* error, FileKinds kinds) {
   // Non-blocking open so that a FIFO without a writer cannot hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -18,24 +18,37 @@ std::shared_ptr<SharedFile> SharedFile::open(const std::string& path, std::strin
     return nullptr;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  const bool known = ::fstat(fd, &info) == 0;
+  const bool regular = known && S_ISREG(info.st_mode);
+  if (!known || (kinds == FileKinds::Regular ? !regular : S_ISDIR(info.st_mode))) {
     if (error) *error = "not a regular file";
     ::close(fd);
     return nullptr;
   }
-  return std::shared_ptr<SharedFile>(new SharedFile(fd, static_cast<std::uint64_t>(info.st_size)));
+  if (!regular) {
+    // A pipe with a writer is read blocking, as a terminal is.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
+  const std::uint64_t size = regular && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  return std::shared_ptr<SharedFile>(new SharedFile(fd, size, regular));
 }
 
 SharedFile::~SharedFile() { ::close(fd_); }
 
 bool FileStream::seek(std::uint64_t offset) {
+  if (!file_->regular() && offset != position_) {
+    error_ = errorText(ESPIPE);
+    return false;
+  }
   position_ = offset;
   return true;
 }
 
 std::ptrdiff_t FileStream::read(char* buffer, std::size_t n) {
   for (;;) {
-    const ssize_t got = ::pread(file_->descriptor(), buffer, n, static_cast<off_t>(position_));
+    const ssize_t got = file_->regular() ? ::pread(file_->descriptor(), buffer, n, static_cast<off_t>(position_))
+                                         : ::read(file_->descriptor(), buffer, n);
     if (got >= 0) {
       position_ += static_cast<std::uint64_t>(got);
       return got;

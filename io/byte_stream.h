@@ -32,25 +32,35 @@ class ByteStream {
   std::string error_;
 };
 
+/// What SharedFile::open accepts: regular files, or anything but a directory (a pipe or
+/// a terminal, read once from front to back).
+enum class FileKinds { Regular, AnyButDirectory };
+
 /// An open file shared by the streams that read it with pread.
 class SharedFile {
  public:
-  /// Opens path for reading; nullptr (with *error) when it cannot be opened or is not a file.
-  static std::shared_ptr<SharedFile> open(const std::string& path, std::string* error);
+  /// Opens path for reading; nullptr (with *error) when it cannot be opened or is not of kinds.
+  static std::shared_ptr<SharedFile> open(const std::string& path, std::string* error,
+                                          FileKinds kinds = FileKinds::Regular);
   SharedFile(const SharedFile&) = delete;
   SharedFile& operator=(const SharedFile&) = delete;
   ~SharedFile();
 
   int descriptor() const { return fd_; }
+  /// The size of a regular file; 0 for others.
   std::uint64_t size() const { return size_; }
+  /// A regular file (read with pread); others are read with read, front to back.
+  bool regular() const { return regular_; }
 
  private:
-  SharedFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  SharedFile(int fd, std::uint64_t size, bool regular) : fd_(fd), size_(size), regular_(regular) {}
   int fd_;
   std::uint64_t size_;
+  bool regular_;
 };
 
-/// Reads a SharedFile from its own position with pread.
+/// Reads a SharedFile from its own position with pread (a file that is not regular: with
+/// read, and seeks only to where it is).
 class FileStream : public ByteStream {
  public:
   explicit FileStream(std::shared_ptr<SharedFile> file) : file_(std::move(file)) {}

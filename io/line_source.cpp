@@ -1,15 +1,10 @@
 #include "io/line_source.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -41,14 +36,6 @@ std::size_t findLineEndOrStop(const char* p, std::size_t n) {
   return i;
 }
 
-// The gzip trailer's length of the uncompressed data (modulo 2^32), as a size hint.
-std::uint64_t gzipLengthHint(int fd, std::uint64_t fileSize) {
-  unsigned char trailer[4] = {};
-  if (fileSize < 18 || ::pread(fd, trailer, sizeof trailer, static_cast<off_t>(fileSize - 4)) != 4) return 0;
-  return std::uint64_t{trailer[0]} | std::uint64_t{trailer[1]} << 8 | std::uint64_t{trailer[2]} << 16 |
-         std::uint64_t{trailer[3]} << 24;
-}
-
 }  // namespace
 
 LineSource LineSource::fromMemory(std::string_view bytes) {
@@ -66,35 +53,19 @@ LineSource LineSource::fromMemoryThenError(std::string_view bytes) {
 }
 
 std::optional<LineSource> LineSource::openFile(const std::string& path, Gzip gzip) {
-  // Non-blocking open so that a FIFO without a writer cannot hang the program.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Anything but a directory: a pipe or a terminal is read front to back.
+  std::shared_ptr<ByteSource> bytes = ByteSource::openFile(path, nullptr, FileKinds::AnyButDirectory);
+  if (!bytes) return std::nullopt;
   LineSource source;
-  source.fd_ = fd;
+  const bool inflate = gzip == Gzip::Inflate && bytes->gzip();
+  // The gzip stream as the other formats read it, inflated ahead on a thread of its own
+  // (no seek points: the native file is read once, front to back).
+  source.stream_ = inflate ? bytes->newStream() : bytes->newStoredStream();
+  source.sizeHint_ = inflate ? bytes->sizeHint() : bytes->storedSize();
   std::size_t size = kChunkSize;
-  if (S_ISREG(info.st_mode) && info.st_size >= 0 && static_cast<std::size_t>(info.st_size) < kChunkSize)
-    size = std::max<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, 4096);
+  if (!inflate && source.sizeHint_ > 0 && source.sizeHint_ < kChunkSize)
+    size = std::max<std::size_t>(static_cast<std::size_t>(source.sizeHint_) + 1, 4096);
   source.chunk_.resize(size);
-  if (S_ISREG(info.st_mode) && info.st_size > 0) source.sizeHint_ = static_cast<std::uint64_t>(info.st_size);
-  char magic[2] = {};
-  if (gzip == Gzip::Inflate && S_ISREG(info.st_mode) && ::pread(fd, magic, sizeof magic, 0) == 2 &&
-      looksGzip(std::string_view(magic, sizeof magic))) {
-    // The same gzip stream as the other formats read through, from the start (no seek
-    // points: the native file is read once, front to back).
-    std::shared_ptr<ByteSource> bytes = ByteSource::openFile(path, nullptr);
-    if (!bytes) return std::nullopt;
-    source.inflated_ = bytes->newStream();
-    source.sizeHint_ = std::max(source.sizeHint_, gzipLengthHint(fd, source.sizeHint_));
-    source.chunk_.resize(kChunkSize);
-    ::close(std::exchange(source.fd_, -1));  // the stream reads through its own descriptor
-  }
   return source;
 }
 
@@ -102,9 +73,7 @@ LineSource::LineSource(LineSource&& other) noexcept { *this = std::move(other); 
 
 LineSource& LineSource::operator=(LineSource&& other) noexcept {
   if (this == &other) return *this;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = std::exchange(other.fd_, -1);
-  inflated_ = std::move(other.inflated_);
+  stream_ = std::move(other.stream_);
   errorAtEnd_ = other.errorAtEnd_;
   stopped_ = other.stopped_;
   eof_ = other.eof_;
@@ -120,12 +89,11 @@ LineSource& LineSource::operator=(LineSource&& other) noexcept {
   lineStart_ = other.lineStart_;
   lineNumber_ = other.lineNumber_;
   progress_ = std::move(other.progress_);
+  split_ = other.split_;
   return *this;
 }
 
-LineSource::~LineSource() {
-  if (fd_ >= 0) ::close(fd_);
-}
+LineSource::~LineSource() = default;
 
 std::uint64_t LineSource::offset() const { return chunkOffset_ + static_cast<std::uint64_t>(cur_ - begin_); }
 
@@ -140,7 +108,7 @@ bool LineSource::seek(std::uint64_t offset, std::uint64_t lineNumber) {
     return offset <= size;
   }
   error_ = false;
-  if (inflated_ ? !inflated_->seek(offset) : ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+  if (!stream_->seek(offset)) {
     error_ = true;
     cur_ = end_;
     return false;
@@ -150,13 +118,7 @@ bool LineSource::seek(std::uint64_t offset, std::uint64_t lineNumber) {
   return true;
 }
 
-std::ptrdiff_t LineSource::readChunk() {
-  if (inflated_) return inflated_->read(chunk_.data(), chunk_.size());
-  for (;;) {
-    const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
-    if (n >= 0 || errno != EINTR) return n;
-  }
-}
+std::ptrdiff_t LineSource::readChunk() { return stream_->read(chunk_.data(), chunk_.size()); }
 
 bool LineSource::fill() {
   if (cur_ != end_) return true;
@@ -170,9 +132,7 @@ bool LineSource::fill() {
     chunkOffset_ += static_cast<std::uint64_t>(end_ - begin_);
     begin_ = cur_ = chunk_.data();
     end_ = cur_ + n;
-    const std::uint64_t reached =
-        inflated_ ? inflated_->sourcePosition() : chunkOffset_ + static_cast<std::uint64_t>(n);
-    if (progress_ && !progress_(reached)) {
+    if (progress_ && !progress_(stream_->sourcePosition())) {
       cancelled_ = true;
       stop();
       return false;
@@ -181,6 +141,30 @@ bool LineSource::fill() {
   }
   (n == 0 ? eof_ : error_) = true;
   return false;
+}
+
+std::size_t LineSource::read(char* out, std::size_t n) {
+  if (cur_ == end_ && !fromMemoryBytes() && !stopped_ && !eof_ && !error_) {
+    // Straight from the stream into out, with no copy through the chunk.
+    const std::ptrdiff_t got = stream_->read(out, n);
+    if (got <= 0) {
+      (got == 0 ? eof_ : error_) = true;
+      return 0;
+    }
+    chunkOffset_ = offset() + static_cast<std::uint64_t>(got);
+    begin_ = cur_ = end_ = chunk_.data();
+    if (progress_ && !progress_(stream_->sourcePosition())) {
+      cancelled_ = true;
+      stop();
+      return 0;
+    }
+    return static_cast<std::size_t>(got);
+  }
+  if (!fill()) return 0;
+  const std::size_t take = std::min(n, available());
+  std::memcpy(out, cur_, take);
+  consume(take);
+  return take;
 }
 
 bool LineSource::atEnd() { return !fill() && (stopped_ || eof_); }

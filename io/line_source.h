@@ -1,6 +1,7 @@
 #pragma once
-// Buffered byte source and the line reader shared by the atom data file and the
-// parameter file.
+// The line reader shared by the atom data file and the parameter file, over bytes in
+// memory or a file's byte stream (io/byte_source.h: the same file and gzip streams as
+// the other formats read through).
 // Lines end at LF, CR or CR LF; byte 0x1A ends the data at once; a line holds at most
 // 254 characters (255 characters without a line end are reported, and a further call
 // goes on with the rest of the line). A gzip-compressed file can be read as its
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "io/byte_stream.h"
+#include "io/line_pieces.h"
 
 inline constexpr int kLineBufferSize = 256;
 
@@ -55,6 +57,10 @@ class LineSource {
   bool failed();
   /// True when the progress check asked to stop.
   bool cancelled() const { return cancelled_; }
+  /// True when the bytes are in memory, all of them available at once.
+  bool inMemory() const { return fromMemoryBytes(); }
+  /// True once a byte 0x1A or the progress check ended the data.
+  bool stopped() const { return stopped_; }
 
   /// Byte offset of the next byte to be read.
   std::uint64_t offset() const;
@@ -70,6 +76,9 @@ class LineSource {
   std::uint64_t sizeHint() const { return sizeHint_; }
   /// Installs a progress check, called after each chunk read from a file.
   void setProgress(Progress progress) { progress_ = std::move(progress); }
+  /// How the reader of this source splits its work (tests force the parts and block size).
+  void setSplit(ReadSplit split) { split_ = split; }
+  const ReadSplit& split() const { return split_; }
 
   // Direct access for readLine: bytes available without another read.
   const char* data() const { return cur_; }
@@ -79,6 +88,9 @@ class LineSource {
   void stop();
   /// Makes at least one byte available if any is left; false at the end or on error.
   bool fill();
+  /// Reads up to n bytes into out (a file's straight from its stream): the count, 0 at the
+  /// end, on an error (failed()) or a stop by the progress check.
+  std::size_t read(char* out, std::size_t n);
 
   // For readLine's bookkeeping.
   void markLineStart() { lineStart_ = offset(); }
@@ -86,12 +98,11 @@ class LineSource {
 
  private:
   LineSource() = default;
-  bool fromMemoryBytes() const { return fd_ < 0 && !inflated_; }
+  bool fromMemoryBytes() const { return !stream_; }
   /// Reads the next chunk from the file: the count, 0 at the end, -1 on an error.
   std::ptrdiff_t readChunk();
 
-  int fd_ = -1;
-  std::unique_ptr<ByteStream> inflated_;  ///< the uncompressed bytes of a gzip file
+  std::unique_ptr<ByteStream> stream_;  ///< a file's bytes (uncompressed); none for memory
   bool errorAtEnd_ = false;
   bool stopped_ = false;
   bool eof_ = false;
@@ -107,6 +118,7 @@ class LineSource {
   std::uint64_t lineStart_ = 0;
   std::uint64_t lineNumber_ = 0;
   Progress progress_;
+  ReadSplit split_;
 };
 
 /// Reads one line into buffer (kLineBufferSize bytes). On return the characters read stand

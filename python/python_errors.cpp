@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "io/safe_file_writer.h"
+
 namespace py = pybind11;
 
 void declareErrors(py::module_& m) {
@@ -25,7 +27,7 @@ void requireReadable(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     const int error = errno;
-    throw FileFault(path + ": " + std::strerror(error));
+    throw FileFault(path + ": " + errorText(error));
   }
   std::fclose(f);
 }
