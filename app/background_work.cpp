@@ -35,7 +35,9 @@ BackgroundWork::Outcome BackgroundWork::run(const QString& what, const std::func
       failure = std::current_exception();
     }
     finished.store(true);
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // By name: the call and its queued event then stay inside Qt, whose locks
+    // ThreadSanitizer sees, instead of a slot object shared with this thread.
+    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
   };
   std::thread thread;
   try {
