@@ -10,7 +10,6 @@
 #include "io/cancel_flag.h"
 #include "io/work_progress.h"
 #include "model/parallel_parts.h"
-#include "render/hidden_half_bonds.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
 
@@ -222,9 +221,8 @@ struct TileLineLists {
 };
 
 template <class Visit>
-void forEachLineTile(const Picture& p, int columns, int rows, const std::vector<char>& hidden, const Visit& visit) {
+void forEachLineTile(const Picture& p, int columns, int rows, const Visit& visit) {
   for (std::size_t n = 0; n < p.lines.size(); ++n) {
-    if (hidden[n]) continue;
     const Picture::Line& l = p.lines[n];
     const double margin = l.width / 2 + 2.0;
     const double x0 = std::min(l.from.x, l.to.x) - margin, x1 = std::max(l.from.x, l.to.x) + margin;
@@ -242,14 +240,12 @@ void forEachLineTile(const Picture& p, int columns, int rows, const std::vector<
 
 TileLineLists binLines(const Picture& p, int columns, int rows) {
   TileLineLists t;
-  // Half bonds under nearer discs would only find full pixels.
-  const std::vector<char> hidden = halfBondsHiddenInPixels(p);
   t.start.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) + 1, 0);
-  forEachLineTile(p, columns, rows, hidden, [&](std::size_t tile, std::size_t) { ++t.start[tile + 1]; });
+  forEachLineTile(p, columns, rows, [&](std::size_t tile, std::size_t) { ++t.start[tile + 1]; });
   for (std::size_t i = 1; i < t.start.size(); ++i) t.start[i] += t.start[i - 1];
   t.index.resize(t.start.back());
   std::vector<std::size_t> next(t.start.begin(), t.start.end() - 1);
-  forEachLineTile(p, columns, rows, hidden,
+  forEachLineTile(p, columns, rows,
                   [&](std::size_t tile, std::size_t n) { t.index[next[tile]++] = static_cast<std::uint32_t>(n); });
   return t;
 }

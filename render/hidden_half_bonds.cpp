@@ -115,12 +115,3 @@ void dropLines(Picture& picture, const std::vector<char>& drop) {
     if (!drop[n]) picture.lines[kept++] = picture.lines[n];
   picture.lines.resize(kept);
 }
-
-std::vector<char> halfBondsHiddenInPixels(const Picture& picture) {
-  // A pixel wholly inside a disc takes its full coverage from it, and nothing drawn
-  // behind changes it; the sticks' samples lie inside their exact rectangles.
-  CoverageRaster raster = coverageRasterFor(picture.width, picture.height, 1);
-  raster.radiusMargin = 0.0;
-  raster.cellMargin = 0.0;
-  return hiddenHalfBonds(picture, raster, OutlineRule{0.0, true}, DrawnReach{});
-}

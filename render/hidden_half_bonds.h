@@ -1,13 +1,13 @@
 #pragma once
 // Hidden half bonds: those every part of which the discs drawn after them paint over.
-// In a dense model most half bonds lie under their own disc and the nearer ones; left
-// out before drawing, they cost neither the raster's tile lists nor the window's pens.
+// The files that leave out hidden discs leave these out with them: in a dense model
+// many half bonds lie under their own disc and the nearer ones.
 //
 // The test is the hidden discs' coverage raster, filled from the nearest disc to the
 // farthest (a cell counts once it lies wholly inside one later disc's fill, shrunk by the
-// raster's margins and the drawing's reach);
-// a half bond is hidden when every cell its stick, grown by a margin, touches is
-// covered. Sticks cover nothing here, so a bond behind another bond is kept.
+// raster's margins and the drawing's reach); a half bond is hidden when every cell its
+// stick, grown by a margin, touches is covered. Sticks cover nothing here, so a bond
+// behind another bond is kept.
 
 #include <vector>
 
@@ -26,10 +26,6 @@ struct DrawnReach {
 /// never hidden.
 std::vector<char> hiddenHalfBonds(const Picture& picture, const CoverageRaster& raster, OutlineRule outline,
                                   DrawnReach reach);
-
-/// The hidden half bonds of a picture drawn in its pixels with exact coverage (as
-/// rasterisePicture draws it): left out, the pixels stay the same.
-std::vector<char> halfBondsHiddenInPixels(const Picture& picture);
 
 /// Removes the lines marked in drop (one entry per line), keeping the order of the others.
 void dropLines(Picture& picture, const std::vector<char>& drop);

@@ -252,29 +252,6 @@ Picture withPlainLines(Picture p) {
   return p;
 }
 
-// The raster passes over the half bonds that nearer discs paint over in every pixel they
-// reach: the same sticks as plain lines give the same pixels. Head on, the sticks of the
-// hidden atoms show through the gaps and every one is kept.
-TEST(HalfBondsTest, PixelsPassOverOnlyHalfBondsThatCannotShow) {
-  struct Case {
-    bool turned, shaded;
-  };
-  for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
-    loadBondedBlock();
-    if (c.turned) turnBondedBlock();
-    PictureOptions options = squareOf(300);
-    options.shaded = c.shaded;
-    const Picture bonded = pictureOf(pictureInput(scene()), options);
-    const std::vector<char> hidden = halfBondsHiddenInPixels(bonded);
-    const auto left = static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), 1));
-    if (c.turned) {
-      EXPECT_GT(left, 0u) << "no half bond passed over";
-    }
-    EXPECT_TRUE(rasterisePicture(bonded).bytes == rasterisePicture(withPlainLines(bonded)).bytes)
-        << "turned " << c.turned << " shaded " << c.shaded;
-  }
-}
-
 // The files that leave out hidden discs leave out the hidden half bonds with them, and
 // still draw the same picture.
 TEST(HalfBondsTest, LeavingOutHiddenFiguresDropsCoveredHalfBonds) {
