@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/hidden_half_bonds.h"
 #include "render/renderer.h"
 
 namespace {
@@ -55,6 +56,7 @@ Picture classicPicture(const PictureInput& in, ClassicOutput output, bool leaveO
   // The last disc is never hidden: the axes keep the perspective factor they were sized by.
   int removed = 0;
   if (leaveOutHidden) {
+    dropLines(picture, hiddenHalfBonds(picture, layout.raster, layout.outline, DrawnReach{0.0, 0.0, 1.0}));
     const std::vector<char> hidden = hiddenDiscs(picture.discs, layout.raster, layout.outline);
     removed = static_cast<int>(std::count(hidden.begin(), hidden.end(), 1));
     dropDiscs(picture, hidden);

@@ -7,6 +7,7 @@
 #include "render/cell_edges_in_depth.h"
 #include "render/half_bonds.h"
 #include "render/hidden_discs.h"
+#include "render/hidden_half_bonds.h"
 
 PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height) {
   PictureFrame frame;
@@ -114,5 +115,8 @@ void roundDiscsForText(Picture& picture) {
 }
 
 void leaveOutHiddenDiscs(Picture& picture) {
-  dropDiscs(picture, hiddenDiscs(picture.discs, coverageRasterFor(picture.width, picture.height, 4), kPictureOutline));
+  const CoverageRaster raster = coverageRasterFor(picture.width, picture.height, 4);
+  // The half bonds first, while their places still count every disc.
+  dropLines(picture, hiddenHalfBonds(picture, raster, kPictureOutline, DrawnReach{0.0, 0.0, 1.0}));
+  dropDiscs(picture, hiddenDiscs(picture.discs, raster, kPictureOutline));
 }

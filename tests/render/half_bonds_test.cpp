@@ -12,7 +12,9 @@
 #include <string>
 
 #include "model/visibility.h"
+#include "model/geometry.h"
 #include "render/disc_raster.h"
+#include "render/hidden_half_bonds.h"
 #include "render/svg_file.h"
 #include "bonded_pair_scene.h"
 
@@ -205,3 +207,32 @@ TEST(HalfBondsTest, LeavingOutHiddenDiscsKeepsEveryBondThatShows) {
 }
 
 }  // namespace
+
+// The block turned about x and then y, so that its sticks run slanted between the gaps.
+void turnBondedBlock() {
+  const double a = 0.5, b = 0.35;
+  const double rot[3][3] = {{std::cos(b), std::sin(a) * std::sin(b), -std::cos(a) * std::sin(b)},
+                            {0, std::cos(a), std::sin(a)},
+                            {std::sin(b), -std::sin(a) * std::cos(b), std::cos(a) * std::cos(b)}};
+  std::memcpy(scene().rot, rot, sizeof rot);
+  computeDepths(scene());
+  sortByDepth(scene());
+}
+
+// The half bonds drawn as plain lines, which nothing leaves out.
+Picture withPlainLines(Picture p) {
+  for (Picture::Line& line : p.lines) line.kind = LineKind::CellEdge;
+  return p;
+}
+
+// The files that leave out hidden discs leave out the hidden half bonds with them, and
+// still draw the same picture.
+TEST(HalfBondsTest, LeavingOutHiddenFiguresDropsCoveredHalfBonds) {
+  loadBondedBlock();
+  turnBondedBlock();
+  const Picture full = pictureOf(pictureInput(scene()), squareOf(300));
+  Picture culled = full;
+  leaveOutHiddenDiscs(culled);
+  EXPECT_LT(culled.lines.size(), full.lines.size());
+  EXPECT_TRUE(rasterisePicture(withPlainLines(full)).bytes == rasterisePicture(withPlainLines(culled)).bytes);
+}
