@@ -161,6 +161,9 @@ class Errors(unittest.TestCase):
                 (lambda: zelto.picture(positions), TypeError, "ASE Atoms"),
                 (lambda: zelto.picture("atoms", ["O"]), TypeError, "array of numbers"),
                 (lambda: zelto.picture(positions, ["O", "H"], colour="red"), TypeError, "unknown option 'colour'"),
+                (lambda: zelto.picture(positions, ["O", "H"], colour_by="charge"), ValueError, "charge"),
+                (lambda: zelto.picture(positions, ["O", "H"], colour_by="x", colour_range=(1,)), TypeError,
+                 "colour_range must be"),
                 (lambda: zelto.picture(positions, ["O", "H"], size=(0, 10)), ValueError, "--size wants WIDTHxHEIGHT"),
                 (lambda: zelto.picture(positions, ["O", "H"], dpi="high"), TypeError, "dpi"),
                 (lambda: zelto.picture(positions, ["O", "H"], shaded="yes"), TypeError, "True or False"),
@@ -228,6 +231,10 @@ class Drawing(unittest.TestCase):
             ("dump.atom", "j.eps", {"select": "type == 1", "slab": (0, 0, 1, 3.6, 4)},
              ["--select", "type == 1", "--slab", "0,0,1,3.6,4"]),
             ("plain.xyz", "k.xyz", {"select": "x > 0"}, ["--select", "x > 0"]),
+            # Colours by a quantity, with the legend and without it.
+            ("dump.atom", "l.svg", {"colour_by": "x", "colour_map": "plasma", "colour_range": (0, 5)},
+             ["--colour-by", "x", "--colour-map", "plasma", "--colour-range", "0:5"]),
+            ("plain.xyz", "m.png", {"colour_by": "z", "legend": False}, ["--colour-by", "z", "--no-legend"]),
         ]
         os.makedirs(self.path("cli"))
         os.makedirs(self.path("py"))
