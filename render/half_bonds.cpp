@@ -98,3 +98,17 @@ void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double line
                      picture.lines.end(),
                      [](const Picture::Line& x, const Picture::Line& y) { return x.afterDiscs < y.afterDiscs; });
 }
+
+bool hasHalfBonds(const Picture& picture) {
+  return std::any_of(picture.lines.begin(), picture.lines.end(),
+                     [](const Picture::Line& line) { return line.kind == LineKind::HalfBond; });
+}
+
+std::optional<std::array<PicturePoint, 4>> stickCorners(const Picture::Line& line) {
+  const double dx = line.to.x - line.from.x, dy = line.to.y - line.from.y, length = std::hypot(dx, dy);
+  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(line.width)) return std::nullopt;
+  const double nx = -dy / length * line.width / 2, ny = dx / length * line.width / 2;
+  return std::array<PicturePoint, 4>{
+      PicturePoint{line.to.x + nx, line.to.y + ny}, PicturePoint{line.from.x + nx, line.from.y + ny},
+      PicturePoint{line.from.x - nx, line.from.y - ny}, PicturePoint{line.to.x - nx, line.to.y - ny}};
+}

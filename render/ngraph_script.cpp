@@ -9,6 +9,7 @@
 #include "io/text_sink.h"
 #include "model/scene_state.h"
 #include "render/fixed_text.h"
+#include "render/half_bonds.h"
 #include "render/classic_layout.h"
 #include "render/text_file.h"
 
@@ -112,22 +113,12 @@ void appendDiscPath(std::string& out, const Disc& d, StoredColour fill, const Sp
 }
 
 void appendStick(std::string& out, const Picture::Line& line) {
-  const double dx = line.to.x - line.from.x, dy = line.to.y - line.from.y, length = std::hypot(dx, dy);
-  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(line.width)) return;
-  const double nx = -dy / length * line.width / 2, ny = dx / length * line.width / 2;
-  // The middle's end, along one side to the atom's end, across it and back along the other.
-  const PicturePoint corners[] = {{line.to.x + nx, line.to.y + ny},
-                                  {line.from.x + nx, line.from.y + ny},
-                                  {line.from.x - nx, line.from.y - ny},
-                                  {line.to.x - nx, line.to.y - ny}};
+  const auto stick = stickCorners(line);
+  if (!stick) return;
+  const std::array<PicturePoint, 4>& corners = *stick;
   out += "new path\r\n  path::type=line  path::close_path=false\r\n";
   appendPoints(out, corners);
   appendPathColours(out, line.stored, line.storedOutline);
-}
-
-bool hasSticks(const Picture& picture) {
-  return std::any_of(picture.lines.begin(), picture.lines.end(),
-                     [](const Picture::Line& line) { return line.kind == LineKind::HalfBond; });
 }
 
 }  // namespace
@@ -154,7 +145,7 @@ void emitNgraphScript(TextSink& sink, const Picture& picture) {
     lineColour[sp] = arcColour(st.lineR, st.lineG, st.lineB);
   }
   std::string place;
-  const bool sticks = hasSticks(picture);
+  const bool sticks = hasHalfBonds(picture);
   auto discs = [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
       const Disc& d = picture.discs[i];

@@ -6,6 +6,7 @@
 #include "io/text_sink.h"
 #include "model/scene_state.h"
 #include "render/fixed_text.h"
+#include "render/half_bonds.h"
 #include "render/classic_layout.h"
 #include "render/text_file.h"
 
@@ -127,20 +128,11 @@ void appendLegend(std::string& out, const PictureLegend& legend) {
   out += "grestore\r\n";
 }
 
-bool hasSticks(const Picture& picture) {
-  return std::any_of(picture.lines.begin(), picture.lines.end(),
-                     [](const Picture::Line& line) { return line.kind == LineKind::HalfBond; });
-}
-
 // A half bond as a stick of its width: its corners, outline and fill for the procedure.
 void appendStick(std::string& out, const Picture::Line& line) {
-  const double dx = line.to.x - line.from.x, dy = line.to.y - line.from.y, length = std::hypot(dx, dy);
-  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(line.width)) return;
-  const double nx = -dy / length * line.width / 2, ny = dx / length * line.width / 2;
-  const PicturePoint corners[] = {{line.to.x + nx, line.to.y + ny},
-                                  {line.from.x + nx, line.from.y + ny},
-                                  {line.from.x - nx, line.from.y - ny},
-                                  {line.to.x - nx, line.to.y - ny}};
+  const auto stick = stickCorners(line);
+  if (!stick) return;
+  const std::array<PicturePoint, 4>& corners = *stick;
   for (const PicturePoint& corner : corners) {
     out += ' ';
     appendFixed(out, corner.x, 1);
@@ -169,7 +161,7 @@ void emitPostScript(TextSink& sink, const Picture& picture, const std::string& f
     out += line;
     out += "\r\n";
   }
-  if (hasSticks(picture))
+  if (hasHalfBonds(picture))
     for (const char* line : kStickProcedure) {
       out += line;
       out += "\r\n";
