@@ -49,6 +49,12 @@ void colourByElement(SceneState& s) {
   }
 }
 
+double elementStartRadius(double covalentRadius, bool withBonds) {
+  const double r = withBonds ? kBallShare * covalentRadius + kBallMargin : kElementRadiusShare * covalentRadius;
+  // Two decimals, as the species dialog shows them.
+  return std::round(r * 100.0) / 100.0;
+}
+
 void applyElementDefaults(SceneState& s) {
   colourByElement(s);
   const int last = std::min(s.lastSpecies, kSpeciesCapacity - 1);
@@ -59,8 +65,7 @@ void applyElementDefaults(SceneState& s) {
   s.atomRadius = 1.0;
   for (int sp = 0; sp <= last; ++sp) {
     const Element* e = elementOf(sp);
-    // Two decimals, as the species dialog shows them.
-    s.radiusFactor[sp] = e ? std::round(kElementRadiusShare * e->covalentRadius * 100.0) / 100.0 : before;
+    s.radiusFactor[sp] = e ? elementStartRadius(e->covalentRadius, s.showBonds) : before;
   }
 }
 

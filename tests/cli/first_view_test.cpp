@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -29,8 +30,10 @@ std::string fixture(const char* name) { return std::string(ZELTO_TEST_DATA) + "/
 
 // The file's first frame committed to the scene, as the window and the command line
 // open it; fresh: to a new scene.
-void openFirstFrame(const char* name, FormatId format, bool fresh = true) {
+// bonds: the choice of showing bonds the user made before, if any.
+void openFirstFrame(const char* name, FormatId format, bool fresh = true, std::optional<bool> bonds = {}) {
   if (fresh) resetScene();
+  scene().bondsChosen = bonds;
   Messages messages;
   std::unique_ptr<Trajectory> trajectory = Trajectory::open(fixture(name), format, messages);
   ASSERT_TRUE(trajectory) << name;
@@ -57,45 +60,55 @@ TEST(FirstView, SpeciesStartWithTheirElementsColoursAndSizes) {
       {"ortho.lammpstrj", FormatId::LammpsDump, {"Cu", "Ag"}},
       {"atom.lammpstrj", FormatId::LammpsDump, {"", ""}},
   };
-  for (const SpeciesCase& c : cases) {
-    SCOPED_TRACE(c.file);
-    openFirstFrame(c.file, c.format);
-    const SceneState& s = scene();
-    std::vector<const Element*> expected;
-    if (c.elements.empty()) {
-      // A protein: every species an element, and the main ones among them.
-      std::set<std::string> symbols;
-      for (int sp = 0; sp <= s.lastSpecies; ++sp) {
-        expected.push_back(elementForName(speciesName(sp)));
-        ASSERT_NE(expected.back(), nullptr) << speciesName(sp);
-        symbols.insert(expected.back()->symbol);
-      }
-      for (const char* main : {"C", "N", "O", "H"}) EXPECT_EQ(symbols.count(main), 1u) << main;
-    } else {
-      ASSERT_EQ(s.lastSpecies + 1, static_cast<int>(c.elements.size()));
-      for (const char* symbol : c.elements) expected.push_back(*symbol ? elementBySymbol(symbol) : nullptr);
-    }
-    std::set<std::tuple<int, int, int>> paletteColours;
-    int others = 0;
-    for (int sp = 0; sp <= s.lastSpecies; ++sp) {
-      SCOPED_TRACE(speciesName(sp));
-      const std::tuple<int, int, int> fill{s.fillR[sp], s.fillG[sp], s.fillB[sp]};
-      if (const Element* e = expected[static_cast<std::size_t>(sp)]) {
-        EXPECT_EQ(elementForName(speciesName(sp)), e);
-        EXPECT_EQ(fill, std::make_tuple(int(e->rgb >> 16), int((e->rgb >> 8) & 0xFF), int(e->rgb & 0xFF)));
-        // The radius drawn, in angstroms: the element's share of its covalent radius.
-        EXPECT_NEAR(s.atomRadius * s.radiusFactor[sp], kElementRadiusShare * e->covalentRadius, 0.005);
+  for (const SpeciesCase& c : cases)
+    for (const bool bonds : {true, false}) {
+      SCOPED_TRACE(std::string(c.file) + (bonds ? " with bonds" : " without bonds"));
+      openFirstFrame(c.file, c.format, true, bonds);
+      const SceneState& s = scene();
+      std::vector<const Element*> expected;
+      if (c.elements.empty()) {
+        // A protein: every species an element, and the main ones among them.
+        std::set<std::string> symbols;
+        for (int sp = 0; sp <= s.lastSpecies; ++sp) {
+          expected.push_back(elementForName(speciesName(sp)));
+          ASSERT_NE(expected.back(), nullptr) << speciesName(sp);
+          symbols.insert(expected.back()->symbol);
+        }
+        for (const char* main : {"C", "N", "O", "H"}) EXPECT_EQ(symbols.count(main), 1u) << main;
       } else {
-        EXPECT_EQ(elementForName(speciesName(sp)), nullptr);
-        EXPECT_NE(fill, std::make_tuple(255, 255, 255));
-        paletteColours.insert(fill);
-        ++others;
-        EXPECT_GT(s.atomRadius * s.radiusFactor[sp], 0.0);
+        ASSERT_EQ(s.lastSpecies + 1, static_cast<int>(c.elements.size()));
+        for (const char* symbol : c.elements) expected.push_back(*symbol ? elementBySymbol(symbol) : nullptr);
       }
-      EXPECT_EQ(s.lineR[sp] + s.lineG[sp] + s.lineB[sp], 0);
+      std::set<std::tuple<int, int, int>> paletteColours;
+      int others = 0;
+      for (int sp = 0; sp <= s.lastSpecies; ++sp) {
+        SCOPED_TRACE(speciesName(sp));
+        const std::tuple<int, int, int> fill{s.fillR[sp], s.fillG[sp], s.fillB[sp]};
+        if (const Element* e = expected[static_cast<std::size_t>(sp)]) {
+          EXPECT_EQ(elementForName(speciesName(sp)), e);
+          EXPECT_EQ(fill, std::make_tuple(int(e->rgb >> 16), int((e->rgb >> 8) & 0xFF), int(e->rgb & 0xFF)));
+          // The radius drawn, in angstroms: close to touching without bonds; with them, a
+          // ball small enough to leave the stick to a bonded twin visible, yet wider than
+          // the stick.
+          const double drawn = s.atomRadius * s.radiusFactor[sp];
+          if (bonds) {
+            EXPECT_NEAR(drawn, kBallShare * e->covalentRadius + kBallMargin, 0.005);
+            EXPECT_LT(drawn, 0.8 * e->covalentRadius);
+            EXPECT_GT(drawn, s.bondRadius);
+          } else {
+            EXPECT_NEAR(drawn, kElementRadiusShare * e->covalentRadius, 0.005);
+          }
+        } else {
+          EXPECT_EQ(elementForName(speciesName(sp)), nullptr);
+          EXPECT_NE(fill, std::make_tuple(255, 255, 255));
+          paletteColours.insert(fill);
+          ++others;
+          EXPECT_GT(s.atomRadius * s.radiusFactor[sp], 0.0);
+        }
+        EXPECT_EQ(s.lineR[sp] + s.lineG[sp] + s.lineB[sp], 0);
+      }
+      EXPECT_EQ(static_cast<int>(paletteColours.size()), others) << "palette colours repeat";
     }
-    EXPECT_EQ(static_cast<int>(paletteColours.size()), others) << "palette colours repeat";
-  }
 }
 
 TEST(FirstView, EveryDiscAndCellEdgeIsInsideThePictureWithAMargin) {
