@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "io/text_sink.h"
 #include "model/scene_state.h"
 #include "render/fixed_text.h"
 #include "render/half_bonds.h"
+#include "render/picture_legend.h"
 #include "render/classic_layout.h"
 #include "render/text_file.h"
 
@@ -59,13 +61,45 @@ void appendRectangle(std::string& out, const LegendRect& r, Colour line, bool fi
                 : "  rectangle::fill=false\r\n  rectangle::width=1\r\n";
 }
 
-// The legend's panel and bar as rectangles; the script draws no text of its own here, so
-// the name and the numbers are left to the other outputs.
+// A legend text as Ngraph's text takes it: the characters that start its own markup
+// (sub- and superscripts, fonts, escapes) escaped with a backslash, and a quote closed,
+// escaped and reopened as in a shell word.
+std::string ngraphText(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+      continue;
+    }
+    if (c == '\\' || c == '_' || c == '^' || c == '@' || c == '%') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The legend's panel, bar and texts. Ngraph draws every rectangle before any text, as
+// the legend needs. A text stands on its baseline at its left end, in Ngraph's sans-serif
+// face, sized in hundredths of a point (a unit being a hundredth of a millimetre); a text
+// that ends at x starts its Helvetica width before it.
 void appendLegend(std::string& out, const PictureLegend& legend) {
   appendRectangle(out, legend.panel, legend.textColour, true);
   appendRectangle(out, legend.panel, legend.textColour, false);
   for (const LegendRect& step : legend.steps) appendRectangle(out, step, step.colour, true);
   appendRectangle(out, legend.bar, legend.textColour, false);
+  constexpr double kUnitsPerPoint = 2540.0 / 72.0;
+  const StoredColour c = storedColourOf(legend.textColour);
+  for (const LegendText& text : legend.texts) {
+    const double x = text.anchor == TextAnchor::End ? text.x - helveticaWidth(text.text) * legend.textSize : text.x;
+    out += "new text\r\n";
+    appendLabelled(out, "  text::R=", c.r);
+    appendLabelled(out, "  text::G=", c.g);
+    appendLabelled(out, "  text::B=", c.b);
+    out += "  text::text='" + ngraphText(text.text) + "'\r\n";
+    appendLabelled(out, "  text::x=", static_cast<int>(std::lround(x)));
+    appendLabelled(out, "  text::y=", static_cast<int>(std::lround(text.y)));
+    appendLabelled(out, "  text::pt=", static_cast<int>(std::lround(legend.textSize / kUnitsPerPoint * 100.0)));
+    out += "  text::font='Sans-serif'\r\n";
+  }
 }
 
 // Ngraph draws its objects class by class (every arc before any path), whatever their

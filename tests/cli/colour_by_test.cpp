@@ -77,6 +77,7 @@ TEST_F(ColourByTest, EveryPictureFileCarriesTheLegendUnlessLeftOut) {
       {"q.eps", "(|v_q|) show"},
       {"q.emf", std::string("|\0v\0_\0q\0|\0", 10)},  // the text record's UTF-16
       {"q.svg", ">|v_q|</text>"},
+      {"q.ngp", "text::text='|v\\_q|'"},  // "_" would start a subscript
   };
   write("v.extxyz", "3\nProperties=species:S:1:pos:R:3:v_q:R:3\nO 0 0 0 3 4 0\nH 3 0 0 0 0 1\nO 6 0 0 1 0 0\n");
   for (const bool legend : {true, false}) {
@@ -87,8 +88,8 @@ TEST_F(ColourByTest, EveryPictureFileCarriesTheLegendUnlessLeftOut) {
     const HeadlessOutcome out = run(args);
     ASSERT_EQ(out.status, 0) << out.err;
     for (const auto& f : files) EXPECT_EQ(read(f.name).find(f.mark) != std::string::npos, legend) << f.name;
-    // The script draws rectangles only: the background's, and with the legend its panel,
-    // steps and bar.
+    // The script's rectangles: the background's, and with the legend its panel, steps
+    // and bar.
     const std::string ngraph = read("q.ngp");
     std::size_t rectangles = 0;
     for (std::size_t at = ngraph.find("new rectangle"); at != std::string::npos;
@@ -96,6 +97,25 @@ TEST_F(ColourByTest, EveryPictureFileCarriesTheLegendUnlessLeftOut) {
       ++rectangles;
     EXPECT_EQ(rectangles, legend ? 1u + 2u + 64u + 1u : 1u);
   }
+}
+
+// Ngraph itself draws the legend's text as written, with the characters of its markup.
+TEST_F(ColourByTest, NgraphDrawsTheLegendsText) {
+  for (const char* program : {"ngp2", "gs"}) REQUIRE_PROGRAM(program);
+  write("v.extxyz", "3\nProperties=species:S:1:pos:R:3:v_q:R:3\nO 0 0 0 3 4 0\nH 3 0 0 0 0 1\nO 6 0 0 1 0 0\n");
+  // 25 % 7, 1 % 7 and 1 % 7.
+  const HeadlessOutcome out = run({"--colour-by", "|v_q| ^ 2 % 7", "--export", path("q.ngp"), path("v.extxyz")});
+  ASSERT_EQ(out.status, 0) << out.err;
+  // ngp2 keeps settings under HOME and says once that it has no display.
+  const readers::RunResult ngp = readers::run(
+      "cd " + readers::quoted(dir_.string()) +
+          " && env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + readers::quoted(dir_.string()) + " ngp2 -eps q.ngp",
+      dir_);
+  ASSERT_EQ(ngp.status, 0) << ngp.err;
+  const readers::RunResult text =
+      readers::run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -o - " + readers::quoted(path("q.eps")), dir_);
+  ASSERT_EQ(text.status, 0) << text.err;
+  for (const char* word : {"|v_q| ^ 2 % 7", "1", "4"}) EXPECT_NE(text.out.find(word), std::string::npos) << word;
 }
 
 TEST_F(ColourByTest, FramesKeepTheFirstFramesRange) {
