@@ -16,8 +16,8 @@ TEST_F(DialogBindingsTest, EveryBoundIdIsAControlOfTheTemplate) {
     scene().topOrientation = orientation;
     viewParamDlg().refreshControls();
   }
-  for (ParamDialog* dialog :
-       std::initializer_list<ParamDialog*>{&viewParamDlg(), &atomParamDlg(), &backParamDlg(), &bondsDlg()}) {
+  for (ParamDialog* dialog : std::initializer_list<ParamDialog*>{&viewParamDlg(), &atomParamDlg(), &backParamDlg(),
+                                                                 &bondsDlg(), &slabDlg()}) {
     SCOPED_TRACE(dialog->dialogTemplate().caption);
     ASSERT_NE(dialog->window(), nullptr);
     EXPECT_EQ(dialog->unboundIds(), std::vector<int>{});
