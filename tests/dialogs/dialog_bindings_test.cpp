@@ -11,6 +11,7 @@ TEST_F(DialogBindingsTest, EveryBoundIdIsAControlOfTheTemplate) {
   dispatch(cmd::ID_OPTION_ATOM_PARAMS);
   dispatch(cmd::ID_OPTION_BACKGROUND_PARAMS);
   dispatch(cmd::ID_VIEW_BONDS_DIALOG);
+  dispatch(cmd::ID_VIEW_SLAB_DIALOG);
   // The view dialog binds the radio button of the orientation on each refresh.
   for (int orientation : {1, 2, 3, -1, -2, -3}) {
     scene().topOrientation = orientation;
