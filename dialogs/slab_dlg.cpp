@@ -72,7 +72,8 @@ void CSlabDlg::refreshControls() {
     const QSignalBlocker blocker(m_on);
     m_on->setChecked(shown.has_value());
   }
-  if (shown) placeSlider(*shown);
+  // A slider being dragged stays under the pointer.
+  if (shown && (m_slider == nullptr || !m_slider->isSliderDown())) placeSlider(*shown);
 }
 
 void CSlabDlg::showSlab(const Slab& slab) {
