@@ -19,6 +19,7 @@ namespace {
 // The count in the status bar follows the scan this often; often enough to see it grow.
 constexpr int kPollMs = 100;
 constexpr int kMaxFramesPerSecond = 100;
+constexpr const char* kNoAtomLeftText = "The selection and the slab leave no atom of this frame: the picture is empty.";
 
 }  // namespace
 
@@ -42,6 +43,12 @@ void TrajectorySession::start(std::unique_ptr<Trajectory> trajectory) {
   close();
   trajectory_ = std::move(trajectory);
   current_ = 0;
+  // The first frame is in the scene whole (close() dropped every filter).
+  const SceneState& s = scene();
+  const auto n = static_cast<std::size_t>(std::max(s.lastAtom + 1, 0));
+  box_ = boxOfAtoms(std::span(s.atomX).first(std::min(n, s.atomX.size())),
+                    std::span(s.atomY).first(std::min(n, s.atomY.size())),
+                    std::span(s.atomZ).first(std::min(n, s.atomZ.size())));
   problemShown_ = false;
   stopScan_ = false;
   scanOutOfMemory_ = false;
@@ -67,6 +74,7 @@ void TrajectorySession::close() {
   stopScan();
   trajectory_.reset();
   filter_ = AtomFilter{};
+  box_.reset();
   current_ = 0;
   shownCount_ = 0;
   publishStatus();
@@ -134,6 +142,8 @@ bool TrajectorySession::goTo(std::size_t index) {
   Messages messages;
   bool read = false;
   std::optional<ExpressionError> error;
+  std::optional<AtomBox> box;
+  std::size_t atomsRead = 0;
   CommitResult commit;
   BackgroundWork::Outcome outcome = BackgroundWork::Outcome::Done;
   reading_ = true;
@@ -142,6 +152,8 @@ bool TrajectorySession::goTo(std::size_t index) {
         QStringLiteral("Reading frame %1").arg(static_cast<qulonglong>(index + 1)), [&](WorkControl& work) {
           read = reading->readFrame(index, frame, messages, {}, [&] { return work.cancelled(); });
           if (!read || work.cancelled()) return;
+          box = boxOfAtoms(frame.x, frame.y, frame.z);
+          atomsRead = frame.atomCount();
           error = applyAtomFilter(filter, frame);
           if (error) return;
           commit = prepared.prepare([&](SceneState& copy) { return commitFrame(copy, frame, FrameSource::NextFrame); });
@@ -178,8 +190,11 @@ bool TrajectorySession::goTo(std::size_t index) {
     Frame taken = prepared.takeFrame();
     commit = commitFrame(s, taken, FrameSource::NextFrame);
   }
-  if (commit.atoms == 0) commit.messages.push_back(trajectory_->emptyFrameNotice(index));
+  if (commit.atoms == 0)
+    commit.messages.push_back(atomsRead > 0 ? Message{MessageKind::Ownerless, "Notice !", kNoAtomLeftText}
+                                            : trajectory_->emptyFrameNotice(index));
   current_ = index;
+  box_ = box;
   // Notices about one frame go to the status bar: message boxes would stop Play at every frame.
   showStatus(commit.messages.empty() ? "" : commit.messages.front().text);
   sendCommand(cmd::ID_REDRAW);
@@ -235,6 +250,20 @@ std::optional<ExpressionError> TrajectorySession::setSelection(std::optional<Ato
   filter_.select = std::move(expression);
   goTo(current_);
   return std::nullopt;
+}
+
+bool TrajectorySession::setSlab(std::optional<Slab> slab) {
+  if (!trajectory_) return false;
+  if (reading_) {
+    showStatus(kBusyText);
+    return false;
+  }
+  const std::optional<Slab> before = filter_.slab;
+  filter_.slab = slab;
+  // The frame shown stays when it cannot be read again (other work runs): so does the slab.
+  if (goTo(current_)) return true;
+  filter_.slab = before;
+  return false;
 }
 
 void TrajectorySession::askSelection() {

@@ -72,6 +72,15 @@ class TrajectorySession final : public QObject {
   /// The expression choosing the atoms shown; empty when all are shown.
   std::string selectionText() const { return filter_.select ? filter_.select->source : std::string(); }
 
+  /// Shows only the atoms within slab (nullopt: no slab) in every frame, with those the
+  /// selection chooses; the frame shown is read again. False, the slab as it was, when
+  /// that cannot be done now (other work runs).
+  bool setSlab(std::optional<Slab> slab);
+  const std::optional<Slab>& slab() const { return filter_.slab; }
+  /// The box round every atom of the frame shown, before selection and slab (none
+  /// without atoms): the offsets a slab can take.
+  const std::optional<AtomBox>& frameBox() const { return box_; }
+
   /// Reads the frame shown again as the file gives it, the atoms selected (for an XYZ copy).
   bool readCurrent(Frame& frame, Messages& messages);
 
@@ -97,6 +106,7 @@ class TrajectorySession final : public QObject {
   std::atomic<bool> stopScan_{false};
   std::atomic<bool> scanOutOfMemory_{false};  // the scan stopped short: said once by poll()
   AtomFilter filter_;                         // the atoms of every frame shown; reset with each file
+  std::optional<AtomBox> box_;                // round the whole frame shown
   std::size_t current_ = 0;
   std::size_t shownCount_ = 0;
   bool problemShown_ = false;

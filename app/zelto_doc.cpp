@@ -6,6 +6,8 @@
 #include "app/background_work.h"
 #include "app/command_dispatcher.h"
 #include "app/trajectory_session.h"
+#include "dialogs/dialog_coordinator.h"
+#include "dialogs/slab_dlg.h"
 #include "formats/trajectory.h"
 #include "model/commit_frame.h"
 #include "model/defaults.h"
@@ -85,6 +87,11 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
   on(ID_FRAME_PLAY, [&frames] { frames.togglePlay(); });
   on(ID_FRAME_RATE, [&frames] { frames.askRate(); });
   on(ID_VIEW_SELECT_ATOMS, [&frames] { frames.askSelection(); });
+  // The Slab dialog works on the file of frames: its slab, the box round the frame's atoms.
+  slabHooks().shown = [&frames] { return frames.slab(); };
+  slabHooks().frameBox = [&frames] { return frames.frameBox(); };
+  slabHooks().apply = [&frames](std::optional<Slab> slab) { return frames.setSlab(slab); };
+  QObject::connect(&frames, &TrajectorySession::changed, &frames, [] { refreshSlabDialog(); });
   on(ID_OPTION_INIT_ALL, [] {
     initAll();
     showStatus(fitAllWhereAtomsHidden(scene()) ? kFitAllInsteadText : "");
@@ -93,7 +100,10 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
   });
 }
 
-CZeltoDoc::~CZeltoDoc() { dispatcher_.clearHandlers(CommandObject::Document); }
+CZeltoDoc::~CZeltoDoc() {
+  dispatcher_.clearHandlers(CommandObject::Document);
+  slabHooks() = SlabHooks{};
+}
 
 void CZeltoDoc::onFileOpen() {
   FileDialogRequest request;

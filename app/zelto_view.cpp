@@ -98,6 +98,7 @@ void CZeltoView::registerCommands() {
   on(ID_VIEW_SHOW_BONDS, [this] { toggleBonds(); });
   on(ID_VIEW_BONDS_DIALOG, [] { toggleBondsDialog(); });
   on(ID_VIEW_FIND_BONDS, [this] { findBondsAgain(); });
+  on(ID_VIEW_SLAB_DIALOG, [] { toggleSlabDialog(); });
   on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
@@ -114,6 +115,7 @@ void CZeltoView::onFileClose() {
   if (s.atomDlgOpen == 1) toggleAtomDialog();
   if (s.backDlgOpen == 1) toggleBackDialog();
   if (bondsDialogOpen()) toggleBondsDialog();
+  if (slabDialogOpen()) toggleSlabDialog();
   window()->setWindowTitle(QStringLiteral("(No file) - Zelto"));
 }
 
@@ -220,7 +222,7 @@ void CZeltoView::mouseMoveEvent(QMouseEvent* event) {
   if (flags == 0 || flags == MK_SHIFT || flags == MK_CONTROL) {
     // Resting the pointer: the atom under it, else what the chosen atoms measure.
     const int atom = scene().lastAtom == -1 ? -1 : atomUnder(event->position());
-    const std::string text = atom >= 0 ? atomText(scene(), atom) : selectionText(scene(), chosenAtoms());
+    const std::string text = atom >= 0 ? hoverText(scene(), atom) : selectionText(scene(), chosenAtoms());
     if (text != status_) showStatus(text);
   }
   QWidget::mouseMoveEvent(event);

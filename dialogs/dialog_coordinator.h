@@ -22,6 +22,13 @@ bool bondsDialogOpen();
 /// Shows the scene's bond settings in the Bonds dialog, when it is open.
 void refreshBondsDialog();
 
+/// Opens the Slab dialog when closed, closes it when open.
+void toggleSlabDialog();
+/// True while the Slab dialog is open.
+bool slabDialogOpen();
+/// Shows in the Slab dialog, when it is open, whether a slab is applied.
+void refreshSlabDialog();
+
 /// Opens every closed dialog, or closes all three when all three are open.
 void setupAllDialogs();
 

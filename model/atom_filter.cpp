@@ -1,5 +1,6 @@
 #include "model/atom_filter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -48,6 +49,33 @@ std::vector<char> atomsInSlab(const Frame& frame, const Slab& slab) {
     inside[i] = d >= low && d <= high ? 1 : 0;
   }
   return inside;
+}
+
+std::optional<AtomBox> boxOfAtoms(std::span<const double> x, std::span<const double> y, std::span<const double> z) {
+  const std::size_t n = std::min({x.size(), y.size(), z.size()});
+  std::optional<AtomBox> box;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::array<double, 3> r{x[i], y[i], z[i]};
+    if (!std::isfinite(r[0]) || !std::isfinite(r[1]) || !std::isfinite(r[2])) continue;
+    if (!box) box = AtomBox{r, r};
+    for (std::size_t k = 0; k < 3; ++k) {
+      box->low[k] = std::min(box->low[k], r[k]);
+      box->high[k] = std::max(box->high[k], r[k]);
+    }
+  }
+  return box;
+}
+
+std::array<double, 2> offsetsAcross(const AtomBox& box, const std::array<double, 3>& normal) {
+  const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+  // Each axis adds its nearer and its farther end: the box's extreme corners.
+  double low = 0.0, high = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double u = normal[k] / length;
+    low += std::min(u * box.low[k], u * box.high[k]);
+    high += std::max(u * box.low[k], u * box.high[k]);
+  }
+  return {low, high};
 }
 
 void keepAtoms(Frame& frame, const std::vector<char>& keep) {

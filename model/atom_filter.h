@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ std::string readSlab(const std::string& text, Slab& slab);
 
 /// Per atom of frame: 1 when inside slab.
 std::vector<char> atomsInSlab(const Frame& frame, const Slab& slab);
+
+/// The box round a frame's atoms, corner to corner.
+struct AtomBox {
+  std::array<double, 3> low{}, high{};
+};
+
+/// The box round the atoms at x, y, z (the shortest of the three counts); none without
+/// atoms of finite coordinates, which alone count.
+std::optional<AtomBox> boxOfAtoms(std::span<const double> x, std::span<const double> y, std::span<const double> z);
+
+/// The least and the greatest distance along normal (not zero) of the box's points: the
+/// offsets at which a slab of that normal cuts the box.
+std::array<double, 2> offsetsAcross(const AtomBox& box, const std::array<double, 3>& normal);
 
 /// Keeps the atoms whose keep entry is not 0, with everything the frame says about them,
 /// in order. The labels stay (a species without atoms keeps its place).

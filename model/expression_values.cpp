@@ -190,8 +190,8 @@ double combine(Op op, double a, double b) {
 // Evaluates the bound nodes over blocks of atoms, each node into its own block buffer.
 class Evaluator {
  public:
-  Evaluator(const std::vector<BoundNode>& nodes, const Frame& frame)
-      : nodes_(nodes), species_(frame.species.data()), scratch_(nodes.size() * kBlock) {}
+  Evaluator(const std::vector<BoundNode>& nodes, const Frame& frame, std::size_t firstIndex)
+      : nodes_(nodes), species_(frame.species.data()), firstIndex_(firstIndex), scratch_(nodes.size() * kBlock) {}
 
   const double* run(int i, std::size_t begin, std::size_t count) {
     const BoundNode& b = nodes_[static_cast<std::size_t>(i)];
@@ -204,7 +204,7 @@ class Evaluator {
         break;
       case Source::Index:
       case Source::IndexPlusOne: {
-        const double first = static_cast<double>(begin) + (b.source == Source::IndexPlusOne ? 1.0 : 0.0);
+        const double first = static_cast<double>(firstIndex_ + begin) + (b.source == Source::IndexPlusOne ? 1.0 : 0.0);
         for (std::size_t k = 0; k < count; ++k) out[k] = first + static_cast<double>(k);
         break;
       }
@@ -265,11 +265,13 @@ class Evaluator {
 
   const std::vector<BoundNode>& nodes_;
   const int* species_;
+  std::size_t firstIndex_;
   std::vector<double> scratch_;
 };
 
 template <class Take>
-std::optional<ExpressionError> evaluate(const AtomExpression& expression, const Frame& frame, Take take) {
+std::optional<ExpressionError> evaluate(const AtomExpression& expression, const Frame& frame, Take take,
+                                        std::size_t firstIndex = 0) {
   if (expression.root < 0) return ExpressionError{1, "expected an expression"};
   std::vector<BoundNode> nodes;
   try {
@@ -277,7 +279,7 @@ std::optional<ExpressionError> evaluate(const AtomExpression& expression, const 
   } catch (const Failure& failure) {
     return failure.error;
   }
-  Evaluator evaluator(nodes, frame);
+  Evaluator evaluator(nodes, frame, firstIndex);
   const std::size_t atoms = std::min(frame.atomCount(), frame.species.size());
   for (std::size_t begin = 0; begin < atoms; begin += kBlock) {
     const std::size_t count = std::min(kBlock, atoms - begin);
@@ -308,11 +310,14 @@ std::vector<std::string> quantityNames(const Frame& frame) {
 }
 
 std::optional<ExpressionError> evaluateExpression(const AtomExpression& expression, const Frame& frame,
-                                                  std::vector<double>& values) {
+                                                  std::vector<double>& values, std::size_t firstIndex) {
   values.assign(frame.atomCount(), std::nan(""));
-  return evaluate(expression, frame, [&values](std::size_t begin, std::size_t count, const double* block) {
-    std::copy(block, block + count, values.begin() + static_cast<std::ptrdiff_t>(begin));
-  });
+  return evaluate(
+      expression, frame,
+      [&values](std::size_t begin, std::size_t count, const double* block) {
+        std::copy(block, block + count, values.begin() + static_cast<std::ptrdiff_t>(begin));
+      },
+      firstIndex);
 }
 
 std::optional<ExpressionError> selectAtoms(const AtomExpression& expression, const Frame& frame,

@@ -23,9 +23,10 @@
 std::vector<std::string> quantityNames(const Frame& frame);
 
 /// The value of expression for each atom of frame (values resized to the atom count).
-/// An unknown name is an error at its place, values then unspecified.
+/// An unknown name is an error at its place, values then unspecified. firstIndex is the
+/// index of frame's first atom, for a frame cut from a larger one (one atom of a scene).
 std::optional<ExpressionError> evaluateExpression(const AtomExpression& expression, const Frame& frame,
-                                                  std::vector<double>& values);
+                                                  std::vector<double>& values, std::size_t firstIndex = 0);
 
 /// Per atom of frame: 1 when expression is true there (not zero, not NaN), else 0.
 std::optional<ExpressionError> selectAtoms(const AtomExpression& expression, const Frame& frame,

@@ -54,6 +54,7 @@ std::optional<ExpressionError> colourSceneAtoms(SceneState& s, const AtomExpress
       withSceneFrame(s, [&](const Frame& frame) { return colourAtoms(frame, quantity, map, range, out); });
   if (error) return error;
   auto colouring = std::make_shared<AtomColouring>();
+  colouring->quantity = quantity.source;
   colouring->fill = out.colours;
   if (legend) colouring->legend = ColourLegend{quantity.source, out.range, map};
   s.colouring = std::move(colouring);

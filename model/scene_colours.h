@@ -13,6 +13,7 @@ struct SceneState;
 /// The colours of the scene's atoms, one per atom (entries 0..lastAtom), and what the
 /// legend says (none: no legend).
 struct AtomColouring {
+  std::string quantity;  ///< what the atoms are coloured by, as typed ("c_pe", "|v|")
   std::vector<Rgb> fill;
   std::optional<ColourLegend> legend;
 };

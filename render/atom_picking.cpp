@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/periodic.h"
+#include "model/atom_expression.h"
+#include "model/expression_values.h"
 #include "model/name_table.h"
+#include "model/periodic.h"
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 
 namespace {
@@ -49,6 +52,33 @@ std::string identityText(const SceneState& s, int atom) {
     text += (text.empty() ? "" : ", ") + residue;
   }
   return text;
+}
+
+// Columns of the hover text after the coloured quantity.
+constexpr std::size_t kHoverColumns = 3;
+
+// The value of quantity (as typed for colouring) at atom: a column of the file read
+// straight, anything else evaluated on that atom alone, so that resting the pointer
+// costs the same at any number of atoms. NaN when the scene cannot say.
+double valueAt(const SceneState& s, int atom, const std::string& quantity) {
+  const auto i = static_cast<std::size_t>(atom);
+  if (const std::vector<double>* column = s.atomQuantities.find(quantity))
+    return i < column->size() ? (*column)[i] : std::nan("");
+  AtomExpression expression;
+  if (parseAtomExpression(quantity, expression)) return std::nan("");
+  Frame one;
+  one.x = {s.atomX[i]};
+  one.y = {s.atomY[i]};
+  one.z = {s.atomZ[i]};
+  one.species = {s.atomSpecies[i]};
+  for (int sp = 0; sp <= s.lastSpecies && sp < kSpeciesCapacity; ++sp) one.names.emplace_back(speciesNameOf(s, sp));
+  if (hasIds(s)) one.identity.ids = {s.atomIdentity.ids[i]};
+  const AtomQuantities& q = s.atomQuantities;
+  for (std::size_t k = 0; k < q.names.size(); ++k)
+    one.quantities.add(q.names[k]).push_back(i < q.columns[k].size() ? q.columns[k][i] : std::nan(""));
+  std::vector<double> value;
+  if (evaluateExpression(expression, one, value, i) || value.empty()) return std::nan("");
+  return value.front();
 }
 
 bool periodicScene(const SceneState& s) { return s.cell && anyPeriodic(*s.cell); }
@@ -132,6 +162,25 @@ std::string atomText(const SceneState& s, int atom) {
   const std::string who = identityText(s, atom);
   return "Atom " + number(s, atom) + (who.empty() ? "" : " (" + who + ")") + ": " + name + " (" + exact(s.atomX[i]) +
          ", " + exact(s.atomY[i]) + ", " + exact(s.atomZ[i]) + ")";
+}
+
+std::string hoverText(const SceneState& s, int atom) {
+  std::string text = atomText(s, atom);
+  if (text.empty()) return text;
+  std::string coloured;
+  if (s.colouring && !s.colouring->quantity.empty()) {
+    coloured = s.colouring->quantity;
+    text += "  " + coloured + " " + rounded(valueAt(s, atom, coloured));
+  }
+  const AtomQuantities& q = s.atomQuantities;
+  const auto i = static_cast<std::size_t>(atom);
+  std::size_t shown = 0;
+  for (std::size_t k = 0; k < q.names.size() && shown < kHoverColumns; ++k) {
+    if (q.names[k] == coloured || i >= q.columns[k].size()) continue;
+    text += "  " + q.names[k] + " " + rounded(q.columns[k][i]);
+    ++shown;
+  }
+  return text;
 }
 
 double atomSeparation(const SceneState& s, int a, int b) {

@@ -45,6 +45,11 @@ class AtomSelection {
 /// "Atom 600 (CA, ALA 45 A): C (1.5, 0, 0)".
 std::string atomText(const SceneState& s, int atom);
 
+/// What resting the pointer on atom says: atomText, then the value of the quantity the
+/// atoms are coloured by (when they are) and of up to three more of the file's columns,
+/// in the file's order: "Atom 12: Si (1.5, 0, 0)  c_pe -3.54  c_csym 0.02  vx 0.1".
+std::string hoverText(const SceneState& s, int atom);
+
 /// One atom: atomText; two: their distance; three: the angle at the middle one; none: "".
 /// In a periodic cell distance and angle are those of the nearest images, and say so.
 std::string selectionText(const SceneState& s, const std::vector<int>& atoms);

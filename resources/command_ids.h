@@ -40,6 +40,8 @@ inline constexpr int ID_VIEW_SHOW_BONDS = 32824;
 // The Bonds dialog, and finding the bonds again after it changed their lengths.
 inline constexpr int ID_VIEW_BONDS_DIALOG = 32826;
 inline constexpr int ID_VIEW_FIND_BONDS = 32827;
+// The Slab dialog: only the atoms within a slab, in every frame.
+inline constexpr int ID_VIEW_SLAB_DIALOG = 32831;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

@@ -85,6 +85,8 @@ constexpr CommandInfo kCommands[] = {
      "Draw the edges of the periodic cell.\nShow cell"},
     {ID_VIEW_SELECT_ATOMS, D, EnableRule::FramesFileShown, none,
      "Show only the atoms for which an expression is true, in every frame.\nSelect atoms"},
+    {ID_VIEW_SLAB_DIALOG, V, EnableRule::FramesFileShown, CheckRule::SlabDialogOpen,
+     "Show only the atoms within a slab, in every frame.\nSlab..."},
     {ID_VIEW_SHOW_BONDS, V, atoms, CheckRule::ShowBonds, "Draw the bonds between the atoms.\nBonds"},
     {ID_VIEW_BONDS_DIALOG, V, atoms, CheckRule::BondsDialogOpen,
      "Set the radius of the sticks and the bond lengths of pairs of species.\nBonds..."},
@@ -154,6 +156,7 @@ constexpr MenuItem kViewMenu[] = {
     kSeparator,
     {"Show &cell", ID_VIEW_SHOW_CELL},
     {"&Select atoms...", ID_VIEW_SELECT_ATOMS},
+    {"S&lab...", ID_VIEW_SLAB_DIALOG},
     {"&Bonds\tB", ID_VIEW_SHOW_BONDS},
     {"Bo&nds...", ID_VIEW_BONDS_DIALOG},
 };

@@ -32,6 +32,7 @@ enum class CheckRule {
   ShowCell,         ///< the cell's edges are drawn
   ShowBonds,        ///< the bonds are drawn
   BondsDialogOpen,  ///< the Bonds dialog is open
+  SlabDialogOpen,   ///< the Slab dialog is open
   Playing,          ///< the frames are being played
 };
 

@@ -94,4 +94,14 @@ inline constexpr int IDC_SHOW_BONDS = 1069;
 inline constexpr int IDC_BOND_RADIUS_EDIT = 1070;
 inline constexpr int IDC_BOND_LENGTHS = 1071;  ///< the table of species pairs
 
+// Template 136, the Slab dialog (a setting of the session, for every frame of the file).
+inline constexpr int IDD_SLAB = 136;
+inline constexpr int IDC_SLAB_ON = 1090;
+inline constexpr int IDC_SLAB_NX = 1091;
+inline constexpr int IDC_SLAB_NY = 1092;
+inline constexpr int IDC_SLAB_NZ = 1093;
+inline constexpr int IDC_SLAB_OFFSET = 1094;
+inline constexpr int IDC_SLAB_OFFSET_SLIDER = 1095;  ///< the offset across the frame's atoms
+inline constexpr int IDC_SLAB_WIDTH = 1096;
+
 }  // namespace dlg

@@ -119,11 +119,28 @@ constexpr ControlTemplate kBondsControls[] = {
     {IDCANCEL, K::PushButton, "Close", 147, 170, 60, 15},
 };
 
+constexpr ControlTemplate kSlabControls[] = {
+    {IDC_SLAB_ON, K::CheckBox, "Show only the atoms in the slab", 7, 7, 150, 10},
+    {IDC_STATIC, K::Label, "Normal NX, NY, NZ :", 7, 26, 75, 8},
+    {IDC_SLAB_NX, K::Edit, "", 85, 24, 38, 12},
+    {IDC_SLAB_NY, K::Edit, "", 126, 24, 38, 12},
+    {IDC_SLAB_NZ, K::Edit, "", 167, 24, 38, 12},
+    {IDC_STATIC, K::Label, "Offset along it :", 7, 44, 75, 8},
+    {IDC_SLAB_OFFSET, K::Edit, "", 85, 42, 60, 12},
+    {IDC_SLAB_OFFSET_SLIDER, K::SliderH, "", 7, 58, 198, 24},
+    {IDC_STATIC, K::Label, "Width :", 7, 90, 75, 8},
+    {IDC_SLAB_WIDTH, K::Edit, "", 85, 88, 60, 12},
+    {IDC_STATIC, K::Label, "Enter applies the numbers.", 7, 110, 120, 8},
+    {IDOK, K::PushButton, "OK", 150, 88, 10, 14, kHidden},
+    {IDCANCEL, K::PushButton, "Close", 145, 106, 60, 15},
+};
+
 constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191,
                                kViewControls};
 constexpr DialogTemplate kAtom{IDD_ATOM_PARAMS, "Setting Atom Parameters", 400, 10, 158, 326, kAtomControls};
 constexpr DialogTemplate kBack{IDD_BACK_PARAMS, "Back Ground Color", 400, 400, 151, 213, kBackControls};
 constexpr DialogTemplate kBonds{IDD_BONDS, "Bonds", 170, 10, 214, 192, kBondsControls};
+constexpr DialogTemplate kSlab{IDD_SLAB, "Slab", 170, 210, 212, 128, kSlabControls};
 
 }  // namespace
 
@@ -131,6 +148,7 @@ const DialogTemplate& viewParamTemplate() { return kView; }
 const DialogTemplate& atomParamTemplate() { return kAtom; }
 const DialogTemplate& backParamTemplate() { return kBack; }
 const DialogTemplate& bondsTemplate() { return kBonds; }
+const DialogTemplate& slabTemplate() { return kSlab; }
 
 const ControlTemplate* findControl(const DialogTemplate& dialog, int id) {
   for (const ControlTemplate& control : dialog.controls)

@@ -48,6 +48,8 @@ const DialogTemplate& atomParamTemplate();
 const DialogTemplate& backParamTemplate();
 /// Template 133, "Bonds".
 const DialogTemplate& bondsTemplate();
+/// Template 136, "Slab".
+const DialogTemplate& slabTemplate();
 
 /// The control with this id in a template, or nullptr.
 const ControlTemplate* findControl(const DialogTemplate& dialog, int id);

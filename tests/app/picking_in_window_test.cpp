@@ -5,6 +5,7 @@
 
 #include "app/zelto_view.h"
 #include "app_fixture.h"
+#include "model/scene_colours.h"
 #include "resources/command_ids.h"
 
 using namespace cmd;
@@ -83,6 +84,48 @@ TEST_F(PickingInWindow, RingsAreDrawnInTheWindowOnly) {
   openData("other.xyz", kFourAtoms);
   EXPECT_TRUE(view->chosenAtoms().empty());
   EXPECT_EQ(ringPixels(view->grab().toImage()), 0);
+}
+
+// Three atoms of a LAMMPS dump with computed columns, far apart.
+const char* const kDump =
+    "ITEM: TIMESTEP\n0\nITEM: NUMBER OF ATOMS\n3\nITEM: BOX BOUNDS ff ff ff\n0 10\n0 10\n0 10\n"
+    "ITEM: ATOMS id type x y z c_pe c_csym vx vy vz\n"
+    "12 2 1.5 0 0 -3.54 0.02 0.1 0.2 0.3\n"
+    "5 1 6 0 0 -2.5 8.25 1 0 0\n"
+    "7 1 1.5 5 0 -1 4 0 0 1\n";
+
+// Resting on an atom shows the quantity the atoms are coloured by and three more of the
+// file's columns; a click still shows the atom alone, as before.
+TEST_F(PickingInWindow, HoverShowsTheFilesQuantities) {
+  openData("computed.dump", kDump);
+  ASSERT_EQ(scene().lastAtom, 2);
+  send(ID_VIEW_FIT_ALL);
+  view->grab();
+  const struct {
+    const char* colourBy;  // "": the species' colours
+    const char* text;
+  } cases[] = {
+      {"", "Atom 12: 2 (1.5, 0, 0)  c_pe -3.54  c_csym 0.02  vx 0.1"},
+      {"c_csym", "Atom 12: 2 (1.5, 0, 0)  c_csym 0.02  c_pe -3.54  vx 0.1  vy 0.2"},
+      {"|v|", "Atom 12: 2 (1.5, 0, 0)  |v| 0.374166  c_pe -3.54  c_csym 0.02  vx 0.1"},
+      {"c_pe * 2 + id", "Atom 12: 2 (1.5, 0, 0)  c_pe * 2 + id 4.92  c_pe -3.54  c_csym 0.02  vx 0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colourBy);
+    AtomExpression quantity;
+    AtomColours colours;
+    if (*c.colourBy) {
+      ASSERT_FALSE(parseAtomExpression(c.colourBy, quantity));
+      ASSERT_FALSE(colourSceneAtoms(scene(), quantity, ColourMap::Viridis, std::nullopt, false, colours));
+    } else {
+      clearSceneColours(scene());
+    }
+    QTest::mouseMove(view, QPoint(2, 2));
+    QTest::mouseMove(view, centreOf(0));
+    EXPECT_EQ(status(), c.text);
+  }
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centreOf(0));
+  EXPECT_EQ(status(), "Atom 12: 2 (1.5, 0, 0)");
 }
 
 }  // namespace

@@ -72,4 +72,26 @@ TEST_F(SelectAtoms, ChosenAtomsInEveryFrameAndErrorsAtTheirPlace) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// Fit all fits the atoms shown: the view it sets with two atoms of four selected is the
+// view it sets for a file of those two alone (and not the view of all four).
+TEST_F(SelectAtoms, FitAllFitsOnlyTheSelectedAtoms) {
+  const auto fitted = [] {
+    const SceneState& s = scene();
+    return std::vector<double>{s.centerX, s.centerY, s.centerZ, s.eyeDistance, s.screenEdge};
+  };
+  openTrajectory("two.extxyz", "2\nProperties=species:S:1:pos:R:3\nH 5 1 0\nH 6 0 2\n");
+  send(ID_VIEW_FIT_ALL);
+  const std::vector<double> two = fitted();
+
+  openTrajectory("charged.extxyz", chargedFrames(2));
+  send(ID_VIEW_FIT_ALL);
+  const std::vector<double> all = fitted();
+  platform.textAnswers = {"species == \"H\""};
+  send(ID_VIEW_SELECT_ATOMS);
+  ASSERT_EQ(shownX(), (std::vector<double>{5, 6}));
+  send(ID_VIEW_FIT_ALL);
+  EXPECT_EQ(fitted(), two);
+  EXPECT_NE(fitted(), all);
+}
+
 }  // namespace

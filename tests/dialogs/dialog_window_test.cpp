@@ -237,7 +237,7 @@ TEST_P(DialogWindowTest, EnterAppliesAndEscAsksToCloseWithoutClosing) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogWindowTest,
                          testing::Values(&dlg::viewParamTemplate(), &dlg::atomParamTemplate(),
-                                         &dlg::backParamTemplate(), &dlg::bondsTemplate()),
+                                         &dlg::backParamTemplate(), &dlg::bondsTemplate(), &dlg::slabTemplate()),
                          [](const testing::TestParamInfo<const dlg::DialogTemplate*>& row) {
                            return std::to_string(row.param->id);
                          });

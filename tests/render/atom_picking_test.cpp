@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 #include "render/atom_picking.h"
 #include "tests/support/scene_atoms.h"
@@ -86,6 +87,42 @@ TEST(AtomPicking, WhatTheFileSaysOfAnAtomIsShown) {
   EXPECT_EQ(atomText(s, 2), "Atom 9999: C (7, 8, 9)");
   s.atomIdentity.clear();
   EXPECT_EQ(atomText(s, 2), "Atom 3: C (7, 8, 9)");
+  resetScene();
+}
+
+// The coloured quantity's value under the pointer is worked out for that atom alone: it
+// must be the value the whole frame gives it, for every kind of name.
+TEST(AtomPicking, HoverValuesAreTheWholeFramesValues) {
+  resetScene();
+  Frame frame;
+  for (const char* label : {"O", "H", "H", "Na"}) frame.addAtom(0, 0, 0, label);
+  frame.x = {0, 1, 0, 5};
+  frame.y = {0, 0, 2, 5};
+  frame.z = {0, 0, 0, 5};
+  frame.identity.ids = {10, 11, 30, 40};
+  frame.quantities.add("vx") = {1, 0, 0, 2};
+  frame.quantities.add("vy") = {2, 3, 0, 2};
+  frame.quantities.add("vz") = {2, 4, -1, 2};
+  commitFrame(scene(), frame, FrameSource::NewFile);
+  ASSERT_EQ(scene().lastAtom, 3);
+  // Atom 3 (index 2): id 30, H (second species), at (0, 2, 0), v (0, 0, -1).
+  const struct {
+    const char* quantity;
+    const char* value;
+  } cases[] = {{"index", "2"}, {"index * 10 + id", "50"}, {"type", "2"}, {"species == \"H\"", "1"},
+               {"|v|", "1"},   {"y * vz - index", "-4"},  {"vz", "-1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quantity);
+    AtomExpression quantity;
+    AtomColours colours;
+    ASSERT_FALSE(parseAtomExpression(c.quantity, quantity));
+    ASSERT_FALSE(colourSceneAtoms(scene(), quantity, ColourMap::Viridis, std::nullopt, false, colours));
+    const std::string rest = std::string(c.quantity) == "vz" ? "  vx 0  vy 0" : "  vx 0  vy 0  vz -1";
+    EXPECT_EQ(hoverText(scene(), 2), "Atom 30: H (0, 2, 0)  " + std::string(c.quantity) + " " + c.value + rest);
+  }
+  clearSceneColours(scene());
+  EXPECT_EQ(hoverText(scene(), 2), "Atom 30: H (0, 2, 0)  vx 0  vy 0  vz -1");
+  EXPECT_EQ(hoverText(scene(), 4), "");
   resetScene();
 }
 
