@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "model/elements.h"
+#include "model/large_buffers.h"
 #include "model/parallel_parts.h"
 
 #if defined(__SSE2__)
@@ -40,6 +41,8 @@ constexpr int kPlaceBits = 11;
 constexpr std::uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
 // Distances worked out at once (the compiler's vectors take them together).
 constexpr std::uint32_t kBlock = 8;
+// Bonds an atom starts (to later atoms) that the first room for codes allows for.
+constexpr int kCodesPerAtom = 8;
 
 double dot(const Vec& p, const Vec& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
 Vec cross(const Vec& p, const Vec& q) {
@@ -150,12 +153,12 @@ class AtomGrid {
     const std::size_t kept = order_.size();
     if (!smallAxes_) {
       // Zeros past the last atom, for the last block of distances.
-      relX_.assign(kept + kBlock, 0.0f);
-      relY_.assign(kept + kBlock, 0.0f);
-      relZ_.assign(kept + kBlock, 0.0f);
+      assignLarge(relX_, kept + kBlock, 0.0f);
+      assignLarge(relY_, kept + kBlock, 0.0f);
+      assignLarge(relZ_, kept + kBlock, 0.0f);
     }
     speciesInBin_.resize(kept);
-    if (anyWrap_) wraps_.resize(kept);
+    if (anyWrap_) resizeLarge(wraps_, kept);
     std::vector<double> largest(static_cast<std::size_t>(parts), 0.0), farthest(static_cast<std::size_t>(parts), 0.0);
     runInParts(parts, [&](int part) {
       double big = 0.0, far = 0.0;
@@ -405,7 +408,8 @@ class AtomGrid {
 
     // Each atom's bin, then the atoms in bin order (in their own order within a bin).
     const auto n = static_cast<std::size_t>(atoms_.count);
-    std::vector<std::uint32_t> binOf(n);
+    std::vector<std::uint32_t> binOf;
+    resizeLarge(binOf, n);
     std::vector<char> wrapped(partCount, 0);
     runInParts(parts, [&](int part) {
       bool any = false;
@@ -414,15 +418,55 @@ class AtomGrid {
       wrapped[static_cast<std::size_t>(part)] = any;
     });
     anyWrap_ = std::find(wrapped.begin(), wrapped.end(), 1) != wrapped.end();
-    binStart_.assign(static_cast<std::size_t>(binCount_) + 1, 0);
-    for (const std::uint32_t b : binOf)
-      if (b != kNoBin) ++binStart_[b + 1];
-    largestBin_ = *std::max_element(binStart_.begin(), binStart_.end());
-    for (std::uint32_t b = 0; b < binCount_; ++b) binStart_[b + 1] += binStart_[b];
-    order_.resize(binStart_[binCount_]);
-    std::vector<std::uint32_t> next(binStart_.begin(), binStart_.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
-      if (binOf[i] != kNoBin) order_[next[binOf[i]]++] = static_cast<std::uint32_t>(i);
+    countingSort(binOf, parts);
+  }
+
+  // The binned atoms in bin order, each bin's in their own order. Each part takes a
+  // stretch of bins and reads every atom's bin, so the order is the same in any parts.
+  void countingSort(const std::vector<std::uint32_t>& binOf, int parts) {
+    const auto partCount = static_cast<std::size_t>(parts);
+    auto binsFrom = [&](int part) {
+      return static_cast<std::uint32_t>(std::uint64_t{binCount_} * static_cast<std::uint64_t>(part) /
+                                        static_cast<std::uint64_t>(parts));
+    };
+    assignLarge(binStart_, static_cast<std::size_t>(binCount_) + 1, 0u);
+    std::vector<std::uint32_t> atomsOfPart(partCount, 0), largest(partCount, 0);
+    // Each bin's atoms, then (within the part) where it starts.
+    runInParts(parts, [&](int part) {
+      const std::uint32_t first = binsFrom(part), span = binsFrom(part + 1) - first;
+      std::uint32_t* const count = binStart_.data() + 1;
+      for (const std::uint32_t b : binOf)
+        if (b - first < span) ++count[b];
+      std::uint32_t sum = 0, most = 0;
+      for (std::uint32_t b = first; b < first + span; ++b) {
+        most = std::max(most, count[b]);
+        sum += count[b];
+        count[b] = sum;
+      }
+      atomsOfPart[static_cast<std::size_t>(part)] = sum;
+      largest[static_cast<std::size_t>(part)] = most;
+    });
+    largestBin_ = *std::max_element(largest.begin(), largest.end());
+    std::vector<std::uint32_t> before(partCount + 1, 0);
+    for (std::size_t k = 0; k < partCount; ++k) before[k + 1] = before[k] + atomsOfPart[k];
+    resizeLarge(order_, before[partCount]);
+    runInParts(parts, [&](int part) {
+      const std::uint32_t first = binsFrom(part), span = binsFrom(part + 1) - first;
+      const std::uint32_t offset = before[static_cast<std::size_t>(part)];
+      std::uint32_t* const start = binStart_.data();
+      for (std::uint32_t b = first; b < first + span; ++b) start[b + 1] += offset;
+      // The next free place of each bin, from its start (the first bin's is the end of
+      // the bins before, which the part before writes).
+      std::vector<std::uint32_t> next(span);
+      if (span > 0) {
+        next[0] = offset;
+        std::copy(start + first + 1, start + first + span, next.begin() + 1);
+      }
+      for (std::size_t i = 0; i < binOf.size(); ++i) {
+        const std::uint32_t b = binOf[i];
+        if (b - first < span) order_[next[b - first]++] = static_cast<std::uint32_t>(i);
+      }
+    });
   }
 
   void sizeBins(const Vec& lo, const Vec& hi, double reach) {
@@ -782,6 +826,10 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
   runInParts(parts, [&](int part) {
     std::vector<Partner> partners;
     std::vector<std::uint16_t>& found = codes[static_cast<std::size_t>(part)];
+    // Room for the codes of a close packing; room never written takes no memory.
+    if (compact)
+      reserveLarge(found, std::size_t{kCodesPerAtom} * (grid.binBegin(grid.firstBin(part + 1, parts)) -
+                                                        grid.binBegin(grid.firstBin(part, parts))));
     forEachAtomOfPart(grid, part, parts, [&](std::uint32_t k, const Neighbours& around, int count) {
       const std::int32_t a = grid.atomAt(k);
       const std::size_t mark = found.size();
@@ -812,8 +860,6 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
     });
   });
   if (compact) grid.releasePlaces();
-  // The codes' spare room goes before the bonds take theirs.
-  for (std::vector<std::uint16_t>& found : codes) found.shrink_to_fit();
   // Where each block's bonds start; an atom's start adds those of the atoms before it in
   // its block.
   const std::size_t blocks = (static_cast<std::size_t>(n) >> kBlockShift) + 1;
@@ -828,7 +874,7 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
   };
 
   std::vector<Bond>& bonds = search.list.bonds;
-  bonds.resize(blockStart[blocks]);
+  resizeLarge(bonds, blockStart[blocks]);
   runInParts(parts, [&](int part) {
     std::vector<Partner> partners;
     const std::uint16_t* code = codes[static_cast<std::size_t>(part)].data();
