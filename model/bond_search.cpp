@@ -159,38 +159,24 @@ class AtomGrid {
     }
     speciesInBin_.resize(kept);
     if (anyWrap_) resizeLarge(wraps_, kept);
-    std::vector<double> largest(static_cast<std::size_t>(parts), 0.0), farthest(static_cast<std::size_t>(parts), 0.0);
     runInParts(parts, [&](int part) {
-      double big = 0.0, far = 0.0;
-      for (std::uint32_t b = firstBin(part, parts); b < firstBin(part + 1, parts); ++b) {
-        if (binStart_[b] == binStart_[b + 1]) continue;
-        std::array<int, 3> row = placeOf(b);
-        row[0] = 0;
-        const Vec corner = cornerOf(row);
-        for (std::uint32_t k = binStart_[b]; k < binStart_[b + 1]; ++k) {
-          const std::uint32_t i = order_[k];
-          speciesInBin_[k] = static_cast<std::uint8_t>(atoms_.species[i]);
-          if (anyWrap_) {
-            const std::array<int, 3> w = wrapOf(i);
-            wraps_[k] = {static_cast<std::int16_t>(w[0]), static_cast<std::int16_t>(w[1]),
-                         static_cast<std::int16_t>(w[2])};
-          }
-          if (smallAxes_) continue;
-          const Vec p = wrappedPosition(i);
-          const Vec d{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]};
-          relX_[k] = static_cast<float>(d[0]);
-          relY_[k] = static_cast<float>(d[1]);
-          relZ_[k] = static_cast<float>(d[2]);
-          for (std::size_t e = 0; e < 3; ++e) {
-            big = std::max(big, std::fabs(d[e]));
-            far = std::max(far, std::fabs(p[e]));
-          }
+      for (std::uint32_t k = binStart_[firstBin(part, parts)]; k < binStart_[firstBin(part + 1, parts)]; ++k) {
+        const std::uint32_t i = order_[k];
+        const Placed& at = placed_[i];
+        speciesInBin_[k] = at.species;
+        if (anyWrap_) {
+          const std::array<int, 3> w = wrapOf(i);
+          wraps_[k] = {static_cast<std::int16_t>(w[0]), static_cast<std::int16_t>(w[1]),
+                       static_cast<std::int16_t>(w[2])};
         }
+        if (smallAxes_) continue;
+        relX_[k] = at.rel[0];
+        relY_[k] = at.rel[1];
+        relZ_[k] = at.rel[2];
       }
-      largest[static_cast<std::size_t>(part)] = big;
-      farthest[static_cast<std::size_t>(part)] = far;
     });
-    setMargins(*std::max_element(largest.begin(), largest.end()), *std::max_element(farthest.begin(), farthest.end()));
+    freeRoom(placed_);
+    setMargins(largest_, farthest_);
   }
 
   std::uint32_t binCount() const { return binCount_; }
@@ -331,10 +317,10 @@ class AtomGrid {
 
   /// Frees the places and species once only codes are decoded.
   void releasePlaces() {
-    relX_ = {};
-    relY_ = {};
-    relZ_ = {};
-    speciesInBin_ = {};
+    freeRoom(relX_);
+    freeRoom(relY_);
+    freeRoom(relZ_);
+    freeRoom(speciesInBin_);
   }
 
   /// The exact squared distance of atoms a and j across cells, as the search measures it.
@@ -408,22 +394,46 @@ class AtomGrid {
 
     // Each atom's bin, then the atoms in bin order (in their own order within a bin).
     const auto n = static_cast<std::size_t>(atoms_.count);
-    std::vector<std::uint32_t> binOf;
+    LargeVector<std::uint32_t> binOf;
     resizeLarge(binOf, n);
     std::vector<char> wrapped(partCount, 0);
+    // With each atom's bin, its place from its row's corner, here where the atoms are
+    // read in their order rather than in bin order, far apart.
+    resizeLarge(placed_, n);
+    std::vector<double> largest(partCount, 0.0), farthest(partCount, 0.0);
     runInParts(parts, [&](int part) {
       bool any = false;
-      for (std::int64_t i = firstAtom(part, parts); i < firstAtom(part + 1, parts); ++i)
-        binOf[static_cast<std::size_t>(i)] = binIndex(i, any);
+      double big = 0.0, far = 0.0;
+      for (std::int64_t i = firstAtom(part, parts); i < firstAtom(part + 1, parts); ++i) {
+        const std::uint32_t b = binIndex(i, any);
+        binOf[static_cast<std::size_t>(i)] = b;
+        if (b == kNoBin) continue;
+        Placed& at = placed_[static_cast<std::size_t>(i)];
+        at.species = static_cast<std::uint8_t>(atoms_.species[i]);
+        if (smallAxes_) continue;
+        std::array<int, 3> row = placeOf(b);
+        row[0] = 0;
+        const Vec corner = cornerOf(row), p = wrappedPosition(i);
+        const Vec d{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]};
+        at.rel = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
+        for (std::size_t e = 0; e < 3; ++e) {
+          big = std::max(big, std::fabs(d[e]));
+          far = std::max(far, std::fabs(p[e]));
+        }
+      }
       wrapped[static_cast<std::size_t>(part)] = any;
+      largest[static_cast<std::size_t>(part)] = big;
+      farthest[static_cast<std::size_t>(part)] = far;
     });
     anyWrap_ = std::find(wrapped.begin(), wrapped.end(), 1) != wrapped.end();
+    largest_ = *std::max_element(largest.begin(), largest.end());
+    farthest_ = *std::max_element(farthest.begin(), farthest.end());
     countingSort(binOf, parts);
   }
 
   // The binned atoms in bin order, each bin's in their own order. Each part takes a
   // stretch of bins and reads every atom's bin, so the order is the same in any parts.
-  void countingSort(const std::vector<std::uint32_t>& binOf, int parts) {
+  void countingSort(const LargeVector<std::uint32_t>& binOf, int parts) {
     const auto partCount = static_cast<std::size_t>(parts);
     auto binsFrom = [&](int part) {
       return static_cast<std::uint32_t>(std::uint64_t{binCount_} * static_cast<std::uint64_t>(part) /
@@ -724,12 +734,20 @@ class AtomGrid {
   std::array<int, 3> bins_{1, 1, 1};
   std::uint32_t binCount_ = 1;
   std::uint32_t largestBin_ = 0;  // the atoms of the fullest bin
-  std::vector<std::uint32_t> binStart_, order_;
+  LargeVector<std::uint32_t> binStart_, order_;
   // In bin order: each atom's place from its row's corner, its species and its wraps
   // (kept only when some atom lies outside the cell).
-  std::vector<float> relX_, relY_, relZ_;
-  std::vector<std::uint8_t> speciesInBin_;
-  std::vector<std::array<std::int16_t, 3>> wraps_;
+  LargeVector<float> relX_, relY_, relZ_;
+  LargeVector<std::uint8_t> speciesInBin_;
+  LargeVector<std::array<std::int16_t, 3>> wraps_;
+  // Each binned atom's place from its row's corner and its species, in the atoms' order
+  // (until placed in bin order); the largest coordinate of a place and of a position.
+  struct Placed {
+    Place rel;
+    std::uint8_t species;
+  };
+  LargeVector<Placed> placed_;
+  double largest_ = 0.0, farthest_ = 0.0;
   std::array<Place, 27> delta_{};           // from a row's corner to the row at each offset
   std::vector<float> loose_, tight_;        // cutoffs widened and narrowed by the floats' margin, squared
   std::vector<float> loosest_;              // per species, the widest of its row of loose_
@@ -819,13 +837,13 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
   // with them, unless the codes cannot tell them, where the partners were found. Then
   // the bonds themselves, each atom's at its place, from those codes or found again.
   const bool compact = grid.compact();
-  std::vector<std::uint8_t> started(static_cast<std::size_t>(n), 0);
-  std::vector<std::vector<std::uint16_t>> codes(static_cast<std::size_t>(parts));
+  LargeVector<std::uint8_t> started(static_cast<std::size_t>(n), 0);
+  std::vector<LargeVector<std::uint16_t>> codes(static_cast<std::size_t>(parts));
   // The partners each capped atom kept, to drop the bonds that only the other atom kept.
   std::vector<std::vector<std::pair<std::int64_t, std::vector<Partner>>>> cappedKept(static_cast<std::size_t>(parts));
   runInParts(parts, [&](int part) {
     std::vector<Partner> partners;
-    std::vector<std::uint16_t>& found = codes[static_cast<std::size_t>(part)];
+    LargeVector<std::uint16_t>& found = codes[static_cast<std::size_t>(part)];
     // Room for the codes of a close packing; room never written takes no memory.
     if (compact)
       reserveLarge(found, std::size_t{kCodesPerAtom} * (grid.binBegin(grid.firstBin(part + 1, parts)) -
