@@ -405,15 +405,15 @@ class AtomGrid {
       bool any = false;
       double big = 0.0, far = 0.0;
       for (std::int64_t i = firstAtom(part, parts); i < firstAtom(part + 1, parts); ++i) {
-        const std::uint32_t b = binIndex(i, any);
+        std::array<int, 3> row{}, wrap{};
+        const std::uint32_t b = binIndex(i, any, row, wrap);
         binOf[static_cast<std::size_t>(i)] = b;
         if (b == kNoBin) continue;
         Placed& at = placed_[static_cast<std::size_t>(i)];
         at.species = static_cast<std::uint8_t>(atoms_.species[i]);
         if (smallAxes_) continue;
-        std::array<int, 3> row = placeOf(b);
         row[0] = 0;
-        const Vec corner = cornerOf(row), p = wrappedPosition(i);
+        const Vec corner = cornerOf(row), p = movedBy(i, wrap);
         const Vec d{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]};
         at.rel = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
         for (std::size_t e = 0; e < 3; ++e) {
@@ -508,16 +508,18 @@ class AtomGrid {
 
   // The bin of atom i (kNoBin: it gets no bonds); sets wrapped when it lies outside the
   // cell along a repeating edge.
-  std::uint32_t binIndex(std::int64_t i, bool& wrapped) const {
+  // index: the bin's place along each edge; wrap: as wrapOf(i).
+  std::uint32_t binIndex(std::int64_t i, bool& wrapped, std::array<int, 3>& index, std::array<int, 3>& wrap) const {
     if (!bondable(i)) return kNoBin;
     const Vec f = fractional(i);
-    std::array<int, 3> index{};
+    wrap = {0, 0, 0};
     for (std::size_t e = 0; e < 3; ++e) {
       double g = f[e];
       if (periodic_[e]) {
         const double whole = std::floor(g);
         if (!(std::fabs(whole) <= kMaxWrap)) return kNoBin;
         wrapped = wrapped || whole != 0.0;
+        wrap[e] = static_cast<int>(-whole);
         g -= whole;
       }
       const double place = std::floor((g - lo_[e]) / span_[e] * bins_[e]);
@@ -639,10 +641,11 @@ class AtomGrid {
   }
 
   // The atom moved into the cell along its repeating edges.
-  Vec wrappedPosition(std::int64_t i) const {
+  Vec wrappedPosition(std::int64_t i) const { return anyPeriodic_ ? movedBy(i, wrapOf(i)) : movedBy(i, {0, 0, 0}); }
+
+  // Atom i moved by whole cells w.
+  Vec movedBy(std::int64_t i, const std::array<int, 3>& w) const {
     Vec p{atoms_.x[i], atoms_.y[i], atoms_.z[i]};
-    if (!anyPeriodic_) return p;
-    const std::array<int, 3> w = wrapOf(i);
     for (std::size_t e = 0; e < 3; ++e) {
       if (w[e] == 0) continue;
       for (std::size_t k = 0; k < 3; ++k) p[k] += w[e] * basis_[e][k];
