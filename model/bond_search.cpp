@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "model/elements.h"
+#include "model/large_buffers.h"
 #include "model/parallel_parts.h"
 
 #if defined(__SSE2__)
@@ -40,6 +41,8 @@ constexpr int kPlaceBits = 11;
 constexpr std::uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
 // Distances worked out at once (the compiler's vectors take them together).
 constexpr std::uint32_t kBlock = 8;
+// Bonds an atom starts (to later atoms) that the first room for codes allows for.
+constexpr int kCodesPerAtom = 8;
 
 double dot(const Vec& p, const Vec& q) { return p[0] * q[0] + p[1] * q[1] + p[2] * q[2]; }
 Vec cross(const Vec& p, const Vec& q) {
@@ -150,44 +153,30 @@ class AtomGrid {
     const std::size_t kept = order_.size();
     if (!smallAxes_) {
       // Zeros past the last atom, for the last block of distances.
-      relX_.assign(kept + kBlock, 0.0f);
-      relY_.assign(kept + kBlock, 0.0f);
-      relZ_.assign(kept + kBlock, 0.0f);
+      assignLarge(relX_, kept + kBlock, 0.0f);
+      assignLarge(relY_, kept + kBlock, 0.0f);
+      assignLarge(relZ_, kept + kBlock, 0.0f);
     }
     speciesInBin_.resize(kept);
-    if (anyWrap_) wraps_.resize(kept);
-    std::vector<double> largest(static_cast<std::size_t>(parts), 0.0), farthest(static_cast<std::size_t>(parts), 0.0);
+    if (anyWrap_) resizeLarge(wraps_, kept);
     runInParts(parts, [&](int part) {
-      double big = 0.0, far = 0.0;
-      for (std::uint32_t b = firstBin(part, parts); b < firstBin(part + 1, parts); ++b) {
-        if (binStart_[b] == binStart_[b + 1]) continue;
-        std::array<int, 3> row = placeOf(b);
-        row[0] = 0;
-        const Vec corner = cornerOf(row);
-        for (std::uint32_t k = binStart_[b]; k < binStart_[b + 1]; ++k) {
-          const std::uint32_t i = order_[k];
-          speciesInBin_[k] = static_cast<std::uint8_t>(atoms_.species[i]);
-          if (anyWrap_) {
-            const std::array<int, 3> w = wrapOf(i);
-            wraps_[k] = {static_cast<std::int16_t>(w[0]), static_cast<std::int16_t>(w[1]),
-                         static_cast<std::int16_t>(w[2])};
-          }
-          if (smallAxes_) continue;
-          const Vec p = wrappedPosition(i);
-          const Vec d{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]};
-          relX_[k] = static_cast<float>(d[0]);
-          relY_[k] = static_cast<float>(d[1]);
-          relZ_[k] = static_cast<float>(d[2]);
-          for (std::size_t e = 0; e < 3; ++e) {
-            big = std::max(big, std::fabs(d[e]));
-            far = std::max(far, std::fabs(p[e]));
-          }
+      for (std::uint32_t k = binStart_[firstBin(part, parts)]; k < binStart_[firstBin(part + 1, parts)]; ++k) {
+        const std::uint32_t i = order_[k];
+        const Placed& at = placed_[i];
+        speciesInBin_[k] = at.species;
+        if (anyWrap_) {
+          const std::array<int, 3> w = wrapOf(i);
+          wraps_[k] = {static_cast<std::int16_t>(w[0]), static_cast<std::int16_t>(w[1]),
+                       static_cast<std::int16_t>(w[2])};
         }
+        if (smallAxes_) continue;
+        relX_[k] = at.rel[0];
+        relY_[k] = at.rel[1];
+        relZ_[k] = at.rel[2];
       }
-      largest[static_cast<std::size_t>(part)] = big;
-      farthest[static_cast<std::size_t>(part)] = far;
     });
-    setMargins(*std::max_element(largest.begin(), largest.end()), *std::max_element(farthest.begin(), farthest.end()));
+    freeRoom(placed_);
+    setMargins(largest_, farthest_);
   }
 
   std::uint32_t binCount() const { return binCount_; }
@@ -328,10 +317,10 @@ class AtomGrid {
 
   /// Frees the places and species once only codes are decoded.
   void releasePlaces() {
-    relX_ = {};
-    relY_ = {};
-    relZ_ = {};
-    speciesInBin_ = {};
+    freeRoom(relX_);
+    freeRoom(relY_);
+    freeRoom(relZ_);
+    freeRoom(speciesInBin_);
   }
 
   /// The exact squared distance of atoms a and j across cells, as the search measures it.
@@ -405,24 +394,89 @@ class AtomGrid {
 
     // Each atom's bin, then the atoms in bin order (in their own order within a bin).
     const auto n = static_cast<std::size_t>(atoms_.count);
-    std::vector<std::uint32_t> binOf(n);
+    LargeVector<std::uint32_t> binOf;
+    resizeLarge(binOf, n);
     std::vector<char> wrapped(partCount, 0);
+    // With each atom's bin, its place from its row's corner, here where the atoms are
+    // read in their order rather than in bin order, far apart.
+    resizeLarge(placed_, n);
+    std::vector<double> largest(partCount, 0.0), farthest(partCount, 0.0);
     runInParts(parts, [&](int part) {
       bool any = false;
-      for (std::int64_t i = firstAtom(part, parts); i < firstAtom(part + 1, parts); ++i)
-        binOf[static_cast<std::size_t>(i)] = binIndex(i, any);
+      double big = 0.0, far = 0.0;
+      for (std::int64_t i = firstAtom(part, parts); i < firstAtom(part + 1, parts); ++i) {
+        std::array<int, 3> row{}, wrap{};
+        const std::uint32_t b = binIndex(i, any, row, wrap);
+        binOf[static_cast<std::size_t>(i)] = b;
+        if (b == kNoBin) continue;
+        Placed& at = placed_[static_cast<std::size_t>(i)];
+        at.species = static_cast<std::uint8_t>(atoms_.species[i]);
+        if (smallAxes_) continue;
+        row[0] = 0;
+        const Vec corner = cornerOf(row), p = movedBy(i, wrap);
+        const Vec d{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]};
+        at.rel = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
+        for (std::size_t e = 0; e < 3; ++e) {
+          big = std::max(big, std::fabs(d[e]));
+          far = std::max(far, std::fabs(p[e]));
+        }
+      }
       wrapped[static_cast<std::size_t>(part)] = any;
+      largest[static_cast<std::size_t>(part)] = big;
+      farthest[static_cast<std::size_t>(part)] = far;
     });
     anyWrap_ = std::find(wrapped.begin(), wrapped.end(), 1) != wrapped.end();
-    binStart_.assign(static_cast<std::size_t>(binCount_) + 1, 0);
-    for (const std::uint32_t b : binOf)
-      if (b != kNoBin) ++binStart_[b + 1];
-    largestBin_ = *std::max_element(binStart_.begin(), binStart_.end());
-    for (std::uint32_t b = 0; b < binCount_; ++b) binStart_[b + 1] += binStart_[b];
-    order_.resize(binStart_[binCount_]);
-    std::vector<std::uint32_t> next(binStart_.begin(), binStart_.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
-      if (binOf[i] != kNoBin) order_[next[binOf[i]]++] = static_cast<std::uint32_t>(i);
+    largest_ = *std::max_element(largest.begin(), largest.end());
+    farthest_ = *std::max_element(farthest.begin(), farthest.end());
+    countingSort(binOf, parts);
+  }
+
+  // The binned atoms in bin order, each bin's in their own order. Each part takes a
+  // stretch of bins and reads every atom's bin, so the order is the same in any parts.
+  void countingSort(const LargeVector<std::uint32_t>& binOf, int parts) {
+    const auto partCount = static_cast<std::size_t>(parts);
+    auto binsFrom = [&](int part) {
+      return static_cast<std::uint32_t>(std::uint64_t{binCount_} * static_cast<std::uint64_t>(part) /
+                                        static_cast<std::uint64_t>(parts));
+    };
+    assignLarge(binStart_, static_cast<std::size_t>(binCount_) + 1, 0u);
+    std::vector<std::uint32_t> atomsOfPart(partCount, 0), largest(partCount, 0);
+    // Each bin's atoms, then (within the part) where it starts.
+    runInParts(parts, [&](int part) {
+      const std::uint32_t first = binsFrom(part), span = binsFrom(part + 1) - first;
+      std::uint32_t* const count = binStart_.data() + 1;
+      for (const std::uint32_t b : binOf)
+        if (b - first < span) ++count[b];
+      std::uint32_t sum = 0, most = 0;
+      for (std::uint32_t b = first; b < first + span; ++b) {
+        most = std::max(most, count[b]);
+        sum += count[b];
+        count[b] = sum;
+      }
+      atomsOfPart[static_cast<std::size_t>(part)] = sum;
+      largest[static_cast<std::size_t>(part)] = most;
+    });
+    largestBin_ = *std::max_element(largest.begin(), largest.end());
+    std::vector<std::uint32_t> before(partCount + 1, 0);
+    for (std::size_t k = 0; k < partCount; ++k) before[k + 1] = before[k] + atomsOfPart[k];
+    resizeLarge(order_, before[partCount]);
+    runInParts(parts, [&](int part) {
+      const std::uint32_t first = binsFrom(part), span = binsFrom(part + 1) - first;
+      const std::uint32_t offset = before[static_cast<std::size_t>(part)];
+      std::uint32_t* const start = binStart_.data();
+      for (std::uint32_t b = first; b < first + span; ++b) start[b + 1] += offset;
+      // The next free place of each bin, from its start (the first bin's is the end of
+      // the bins before, which the part before writes).
+      std::vector<std::uint32_t> next(span);
+      if (span > 0) {
+        next[0] = offset;
+        std::copy(start + first + 1, start + first + span, next.begin() + 1);
+      }
+      for (std::size_t i = 0; i < binOf.size(); ++i) {
+        const std::uint32_t b = binOf[i];
+        if (b - first < span) order_[next[b - first]++] = static_cast<std::uint32_t>(i);
+      }
+    });
   }
 
   void sizeBins(const Vec& lo, const Vec& hi, double reach) {
@@ -454,16 +508,18 @@ class AtomGrid {
 
   // The bin of atom i (kNoBin: it gets no bonds); sets wrapped when it lies outside the
   // cell along a repeating edge.
-  std::uint32_t binIndex(std::int64_t i, bool& wrapped) const {
+  // index: the bin's place along each edge; wrap: as wrapOf(i).
+  std::uint32_t binIndex(std::int64_t i, bool& wrapped, std::array<int, 3>& index, std::array<int, 3>& wrap) const {
     if (!bondable(i)) return kNoBin;
     const Vec f = fractional(i);
-    std::array<int, 3> index{};
+    wrap = {0, 0, 0};
     for (std::size_t e = 0; e < 3; ++e) {
       double g = f[e];
       if (periodic_[e]) {
         const double whole = std::floor(g);
         if (!(std::fabs(whole) <= kMaxWrap)) return kNoBin;
         wrapped = wrapped || whole != 0.0;
+        wrap[e] = static_cast<int>(-whole);
         g -= whole;
       }
       const double place = std::floor((g - lo_[e]) / span_[e] * bins_[e]);
@@ -585,10 +641,11 @@ class AtomGrid {
   }
 
   // The atom moved into the cell along its repeating edges.
-  Vec wrappedPosition(std::int64_t i) const {
+  Vec wrappedPosition(std::int64_t i) const { return anyPeriodic_ ? movedBy(i, wrapOf(i)) : movedBy(i, {0, 0, 0}); }
+
+  // Atom i moved by whole cells w.
+  Vec movedBy(std::int64_t i, const std::array<int, 3>& w) const {
     Vec p{atoms_.x[i], atoms_.y[i], atoms_.z[i]};
-    if (!anyPeriodic_) return p;
-    const std::array<int, 3> w = wrapOf(i);
     for (std::size_t e = 0; e < 3; ++e) {
       if (w[e] == 0) continue;
       for (std::size_t k = 0; k < 3; ++k) p[k] += w[e] * basis_[e][k];
@@ -680,12 +737,20 @@ class AtomGrid {
   std::array<int, 3> bins_{1, 1, 1};
   std::uint32_t binCount_ = 1;
   std::uint32_t largestBin_ = 0;  // the atoms of the fullest bin
-  std::vector<std::uint32_t> binStart_, order_;
+  LargeVector<std::uint32_t> binStart_, order_;
   // In bin order: each atom's place from its row's corner, its species and its wraps
   // (kept only when some atom lies outside the cell).
-  std::vector<float> relX_, relY_, relZ_;
-  std::vector<std::uint8_t> speciesInBin_;
-  std::vector<std::array<std::int16_t, 3>> wraps_;
+  LargeVector<float> relX_, relY_, relZ_;
+  LargeVector<std::uint8_t> speciesInBin_;
+  LargeVector<std::array<std::int16_t, 3>> wraps_;
+  // Each binned atom's place from its row's corner and its species, in the atoms' order
+  // (until placed in bin order); the largest coordinate of a place and of a position.
+  struct Placed {
+    Place rel;
+    std::uint8_t species;
+  };
+  LargeVector<Placed> placed_;
+  double largest_ = 0.0, farthest_ = 0.0;
   std::array<Place, 27> delta_{};           // from a row's corner to the row at each offset
   std::vector<float> loose_, tight_;        // cutoffs widened and narrowed by the floats' margin, squared
   std::vector<float> loosest_;              // per species, the widest of its row of loose_
@@ -775,13 +840,17 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
   // with them, unless the codes cannot tell them, where the partners were found. Then
   // the bonds themselves, each atom's at its place, from those codes or found again.
   const bool compact = grid.compact();
-  std::vector<std::uint8_t> started(static_cast<std::size_t>(n), 0);
-  std::vector<std::vector<std::uint16_t>> codes(static_cast<std::size_t>(parts));
+  LargeVector<std::uint8_t> started(static_cast<std::size_t>(n), 0);
+  std::vector<LargeVector<std::uint16_t>> codes(static_cast<std::size_t>(parts));
   // The partners each capped atom kept, to drop the bonds that only the other atom kept.
   std::vector<std::vector<std::pair<std::int64_t, std::vector<Partner>>>> cappedKept(static_cast<std::size_t>(parts));
   runInParts(parts, [&](int part) {
     std::vector<Partner> partners;
-    std::vector<std::uint16_t>& found = codes[static_cast<std::size_t>(part)];
+    LargeVector<std::uint16_t>& found = codes[static_cast<std::size_t>(part)];
+    // Room for the codes of a close packing; room never written takes no memory.
+    if (compact)
+      reserveLarge(found, std::size_t{kCodesPerAtom} * (grid.binBegin(grid.firstBin(part + 1, parts)) -
+                                                        grid.binBegin(grid.firstBin(part, parts))));
     forEachAtomOfPart(grid, part, parts, [&](std::uint32_t k, const Neighbours& around, int count) {
       const std::int32_t a = grid.atomAt(k);
       const std::size_t mark = found.size();
@@ -812,8 +881,6 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
     });
   });
   if (compact) grid.releasePlaces();
-  // The codes' spare room goes before the bonds take theirs.
-  for (std::vector<std::uint16_t>& found : codes) found.shrink_to_fit();
   // Where each block's bonds start; an atom's start adds those of the atoms before it in
   // its block.
   const std::size_t blocks = (static_cast<std::size_t>(n) >> kBlockShift) + 1;
@@ -828,7 +895,7 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
   };
 
   std::vector<Bond>& bonds = search.list.bonds;
-  bonds.resize(blockStart[blocks]);
+  resizeLarge(bonds, blockStart[blocks]);
   runInParts(parts, [&](int part) {
     std::vector<Partner> partners;
     const std::uint16_t* code = codes[static_cast<std::size_t>(part)].data();
