@@ -72,7 +72,7 @@ std::optional<PicturePoint> halfEnd(const PictureInput& in, const PictureFrame& 
       shift[static_cast<std::size_t>(c)] = sign * (bond.image[0] * in.cell->a[static_cast<std::size_t>(c)] +
                                                    bond.image[1] * in.cell->b[static_cast<std::size_t>(c)] +
                                                    bond.image[2] * in.cell->c[static_cast<std::size_t>(c)]);
-  else if (bond.image != std::array<std::int8_t, 3>{})
+  else if (bond.image[0] != 0 || bond.image[1] != 0 || bond.image[2] != 0)
     return std::nullopt;  // an image without a cell to move by: no place to draw it
   const double mx = (in.x[a] + in.x[other] + shift[0]) / 2;
   const double my = (in.y[a] + in.y[other] + shift[1]) / 2;
