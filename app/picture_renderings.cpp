@@ -168,7 +168,8 @@ void paintShadedView(QImage& image, const PictureInput& in, Projection& drawn) {
   Picture picture;
   // The window's lines light the pixels from their start on, whose centres lie half a
   // unit further: the lines here run through those centres.
-  describePicture(in, {canvas->frame, PictureBox{0, 0, image.width(), image.height()}, 0.5}, picture);
+  describePicture(in, {canvas->frame, PictureBox{0, 0, image.width(), image.height()}, 0.5}, picture,
+                  PixelCulling{DiscPixels::WholeArea, image.width(), image.height()});
   drawn.discs = picture.discs;
   drawn.summary = picture.summary;
   picture.width = image.width();

@@ -200,6 +200,15 @@ void PainterSurface::ellipses(const EllipseFigure* figures, std::size_t count) {
   });
 }
 
+std::optional<PixelArea> PainterSurface::pixelArea() const {
+  if (!drawsEllipseBatches()) return std::nullopt;
+  return PixelArea{direct_.width, direct_.height};
+}
+
+void PainterSurface::stick(double x0, double y0, double x1, double y1, int width, Colour fill, Colour line) {
+  if (drawsEllipseBatches()) rasterStick(direct_, x0, y0, x1, y1, width, argb(fill), argb(line));
+}
+
 void PainterSurface::moveTo(int x, int y) { position_ = QPointF(x, y); }
 
 void PainterSurface::lineTo(int x, int y) {

@@ -38,6 +38,9 @@ class PainterSurface final : public DrawingSurface {
   /// Pixel drawing on an image: the rows are shared out in bands among the cores.
   bool drawsEllipseBatches() const override;
   void ellipses(const EllipseFigure* figures, std::size_t count) override;
+  /// The image's pixels while the figures go straight into them.
+  std::optional<PixelArea> pixelArea() const override;
+  void stick(double x0, double y0, double x1, double y1, int width, Colour fill, Colour line) override;
 
   /// The transform from 0.01 mm (y up) to the painter's device for its resolution.
   static QTransform hiMetricTransform(double dpiX, double dpiY);

@@ -57,6 +57,35 @@ void drawRow(const PixelTarget& t, std::int64_t y, std::int64_t x, const Ellipse
   span(t, y, x + r.inner.x1 + 1, x + r.outer.x1, pen);
 }
 
+// Narrows [lo, hi] to the x where a <= c * x + d <= b; false when nothing is left.
+bool clipSlab(double c, double d, double a, double b, double& lo, double& hi) {
+  if (c == 0.0) return d >= a && d <= b;
+  double from = (a - d) / c, to = (b - d) / c;
+  if (c < 0.0) std::swap(from, to);
+  lo = std::max(lo, from);
+  hi = std::min(hi, to);
+  return lo <= hi;
+}
+
+// The pixels whose centres lie within half of the axis from s along u (a unit vector)
+// and from -extend to length + extend along it.
+void fillStick(const PixelTarget& t, double sx, double sy, double ux, double uy, double length, double half,
+               double extend, std::uint32_t colour) {
+  if (!(half > 0.0)) return;
+  const double reach = half + extend;
+  const double top = std::min(sy, sy + uy * length) - reach, bottom = std::max(sy, sy + uy * length) + reach;
+  const std::int64_t firstRow = std::int64_t(std::max(std::ceil(top - 0.5), 0.0));
+  const std::int64_t lastRow = std::int64_t(std::min(std::floor(bottom - 0.5), double(t.height - 1)));
+  for (std::int64_t y = firstRow; y <= lastRow; ++y) {
+    const double dy = double(y) + 0.5 - sy;
+    // Across: |(p - s) . n| <= half with n = (-uy, ux); along: (p - s) . u in range.
+    double lo = -1.0, hi = double(t.width);
+    if (!clipSlab(-uy, ux * dy + uy * sx, -half, half, lo, hi)) continue;
+    if (!clipSlab(ux, uy * dy - ux * sx, -extend, length + extend, lo, hi)) continue;
+    span(t, y, std::int64_t(std::ceil(lo - 0.5)), std::int64_t(std::floor(hi - 0.5)), colour);
+  }
+}
+
 // Boxes up to this size keep their rows in the cache.
 constexpr std::int64_t kCachedBox = 256;
 
@@ -142,4 +171,20 @@ void rasterLine(const PixelTarget& t, int x0, int y0, int x1, int y1, std::uint3
     const std::int64_t y = std::llround(double(y0) + f * dy);
     if (x >= 0 && x < t.width && y >= 0 && y < t.height) row(t, y)[x] = pen;
   }
+}
+
+void rasterStick(const PixelTarget& t, double x0, double y0, double x1, double y1, int width, std::uint32_t fill,
+                 std::uint32_t line) {
+  if (!t.bits || width < 1) return;
+  const double dx = x1 - x0, dy = y1 - y0, length = std::hypot(dx, dy);
+  // A stick of no length points nowhere; one far off the target is clipped by rows and
+  // columns, whose arithmetic stays exact enough within this range.
+  if (!(length > 0.0) || !(length < 1e9) || !(std::fabs(x0) < 1e9) || !(std::fabs(y0) < 1e9)) return;
+  const double ux = dx / length, uy = dy / length, half = width / 2.0;
+  if (width <= 2) {
+    fillStick(t, x0, y0, ux, uy, length, half, half, fill);
+    return;
+  }
+  fillStick(t, x0, y0, ux, uy, length, half, half, line);
+  fillStick(t, x0, y0, ux, uy, length, half - 1.0, half - 1.0, fill);
 }

@@ -56,5 +56,11 @@ void rasterEllipse(const PixelTarget& target, int left, int top, int right, int 
 void rasterRectangle(const PixelTarget& target, int left, int top, int right, int bottom, std::uint32_t pen,
                      std::uint32_t brush);
 
+/// A stick of width pixels from (x0, y0) to (x1, y1), its ends square (half its width
+/// beyond them), painting the pixels whose centres it covers: wider than 2, its outer
+/// pixel all round in line and the rest in fill; narrower, all in fill.
+void rasterStick(const PixelTarget& target, double x0, double y0, double x1, double y1, int width, std::uint32_t fill,
+                 std::uint32_t line);
+
 /// One-pixel line from (x0, y0) up to but not including (x1, y1).
 void rasterLine(const PixelTarget& target, int x0, int y0, int x1, int y1, std::uint32_t pen);

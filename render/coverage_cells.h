@@ -4,6 +4,7 @@
 // discs and the hidden half bonds.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -183,6 +184,23 @@ inline void cover(const CellGrid& g, CellBits& bits, double x, double y, double 
     setSpan(bits, j, ringFirst, std::min(holeFirst - 1, ringLast));
     setSpan(bits, j, std::max(holeLast + 1, ringFirst), ringLast);
   }
+}
+
+// The least and greatest x of the convex quad's part within y0 <= y <= y1; false when it
+// has none.
+inline bool quadXRangeInBand(const std::array<PicturePoint, 4>& q, double y0, double y1, double& lo, double& hi) {
+  lo = INFINITY, hi = -INFINITY;
+  for (std::size_t k = 0; k < 4; ++k) {
+    PicturePoint a = q[k], b = q[(k + 1) % 4];
+    if (a.y > b.y) std::swap(a, b);
+    if (b.y < y0 || a.y > y1) continue;
+    // The edge clipped to the band.
+    auto xAt = [&](double y) { return b.y > a.y ? a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y) : a.x; };
+    const double xa = a.y < y0 ? xAt(y0) : a.x, xb = b.y > y1 ? xAt(y1) : b.x;
+    lo = std::min({lo, xa, xb});
+    hi = std::max({hi, xa, xb});
+  }
+  return lo <= hi;
 }
 
 }  // namespace coverage_cells

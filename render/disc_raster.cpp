@@ -111,6 +111,9 @@ class ExactCircle {
 };
 
 constexpr int kTile = 32;
+// The farthest a line's sample (4 x 4 a pixel) lies from its pixel's centre, 3/8 of the
+// diagonal, with room for rounding.
+constexpr double kSampleReach = 0.375 * 1.4142135623730951 + 0.01;
 constexpr std::size_t kDiscsPerLook = 4096;  // discs listed between two looks at the cancel flag  // tile side in
                                              // pixels: a tile's pixels stay in the first-level cache
 constexpr std::int64_t kThreadedPixels = 1'000'000;
@@ -364,15 +367,26 @@ class TileCanvas {
       for (int x = x0; x <= x1; ++x) {
         Accum& px = at(x, y);
         if (px.a >= 1.0f) continue;
-        int inside = 0, inner = 0;
-        for (int sy = 0; sy < 4; ++sy)
-          for (int sx = 0; sx < 4; ++sx) {
-            const double qx = x + (sx + 0.5) / 4 - s.x, qy = y + (sy + 0.5) / 4 - s.y;
-            const double along = (qx * dx + qy * dy) / length, across = std::fabs(qx * nx + qy * ny);
-            const bool onLine = along >= 0 && along <= length;
-            inside += onLine && across <= half;
-            inner += onLine && across <= innerHalf;
-          }
+        // Every sample lies within kSampleReach of the pixel's centre: a centre that far
+        // outside the stick has none on it, and one that far inside its inner part has all.
+        const double centreX = x + 0.5 - s.x, centreY = y + 0.5 - s.y;
+        const double centreAlong = (centreX * dx + centreY * dy) / length;
+        const double centreAcross = std::fabs(centreX * nx + centreY * ny);
+        if (centreAlong < -kSampleReach || centreAlong > length + kSampleReach || centreAcross > half + kSampleReach)
+          continue;
+        int inside = 16, inner = 16;
+        if (centreAlong < kSampleReach || centreAlong > length - kSampleReach ||
+            centreAcross > innerHalf - kSampleReach) {
+          inside = 0, inner = 0;
+          for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) {
+              const double qx = x + (sx + 0.5) / 4 - s.x, qy = y + (sy + 0.5) / 4 - s.y;
+              const double along = (qx * dx + qy * dy) / length, across = std::fabs(qx * nx + qy * ny);
+              const bool onLine = along >= 0 && along <= length;
+              inside += onLine && across <= half;
+              inner += onLine && across <= innerHalf;
+            }
+        }
         if (inside == 0) continue;
         if (shaded && inner > 0) {
           const double across = ((x + 0.5 - s.x) * nx + (y + 0.5 - s.y) * ny) / innerHalf;

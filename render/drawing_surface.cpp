@@ -8,3 +8,5 @@ void DrawingSurface::ellipses(const EllipseFigure* figures, std::size_t count) {
 }
 
 void DrawingSurface::text(int, int, int, Colour, TextAnchor, std::string_view) {}
+
+void DrawingSurface::stick(double, double, double, double, int, Colour, Colour) {}

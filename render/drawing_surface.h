@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 /// Platform colour value: red in bits 0-7, green 8-15, blue 16-23.
@@ -29,6 +30,12 @@ using SurfaceObject = std::intptr_t;
 struct EllipseFigure {
   int left = 0, top = 0, right = 0, bottom = 0;
   Colour line = 0, fill = 0;
+};
+
+/// The pixels of a surface that draws straight into them: each figure paints over the
+/// pixels whose centres it covers, and nothing is blended.
+struct PixelArea {
+  int width = 0, height = 0;
 };
 
 class DrawingSurface {
@@ -60,6 +67,14 @@ class DrawingSurface {
   /// Draws the figures in order, each with a pen and brush of its own, as ellipse()
   /// would one by one; the selected pen and brush stay as they were.
   virtual void ellipses(const EllipseFigure* figures, std::size_t count);
+  /// The pixels, when the surface draws ellipses (as ellipse()) and sticks (as stick())
+  /// straight into them in the current mapping; nothing otherwise.
+  virtual std::optional<PixelArea> pixelArea() const { return std::nullopt; }
+  /// A half bond on a surface with a pixel area: a stick of width (at least 2) from
+  /// (x0, y0) to (x1, y1), its ends square (half its width beyond them), painting the
+  /// pixels whose centres it covers: wider than 2, its outer pixel all round in line and
+  /// the rest in fill; 2 wide, all in fill. Others draw nothing.
+  virtual void stick(double x0, double y0, double x1, double y1, int width, Colour fill, Colour line);
   /// A line of printable ASCII text in a sans-serif font of size height (its em, in
   /// logical units), upright whichever way y grows, its baseline starting (or ending)
   /// at x, y. A surface without text leaves it out.

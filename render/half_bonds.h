@@ -13,6 +13,11 @@
 /// far first), moved by lineOffset; the lines stay in drawing order.
 void addHalfBonds(const PictureInput& in, const PictureFrame& frame, double lineOffset, Picture& picture);
 
+/// The same for a picture drawn in pixels as culling tells, leaving out the halves whose
+/// every pixel a disc drawn after them paints over whole: the pixels stay the same.
+void addVisibleHalfBonds(const PictureInput& in, const PictureFrame& frame, double lineOffset,
+                         const PixelCulling& culling, Picture& picture);
+
 /// Does picture hold half bonds?
 bool hasHalfBonds(const Picture& picture);
 

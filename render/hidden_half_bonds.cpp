@@ -27,22 +27,6 @@ bool stickOf(const Picture::Line& line, const DrawnReach& reach, Quad& q) {
   return true;
 }
 
-// The least and greatest x of the quad's part within y0 <= y <= y1; false when it has none.
-bool xRangeInBand(const Quad& q, double y0, double y1, double& lo, double& hi) {
-  lo = INFINITY, hi = -INFINITY;
-  for (std::size_t k = 0; k < 4; ++k) {
-    PicturePoint a = q[k], b = q[(k + 1) % 4];
-    if (a.y > b.y) std::swap(a, b);
-    if (b.y < y0 || a.y > y1) continue;
-    // The edge clipped to the band.
-    auto xAt = [&](double y) { return b.y > a.y ? a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y) : a.x; };
-    const double xa = a.y < y0 ? xAt(y0) : a.x, xb = b.y > y1 ? xAt(y1) : b.x;
-    lo = std::min({lo, xa, xb});
-    hi = std::max({hi, xa, xb});
-  }
-  return lo <= hi;
-}
-
 // True when every cell the quad touches is covered (and it lies within the raster).
 bool quadCovered(const CellGrid& g, const CellBits& bits, const Quad& q) {
   double top = q[0].y, bottom = q[0].y, left = q[0].x, right = q[0].x;
@@ -60,7 +44,7 @@ bool quadCovered(const CellGrid& g, const CellBits& bits, const Quad& q) {
     return true;
   for (int j = static_cast<int>(firstRow); j <= static_cast<int>(lastRow); ++j) {
     double lo = 0.0, hi = 0.0;
-    if (!xRangeInBand(q, g.rowTop(j), g.rowTop(j + 1), lo, hi)) continue;
+    if (!quadXRangeInBand(q, g.rowTop(j), g.rowTop(j + 1), lo, hi)) continue;
     const int first = static_cast<int>(std::clamp(std::floor(g.column(lo)), firstColumn, lastColumn));
     const int last = static_cast<int>(std::clamp(std::floor(g.column(hi)), firstColumn, lastColumn));
     if (!bits.allSet(j, first, last)) return false;

@@ -18,7 +18,8 @@ PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height) {
   return frame;
 }
 
-void describePicture(const PictureInput& in, const PictureCanvas& canvas, Picture& out) {
+void describePicture(const PictureInput& in, const PictureCanvas& canvas, Picture& out,
+                     const std::optional<PixelCulling>& culling) {
   const PictureFrame& frame = canvas.frame;
   out.frame = frame;
   // As on the window: the background square only once species are known.
@@ -40,7 +41,10 @@ void describePicture(const PictureInput& in, const PictureCanvas& canvas, Pictur
   out.lines.clear();
   auto moved = [&canvas](PicturePoint q) { return PicturePoint{q.x + canvas.lineOffset, q.y + canvas.lineOffset}; };
   addCellEdges(in, frame, canvas.lineOffset, out);
-  addHalfBonds(in, frame, canvas.lineOffset, out);
+  if (culling)
+    addVisibleHalfBonds(in, frame, canvas.lineOffset, *culling, out);
+  else
+    addHalfBonds(in, frame, canvas.lineOffset, out);
   // Without an atom there is no perspective factor to size the axes by, and axes over
   // an empty picture tell nothing: they are left out.
   if (in.showAxes != 0 && out.summary.anyAtom)
@@ -59,13 +63,15 @@ void describePicture(const PictureInput& in, const PictureCanvas& canvas, Pictur
   }
 }
 
-Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
+namespace {
+
+Picture pictureOf(const PictureInput& in, const PictureOptions& options, std::optional<PixelCulling> culling) {
   Picture p;
   // The window's lines light the pixels from their start on, whose centres lie half a
   // unit further: the lines here run through those centres.
   describePicture(
       in, {pictureFrameOfSize(in, options.width, options.height), PictureBox{0, 0, options.width, options.height}, 0.5},
-      p);
+      p, culling);
   p.width = options.width;
   p.height = options.height;
   p.dpi = options.dpi;
@@ -73,6 +79,16 @@ Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
   p.transparent = options.transparent;
   p.background = p.background && !options.transparent;
   return p;
+}
+
+}  // namespace
+
+Picture pictureOf(const PictureInput& in, const PictureOptions& options) {
+  return pictureOf(in, options, std::nullopt);
+}
+
+Picture pixelPictureOf(const PictureInput& in, const PictureOptions& options) {
+  return pictureOf(in, options, PixelCulling{DiscPixels::WholeArea, options.width, options.height});
 }
 
 double roundToHundredths(double v) { return std::round(v * 100.0) / 100.0; }

@@ -12,6 +12,7 @@
 
 #include "render/disc_outline.h"
 #include "render/drawing_surface.h"
+#include "render/nearest_cover.h"
 #include "render/picture_legend.h"
 #include "render/projection.h"
 
@@ -124,6 +125,12 @@ void forEachInDrawingOrder(const Picture& p, DrawDiscs&& drawDiscs, DrawLine&& d
 /// place among the others.
 void dropDiscs(Picture& picture, const std::vector<char>& drop);
 
+/// The pixels a picture is drawn in, [0, width) x [0, height), and how they take its discs.
+struct PixelCulling {
+  DiscPixels rule = DiscPixels::WholeArea;
+  int width = 0, height = 0;
+};
+
 /// Where a picture goes: its frame, the background's box, and how far the lines are
 /// moved (half a unit for the files drawn through pixel centres).
 struct PictureCanvas {
@@ -132,8 +139,11 @@ struct PictureCanvas {
   double lineOffset = 0.0;
 };
 
-/// Describes the picture of in on canvas into out (its buffers are reused).
-void describePicture(const PictureInput& in, const PictureCanvas& canvas, Picture& out);
+/// Describes the picture of in on canvas into out (its buffers are reused). culling, for
+/// a picture drawn in pixels, tells how they take the discs, so that the half bonds they
+/// paint over are never made; without it (the files) every half bond is kept.
+void describePicture(const PictureInput& in, const PictureCanvas& canvas, Picture& out,
+                     const std::optional<PixelCulling>& culling = std::nullopt);
 
 /// The frame of a width x height picture: centred, the screen edge across the shorter
 /// side, y down with model y up (as on the window).
@@ -141,6 +151,10 @@ PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height);
 
 /// The picture of in for a file of the options (discs as projected, none left out).
 Picture pictureOf(const PictureInput& in, const PictureOptions& options);
+
+/// The same for the pixel rasteriser (render/disc_raster.h): without the half bonds that
+/// cannot show in its pixels, which are those of pictureOf.
+Picture pixelPictureOf(const PictureInput& in, const PictureOptions& options);
 
 /// Rounds the discs to the hundredths the text files write (so that everything after
 /// sees the written numbers) and leaves out those with nothing to draw on the picture.

@@ -39,7 +39,8 @@ std::optional<std::string> pictureFileBytes(PictureFileKind kind, const PictureI
   Picture picture;
   {
     const ProgressStage projecting(0.0, 0.05);
-    picture = pictureOf(in, options);
+    // The pixels leave out the half bonds nearer discs hide from the start.
+    picture = kind == PictureFileKind::Png ? pixelPictureOf(in, options) : pictureOf(in, options);
   }
   const CancelFlag* flag = currentCancelFlag();
   throwIfCancelled(flag);

@@ -32,10 +32,13 @@ void drawLine(DrawingSurface& surface, Colour colour, PicturePoint from, Picture
 
 // A half bond as a pen of its width in the outline colour under one two units narrower
 // in its own colour.
-void drawHalfBond(DrawingSurface& surface, const Picture::Line& line) {
+// On a surface of whole pixels, a stick straight into them.
+void drawHalfBond(DrawingSurface& surface, const Picture::Line& line, bool intoPixels) {
   const double rounded = std::round(line.width);
   const int width = rounded < 1.0 ? 1 : rounded > 1.0e6 ? 1000000 : static_cast<int>(rounded);
-  if (width > 2) {
+  if (intoPixels && width >= 2) {
+    surface.stick(line.from.x, line.from.y, line.to.x, line.to.y, width, line.colour, line.outline);
+  } else if (width > 2) {
     drawLine(surface, line.outline, line.from, line.to, width);
     drawLine(surface, line.colour, line.from, line.to, width - 2);
   } else {
@@ -88,6 +91,7 @@ std::optional<PictureCanvas> surfaceCanvas(const PictureInput& in, SurfaceRect r
 }
 
 void drawPicture(DrawingSurface& surface, const Picture& picture) {
+  const bool intoPixels = surface.pixelArea().has_value();
   if (picture.background) {
     const PictureBox& box = picture.backgroundBox;
     withPenAndBrush(surface, picture.backColour, picture.backColour,
@@ -101,7 +105,7 @@ void drawPicture(DrawingSurface& surface, const Picture& picture) {
       },
       [&](const Picture::Line& line) {
         if (line.kind == LineKind::HalfBond)
-          drawHalfBond(surface, line);
+          drawHalfBond(surface, line, intoPixels);
         else
           drawLine(surface, line.colour, line.from, line.to);
       });
@@ -120,9 +124,13 @@ ProjectionSummary renderPicture(DrawingSurface& surface, const PictureInput& in,
   }
   // Kept between pictures: a drag repaints a million atoms many times a second. The
   // kept discs lend their buffer and take it back with the discs drawn.
+  // Pixels painted over whole: the half bonds under nearer discs are never made.
+  std::optional<PixelCulling> culling;
+  if (const std::optional<PixelArea> pixels = surface.pixelArea())
+    culling = PixelCulling{DiscPixels::PixelCentres, pixels->width, pixels->height};
   thread_local Picture picture;
   if (keep != nullptr) picture.discs.swap(keep->discs);
-  describePicture(in, *canvas, picture);
+  describePicture(in, *canvas, picture, culling);
   drawPicture(surface, picture);
   if (keep != nullptr) {
     keep->discs.swap(picture.discs);

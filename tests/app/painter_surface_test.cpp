@@ -5,10 +5,13 @@
 #include <QImage>
 #include <QPainter>
 #include <climits>
+#include <cmath>
+#include <cstring>
 
 #include "app_fixture.h"
 #include "platform/painter_surface.h"
 #include "platform/raster_shapes.h"
+#include "model/geometry.h"
 #include "render/renderer.h"
 
 namespace {
@@ -94,6 +97,104 @@ TEST(RasterShapes, RectangleAndLineFollowTheClassicEndRules) {
   EXPECT_EQ(d.at(0, 8), kPen);
   EXPECT_EQ(d.at(7, 8), kPen);
   EXPECT_EQ(d.at(8, 8), kWhite);  // the end point is not drawn
+}
+
+TEST(RasterShapes, SticksPaintThePixelCentresTheyCoverWithSquareEnds) {
+  // 6 wide along y = 10.5 from x = 10.5 to 30.5: centres 3 either side and 3 beyond the
+  // ends, rows 7..13 and columns 7..33; the outline a pixel deep all round.
+  Canvas c(40, 20);
+  rasterStick(c.target(), 10.5, 10.5, 30.5, 10.5, 6, kBrush, kPen);
+  int pen = 0, brush = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool inside = x >= 7 && x <= 33 && y >= 7 && y <= 13;
+      const bool inner = x >= 8 && x <= 32 && y >= 8 && y <= 12;
+      EXPECT_EQ(c.at(x, y), inner ? kBrush : inside ? kPen : kWhite) << x << "," << y;
+      pen += c.at(x, y) == kPen, brush += c.at(x, y) == kBrush;
+    }
+  EXPECT_EQ(brush, 25 * 5);
+  EXPECT_EQ(pen, 27 * 7 - 25 * 5);
+  // Slanted, it is the same drawn from either end; 2 wide, all in the fill; far off or
+  // of no length, nothing.
+  Canvas forth(40, 40), back(40, 40);
+  rasterStick(forth.target(), 3.2, 5.7, 31.9, 28.1, 7, kBrush, kPen);
+  rasterStick(back.target(), 31.9, 28.1, 3.2, 5.7, 7, kBrush, kPen);
+  EXPECT_TRUE(forth.image == back.image);
+  EXPECT_EQ(forth.at(17, 17), kBrush);
+  EXPECT_EQ(forth.at(30, 5), kWhite);
+  Canvas thin(20, 20);
+  rasterStick(thin.target(), 2.5, 10.0, 17.5, 10.0, 2, kBrush, kPen);
+  rasterStick(thin.target(), 1e300, 5.0, -1e300, 5.0, 9, kBrush, kPen);
+  rasterStick(thin.target(), 5.0, 5.0, 5.0, 5.0, 9, kBrush, kPen);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      EXPECT_EQ(thin.at(x, y), (y == 9 || y == 10) && x >= 1 && x <= 18 ? kBrush : kWhite) << x << "," << y;
+}
+
+// The view leaves out the half bonds its nearer discs paint over: a block of bonded
+// atoms seen slanted gives the same pixels as its whole picture.
+TEST(PainterSurface, SticksUnderNearerDiscsAreLeftOutWithTheSamePixels) {
+  testApplication();
+  resetScene();
+  SceneState& s = scene();
+  constexpr int kSide = 6, kAtoms = kSide * kSide * kSide;
+  ensureAtomSlots(kAtoms);
+  s.lastAtom = kAtoms - 1, s.lastSpecies = 1;
+  for (int n = 0; n < kAtoms; ++n) {
+    s.atomX[n] = (n % kSide - 2.5) * 2.5, s.atomY[n] = (n / kSide % kSide - 2.5) * 2.5;
+    s.atomZ[n] = (n / (kSide * kSide) - 2.5) * 2.5, s.atomSpecies[n] = n % 2;
+  }
+  for (int a = 0; a < kAtoms; ++a)
+    for (int b = a + 1; b < kAtoms; ++b) {
+      const double dx = s.atomX[a] - s.atomX[b], dy = s.atomY[a] - s.atomY[b], dz = s.atomZ[a] - s.atomZ[b];
+      if (dx * dx + dy * dy + dz * dz < 2.6 * 2.6) s.bonds.bonds.push_back(Bond{a, b, {0, 0, 0}});
+    }
+  s.showBonds = true, s.bondRadius = 0.25;
+  s.radiusFactor[0] = 1.0, s.radiusFactor[1] = 0.8;
+  s.fillR[0] = 200, s.fillG[1] = 150, s.lineB[0] = 90, s.lineR[1] = 40;
+  s.zoom = 100, s.eyeDistance = 60, s.atomRadius = 1.1, s.screenEdge = 20;
+  const double a = 0.5, b = 0.35;
+  const double rot[3][3] = {{std::cos(b), std::sin(a) * std::sin(b), -std::cos(a) * std::sin(b)},
+                            {0, std::cos(a), std::sin(a)},
+                            {std::sin(b), -std::sin(a) * std::cos(b), std::cos(a) * std::cos(b)}};
+  std::memcpy(s.rot, rot, sizeof rot);
+  computeDepths(s);
+  sortByDepth(s);
+  constexpr int kPixels = 240;
+  const PictureInput in = pictureInput(s);
+  const PictureCanvas canvas = *surfaceCanvas(in, SurfaceRect{0, 0, kPixels, kPixels}, 0, -1);
+  Picture all, shown;
+  describePicture(in, canvas, all);
+  describePicture(in, canvas, shown, PixelCulling{DiscPixels::PixelCentres, kPixels, kPixels});
+  EXPECT_LT(shown.lines.size(), all.lines.size() * 2 / 3);
+  EXPECT_GT(shown.lines.size(), 50u);
+  QImage whole(kPixels, kPixels, QImage::Format_RGB32), viewed(kPixels, kPixels, QImage::Format_RGB32),
+      culled(kPixels, kPixels, QImage::Format_RGB32);
+  for (QImage* image : {&whole, &viewed, &culled}) image->fill(Qt::white);
+  for (auto [image, picture] : {std::pair{&whole, &all}, std::pair{&culled, &shown}}) {
+    QPainter p(image);
+    PainterSurface surface(p);
+    ASSERT_TRUE(surface.pixelArea().has_value());
+    drawPicture(surface, *picture);
+  }
+  {
+    QPainter p(&viewed);
+    PainterSurface surface(p);
+    renderScene(surface, SurfaceRect{0, 0, kPixels, kPixels}, 0, -1);
+  }
+  EXPECT_TRUE(whole == culled);
+  EXPECT_TRUE(whole == viewed);
+  // The sticks change the picture.
+  s.showBonds = false;
+  QImage bare(kPixels, kPixels, QImage::Format_RGB32);
+  bare.fill(Qt::white);
+  {
+    QPainter p(&bare);
+    PainterSurface surface(p);
+    renderScene(surface, SurfaceRect{0, 0, kPixels, kPixels}, 0, -1);
+  }
+  EXPECT_FALSE(bare == whole);
+  resetScene();
 }
 
 // The scene of a fixture, drawn twice: straight into pixels, and through the painter

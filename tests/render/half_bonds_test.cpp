@@ -236,3 +236,28 @@ TEST(HalfBondsTest, LeavingOutHiddenFiguresDropsCoveredHalfBonds) {
   EXPECT_LT(culled.lines.size(), full.lines.size());
   EXPECT_TRUE(rasterisePicture(withPlainLines(full)).bytes == rasterisePicture(withPlainLines(culled)).bytes);
 }
+
+// The pictures in pixels never make the half bonds nearer discs paint over: the same
+// pixels, flat and shaded, large and small, with the cell's edges among the sticks and
+// bonds across its boundary.
+TEST(HalfBondsTest, PixelPicturesMakeOnlyTheHalfBondsThatCanShow) {
+  loadBondedBlock();
+  SceneState& s = scene();
+  s.cell = Cell{{12.5, 0, 0}, {0, 12.5, 0}, {0, 0, 12.5}, {-6.0, -6.05, -6.25}};
+  s.showCell = 1;
+  s.radiusFactor[1] = 1.1;  // the atoms behind close the gaps: most of their sticks hide
+  // The faces at x = -4.7 and 5.3 bonded across the boundary, to the partners' images.
+  for (int n = 0; n < 125; n += 5) s.bonds.bonds.push_back(Bond{n, n + 4, {-1, 0, 0}});
+  turnBondedBlock();
+  const PictureInput in = pictureInput(s);
+  for (const bool shaded : {false, true})
+    for (const int side : {300, 90}) {
+      SCOPED_TRACE(testing::Message() << side << (shaded ? " shaded" : " flat"));
+      PictureOptions options = squareOf(side);
+      options.shaded = shaded;
+      const Picture all = pictureOf(in, options), shown = pixelPictureOf(in, options);
+      EXPECT_LT(shown.lines.size(), all.lines.size() * 3 / 4);
+      EXPECT_GT(shown.lines.size(), 12u);  // the cell's edges and the sticks in front
+      EXPECT_TRUE(rasterisePicture(all).bytes == rasterisePicture(shown).bytes);
+    }
+}
