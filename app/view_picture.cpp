@@ -1,16 +1,50 @@
 #include "app/view_picture.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "app/picture_renderings.h"
 #include "app/picture_settings.h"
 #include "model/scene_state.h"
 #include "platform/painter_surface.h"
-#include "render/hidden_discs.h"
-#include "render/picture.h"
 #include "render/picture_notice.h"
 #include "render/renderer.h"
+
+namespace {
+
+// The atoms that drew the last word on at least one pixel: the discs painted far to near
+// over a raster of the picture's pixels, each taking the pixels whose centres it covers,
+// or the one under its centre when it covers none (the painter sets a pixel for it too).
+std::vector<char> atomsOwningPixels(const std::vector<Disc>& discs, int width, int height, std::size_t atoms) {
+  std::vector<int> owner(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1);
+  auto own = [&](long long px, long long py, int atom) {
+    if (px >= 0 && py >= 0 && px < width && py < height)
+      owner[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)] = atom;
+  };
+  for (const Disc& d : discs) {
+    if (!(std::abs(d.x) < 1e9 && std::abs(d.y) < 1e9 && d.r < 1e9)) continue;
+    const auto x0 = static_cast<long long>(std::max(std::ceil(d.x - d.r - 0.5), 0.0));
+    const auto x1 = static_cast<long long>(std::min(std::floor(d.x + d.r - 0.5), double(width - 1)));
+    const auto y0 = static_cast<long long>(std::max(std::ceil(d.y - d.r - 0.5), 0.0));
+    const auto y1 = static_cast<long long>(std::min(std::floor(d.y + d.r - 0.5), double(height - 1)));
+    bool any = false;
+    for (long long py = y0; py <= y1; ++py)
+      for (long long px = x0; px <= x1; ++px) {
+        const double dx = double(px) + 0.5 - d.x, dy = double(py) + 0.5 - d.y;
+        if (dx * dx + dy * dy > d.r * d.r) continue;
+        own(px, py, d.atom);
+        any = true;
+      }
+    if (!any) own(static_cast<long long>(std::floor(d.x)), static_cast<long long>(std::floor(d.y)), d.atom);
+  }
+  std::vector<char> shown(atoms, 0);
+  for (const int a : owner)
+    if (a >= 0 && static_cast<std::size_t>(a) < atoms) shown[static_cast<std::size_t>(a)] = 1;
+  return shown;
+}
+
+}  // namespace
 
 PictureKey PictureKey::of(const SceneState& s) {
   PictureKey k;
@@ -98,11 +132,8 @@ bool ViewPicture::findShownAtoms() {
   if (!shown_.atoms.empty()) return shown_.generation == s.generation;
   // Only from an exact picture of these atoms (reduced pictures lend drawn_ their discs).
   if (!exactDrawn_ || key_.generation != s.generation || drawn_.discs.empty()) return false;
-  const CoverageRaster raster = coverageRasterFor(image_.width(), image_.height(), 1);
-  const std::vector<char> hidden = hiddenDiscs(drawn_.discs, raster, kPictureOutline);
-  std::vector<char> shown(static_cast<std::size_t>(s.lastAtom + 1), 0);
-  for (std::size_t i = 0; i < drawn_.discs.size(); ++i)
-    if (!hidden[i]) shown[static_cast<std::size_t>(drawn_.discs[i].atom)] = 1;
+  const std::vector<char> shown =
+      atomsOwningPixels(drawn_.discs, image_.width(), image_.height(), static_cast<std::size_t>(s.lastAtom + 1));
   shown_.atoms.clear();
   for (std::size_t a = 0; a < shown.size(); ++a)
     if (shown[a]) shown_.atoms.push_back(static_cast<int>(a));

@@ -59,7 +59,7 @@ class ViewPicture {
   const Projection& drawn() const { return drawn_; }
 
  private:
-  // The atoms of the last exact picture that its later discs do not hide, with their
+  // The atoms that show in at least one pixel of the last exact picture, with their
   // places and bonds, found when a reduced picture is first asked for.
   struct ShownAtoms {
     std::uint64_t generation = 0;
