@@ -4,6 +4,7 @@
 
 #include "app/command_rules.h"
 #include "dialogs/dialog_coordinator.h"
+#include "model/geometry.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "resources/command_ids.h"
@@ -23,6 +24,8 @@ bool CommandDispatcher::handles(int id) const {
 bool CommandDispatcher::isEnabled(int id) const { return handles(id) && commandEnabled(id, scene()); }
 
 void CommandDispatcher::send(int id) {
+  // Every command but a redraw sees the scene's full geometry, even during a drag.
+  if (id != cmd::ID_REDRAW) releaseGeometry();
   if (!isEnabled(id)) return;
   for (const auto& table : handlers_) {
     const auto it = table.find(id);

@@ -1,6 +1,7 @@
 #include "app/trajectory_session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 
 #include "app/background_work.h"
@@ -23,6 +24,28 @@ constexpr const char* kNoAtomLeftText = "The selection and the slab leave no ato
 
 }  // namespace
 
+struct TrajectorySession::ReadAhead {
+  ReadAhead(SceneState& s, std::size_t at) : index(at), prepared(s) {}
+  ~ReadAhead() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+  std::size_t index;
+  PreparedCommit prepared;  // made on the window's thread, with the parameters of the frame shown
+  Frame frame;
+  Messages messages;
+  bool read = false;
+  std::optional<ExpressionError> error;
+  std::optional<AtomBox> box;  // of all the frame's atoms, before the filter
+  std::size_t atomsRead = 0;
+  CommitResult commit;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::thread thread;
+};
+
 TrajectoryStatus& trajectoryStatus() {
   static TrajectoryStatus status;
   return status;
@@ -35,6 +58,7 @@ TrajectorySession::TrajectorySession() {
 }
 
 TrajectorySession::~TrajectorySession() {
+  dropReadAhead();
   stopScan();
   trajectoryStatus() = TrajectoryStatus{};
 }
@@ -49,6 +73,7 @@ void TrajectorySession::start(std::unique_ptr<Trajectory> trajectory) {
   box_ = boxOfAtoms(std::span(s.atomX).first(std::min(n, s.atomX.size())),
                     std::span(s.atomY).first(std::min(n, s.atomY.size())),
                     std::span(s.atomZ).first(std::min(n, s.atomZ.size())));
+  steppedBack_ = false;
   problemShown_ = false;
   stopScan_ = false;
   scanOutOfMemory_ = false;
@@ -69,6 +94,7 @@ void TrajectorySession::start(std::unique_ptr<Trajectory> trajectory) {
 void TrajectorySession::close() {
   // A frame being read is not shown (goTo sees the file gone).
   if (reading_) backgroundWork().cancel();
+  dropReadAhead();
   play_.stop();
   poll_.stop();
   stopScan();
@@ -115,6 +141,7 @@ void TrajectorySession::poll() {
   if (frameCount() != shownCount_) {
     shownCount_ = frameCount();
     publishStatus();
+    if (!ahead_ && !reading_) startReadAhead();  // the next frame was found
   }
   if (!complete) return;
   poll_.stop();
@@ -133,11 +160,15 @@ bool TrajectorySession::goTo(std::size_t index) {
     showStatus(kBusyText);
     return false;
   }
+  // The frame read ahead when it is this one; any other is stopped.
+  std::unique_ptr<ReadAhead> ahead;
+  if (ahead_ && ahead_->index == index) ahead = std::move(ahead_);
+  dropReadAhead();
   // The frame read, filtered and committed (bonds, geometry) off the window's thread.
   const std::shared_ptr<Trajectory> reading = trajectory_;
   const AtomFilter filter = filter_;
   SceneState& s = scene();
-  PreparedCommit prepared(s);
+  PreparedCommit ownPrepared(s);  // when nothing was read ahead
   Frame frame;
   Messages messages;
   bool read = false;
@@ -150,13 +181,33 @@ bool TrajectorySession::goTo(std::size_t index) {
   try {
     outcome = backgroundWork().run(
         QStringLiteral("Reading frame %1").arg(static_cast<qulonglong>(index + 1)), [&](WorkControl& work) {
+          if (ahead) {
+            while (!ahead->done.load()) {
+              if (work.cancelled()) ahead->stop = true;
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ahead->thread.join();
+            if (work.cancelled()) return;
+            // Read to its end: taken as this frame's reading (a stopped one is read here).
+            if (!ahead->stop.load()) {
+              read = ahead->read;
+              messages = std::move(ahead->messages);
+              error = ahead->error;
+              box = ahead->box;
+              atomsRead = ahead->atomsRead;
+              commit = ahead->commit;
+              return;
+            }
+            ahead.reset();
+          }
           read = reading->readFrame(index, frame, messages, {}, [&] { return work.cancelled(); });
           if (!read || work.cancelled()) return;
           box = boxOfAtoms(frame.x, frame.y, frame.z);
           atomsRead = frame.atomCount();
           error = applyAtomFilter(filter, frame);
           if (error) return;
-          commit = prepared.prepare([&](SceneState& copy) { return commitFrame(copy, frame, FrameSource::NextFrame); });
+          commit =
+              ownPrepared.prepare([&](SceneState& copy) { return commitFrame(copy, frame, FrameSource::NextFrame); });
         });
   } catch (const std::bad_alloc&) {
     reading_ = false;
@@ -185,6 +236,7 @@ bool TrajectorySession::goTo(std::size_t index) {
     return false;
   }
   const int speciesBefore = s.lastSpecies;
+  PreparedCommit& prepared = ahead ? ahead->prepared : ownPrepared;
   if (!prepared.applyTo(s)) {
     // The scene changed meanwhile (the view turned, a dialog's edit): committed as it is now.
     Frame taken = prepared.takeFrame();
@@ -193,6 +245,7 @@ bool TrajectorySession::goTo(std::size_t index) {
   if (commit.atoms == 0)
     commit.messages.push_back(atomsRead > 0 ? Message{MessageKind::Ownerless, "Notice !", kNoAtomLeftText}
                                             : trajectory_->emptyFrameNotice(index));
+  steppedBack_ = index < current_;
   current_ = index;
   box_ = box;
   // Notices about one frame go to the status bar: message boxes would stop Play at every frame.
@@ -201,7 +254,47 @@ bool TrajectorySession::goTo(std::size_t index) {
   if (s.lastSpecies != speciesBefore) refreshOpenDialogs();
   emit frameShown();
   emit changed();
+  startReadAhead();
   return true;
+}
+
+void TrajectorySession::startReadAhead() {
+  dropReadAhead();
+  if (!trajectory_) return;
+  const std::size_t count = frameCount();
+  if (steppedBack_ ? current_ == 0 : current_ + 1 >= count) return;
+  const std::size_t index = steppedBack_ ? current_ - 1 : current_ + 1;
+  try {
+    auto ahead = std::make_unique<ReadAhead>(scene(), index);
+    ReadAhead* a = ahead.get();
+    const std::shared_ptr<Trajectory> reading = trajectory_;
+    const AtomFilter filter = filter_;
+    a->thread = std::thread([a, reading, filter] {
+      try {
+        a->read = reading->readFrame(a->index, a->frame, a->messages, {}, [a] { return a->stop.load(); });
+        if (a->read && !a->stop.load()) {
+          a->box = boxOfAtoms(a->frame.x, a->frame.y, a->frame.z);
+          a->atomsRead = a->frame.atomCount();
+          a->error = applyAtomFilter(filter, a->frame);
+          if (!a->error)
+            a->commit = a->prepared.prepare(
+                [a](SceneState& copy) { return commitFrame(copy, a->frame, FrameSource::NextFrame); });
+        }
+      } catch (...) {  // out of memory, say: the frame is read again when it is asked for
+        a->stop = true;
+      }
+      a->done = true;
+    });
+    ahead_ = std::move(ahead);
+  } catch (const std::exception&) {  // no memory or no thread: nothing is read ahead
+  }
+}
+
+void TrajectorySession::dropReadAhead() { ahead_.reset(); }
+
+std::optional<std::size_t> TrajectorySession::readingAhead() const {
+  if (!ahead_) return std::nullopt;
+  return ahead_->index;
 }
 
 void TrajectorySession::next() {
@@ -236,6 +329,7 @@ std::optional<ExpressionError> TrajectorySession::setSelection(std::optional<Ato
     showStatus(kBusyText);
     return std::nullopt;
   }
+  dropReadAhead();  // the file's reading is this one's
   if (expression) {
     // Checked on the frame shown first, so that a name it lacks leaves everything as it was.
     Frame frame;
@@ -247,6 +341,7 @@ std::optional<ExpressionError> TrajectorySession::setSelection(std::optional<Ato
     std::vector<char> selected;
     if (std::optional<ExpressionError> error = selectAtoms(*expression, frame, selected)) return error;
   }
+  dropReadAhead();  // read with the selection before
   filter_.select = std::move(expression);
   goTo(current_);
   return std::nullopt;
@@ -334,6 +429,7 @@ bool TrajectorySession::readCurrent(Frame& frame, Messages& messages) {
     messages.push_back({MessageKind::Ownerless, "Warning !", kBusyText});
     return false;
   }
+  dropReadAhead();  // the file's reading is this one's
   return trajectory_ && trajectory_->readFrame(current_, frame, messages) && !applyAtomFilter(filter_, frame);
 }
 

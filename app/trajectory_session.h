@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -86,6 +87,9 @@ class TrajectorySession final : public QObject {
 
   /// Waits until the index is complete (tests and benchmarks).
   void waitForIndex();
+  /// The frame being read ahead of the one shown (the next, or the one before after a
+  /// step back); none: nothing is read ahead.
+  std::optional<std::size_t> readingAhead() const;
 
  signals:
   /// The frame shown or the number of frames changed.
@@ -98,6 +102,12 @@ class TrajectorySession final : public QObject {
   void poll();
   void playStep();
   void publishStatus();
+  // The next frame in the direction of the last step, read, filtered and committed to a
+  // copy of the scene's parameters on a thread of its own while this one is shown.
+  struct ReadAhead;
+  void startReadAhead();
+  // Stops the reading ahead and waits for it: the file's reading is free again.
+  void dropReadAhead();
 
   // Shared with the reading of a frame in the background, which a close may outlive.
   std::shared_ptr<Trajectory> trajectory_;
@@ -108,6 +118,8 @@ class TrajectorySession final : public QObject {
   AtomFilter filter_;                         // the atoms of every frame shown; reset with each file
   std::optional<AtomBox> box_;                // round the whole frame shown
   std::size_t current_ = 0;
+  bool steppedBack_ = false;  // the last step went to the frame before
+  std::unique_ptr<ReadAhead> ahead_;
   std::size_t shownCount_ = 0;
   bool problemShown_ = false;
   int framesPerSecond_ = 10;

@@ -1,6 +1,7 @@
 #include "app/view_picture.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "app/picture_renderings.h"
@@ -9,6 +10,41 @@
 #include "platform/painter_surface.h"
 #include "render/picture_notice.h"
 #include "render/renderer.h"
+
+namespace {
+
+// The atoms that drew the last word on at least one pixel: the discs painted far to near
+// over a raster of the picture's pixels, each taking the pixels whose centres it covers,
+// or the one under its centre when it covers none (the painter sets a pixel for it too).
+std::vector<char> atomsOwningPixels(const std::vector<Disc>& discs, int width, int height, std::size_t atoms) {
+  std::vector<int> owner(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1);
+  auto own = [&](long long px, long long py, int atom) {
+    if (px >= 0 && py >= 0 && px < width && py < height)
+      owner[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)] = atom;
+  };
+  for (const Disc& d : discs) {
+    if (!(std::abs(d.x) < 1e9 && std::abs(d.y) < 1e9 && d.r < 1e9)) continue;
+    const auto x0 = static_cast<long long>(std::max(std::ceil(d.x - d.r - 0.5), 0.0));
+    const auto x1 = static_cast<long long>(std::min(std::floor(d.x + d.r - 0.5), double(width - 1)));
+    const auto y0 = static_cast<long long>(std::max(std::ceil(d.y - d.r - 0.5), 0.0));
+    const auto y1 = static_cast<long long>(std::min(std::floor(d.y + d.r - 0.5), double(height - 1)));
+    bool any = false;
+    for (long long py = y0; py <= y1; ++py)
+      for (long long px = x0; px <= x1; ++px) {
+        const double dx = double(px) + 0.5 - d.x, dy = double(py) + 0.5 - d.y;
+        if (dx * dx + dy * dy > d.r * d.r) continue;
+        own(px, py, d.atom);
+        any = true;
+      }
+    if (!any) own(static_cast<long long>(std::floor(d.x)), static_cast<long long>(std::floor(d.y)), d.atom);
+  }
+  std::vector<char> shown(atoms, 0);
+  for (const int a : owner)
+    if (a >= 0 && static_cast<std::size_t>(a) < atoms) shown[static_cast<std::size_t>(a)] = 1;
+  return shown;
+}
+
+}  // namespace
 
 PictureKey PictureKey::of(const SceneState& s) {
   PictureKey k;
@@ -53,8 +89,10 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   const QSize pixels(int(std::lround(logicalSize.width() * devicePixelRatio)),
                      int(std::lround(logicalSize.height() * devicePixelRatio)));
   PictureKey key = PictureKey::of(scene());
-  const bool current = !stale_ && image_.size() == pixels && image_.devicePixelRatio() == devicePixelRatio &&
-                       windowColour_ == windowColour && key_ == key;
+  // A reduced picture only of the same atoms at the same size as the last exact one.
+  const bool reduce = geometryHeld() && image_.size() == pixels && findShownAtoms();
+  const bool current = !stale_ && reduce == reduced_ && image_.size() == pixels &&
+                       image_.devicePixelRatio() == devicePixelRatio && windowColour_ == windowColour && key_ == key;
   if (current || pixels.isEmpty()) return image_;
   // Rendered at device pixels with a ratio of 1, where the painter surface writes the
   // circles straight into the pixels; the ratio set afterwards shows it 1:1 on screen.
@@ -64,6 +102,78 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   image_.fill(windowColour);
   const PictureInput in = pictureInput(scene());
   const SurfaceRect rect{0, 0, pixels.width(), pixels.height()};
+  if (reduce) {
+    renderReduced(in, rect);  // the notice stays the exact picture's
+  } else {
+    if (pictureSettings().shaded) {
+      paintShadedView(image_, in, drawn_);
+    } else {
+      QPainter painter(&image_);
+      PainterSurface surface(painter);
+      renderPicture(surface, in, rect, 0, -1, &drawn_);
+    }
+    const std::optional<PictureFrame> frame = pictureFrame(in, rect, 0, -1);
+    notice_ = frame ? pictureNotice(pictureShortfall(in, *frame, drawn_, 0, 0, rect.right, rect.bottom)) : "";
+    exactDrawn_ = true;
+    shown_.atoms.clear();  // found again from these discs when asked for
+    shown_.generation = 0;
+  }
+  reduced_ = reduce;
+  image_.setDevicePixelRatio(devicePixelRatio);
+  windowColour_ = windowColour;
+  key_ = std::move(key);
+  stale_ = false;
+  ++renders_;
+  return image_;
+}
+
+bool ViewPicture::findShownAtoms() {
+  const SceneState& s = scene();
+  if (!shown_.atoms.empty()) return shown_.generation == s.generation;
+  // Only from an exact picture of these atoms (reduced pictures lend drawn_ their discs).
+  if (!exactDrawn_ || key_.generation != s.generation || drawn_.discs.empty()) return false;
+  const std::vector<char> shown =
+      atomsOwningPixels(drawn_.discs, image_.width(), image_.height(), static_cast<std::size_t>(s.lastAtom + 1));
+  shown_.atoms.clear();
+  for (std::size_t a = 0; a < shown.size(); ++a)
+    if (shown[a]) shown_.atoms.push_back(static_cast<int>(a));
+  const std::size_t n = shown_.atoms.size();
+  shown_.x.resize(n);
+  shown_.y.resize(n);
+  shown_.z.resize(n);
+  shown_.depth.resize(n);
+  shown_.order.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto a = static_cast<std::size_t>(shown_.atoms[k]);
+    shown_.x[k] = s.atomX[a];
+    shown_.y[k] = s.atomY[a];
+    shown_.z[k] = s.atomZ[a];
+  }
+  shown_.bonds.clear();
+  for (const Bond& b : s.bonds.bonds)
+    if ((b.a < static_cast<int>(shown.size()) && shown[static_cast<std::size_t>(b.a)]) ||
+        (b.b < static_cast<int>(shown.size()) && shown[static_cast<std::size_t>(b.b)]))
+      shown_.bonds.push_back(b);
+  shown_.generation = s.generation;
+  return !shown_.atoms.empty();
+}
+
+void ViewPicture::renderReduced(const PictureInput& full, const SurfaceRect& rect) {
+  // The shown atoms' depths under the turned view, far to near; ties by atom number
+  // as in the full order, since the atoms are ascending.
+  PictureInput in = full;
+  const int n = static_cast<int>(shown_.atoms.size());
+  const double centre[3] = {in.centerX, in.centerY, in.centerZ};
+  eyeDistances(shown_.x.data(), shown_.y.data(), shown_.z.data(), n, centre, in.eyeDistance, in.rot,
+               shown_.depth.data());
+  depthOrder(shown_.depth.data(), n, shown_.order.data(), shown_.scratch);
+  for (int& k : shown_.order) k = shown_.atoms[static_cast<std::size_t>(k)];
+  in.drawOrder = shown_.order.data();
+  in.drawCount = n;
+  if (in.bonds != nullptr) {
+    in.bonds = shown_.bonds.data();
+    in.bondCount = static_cast<int>(shown_.bonds.size());
+  }
   if (pictureSettings().shaded) {
     paintShadedView(image_, in, drawn_);
   } else {
@@ -71,12 +181,5 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
     PainterSurface surface(painter);
     renderPicture(surface, in, rect, 0, -1, &drawn_);
   }
-  const std::optional<PictureFrame> frame = pictureFrame(in, rect, 0, -1);
-  notice_ = frame ? pictureNotice(pictureShortfall(in, *frame, drawn_, 0, 0, rect.right, rect.bottom)) : "";
-  image_.setDevicePixelRatio(devicePixelRatio);
-  windowColour_ = windowColour;
-  key_ = std::move(key);
-  stale_ = false;
-  ++renders_;
-  return image_;
+  exactDrawn_ = false;
 }

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "model/geometry.h"
 #include "render/projection.h"
+#include "render/renderer.h"
 
 struct SceneState;
 
@@ -38,8 +40,13 @@ struct PictureKey {
 class ViewPicture {
  public:
   /// The picture for a view of logicalSize on a screen of devicePixelRatio, behind
-  /// which the window colour shows where the picture draws nothing.
+  /// which the window colour shows where the picture draws nothing. While the geometry
+  /// is held (a drag of a large scene), a reduced picture: only the atoms that showed in
+  /// the last exact picture of the same atoms, sorted anew; the exact picture again
+  /// once it is released.
   const QImage& image(QSize logicalSize, qreal devicePixelRatio, QColor windowColour);
+  /// The picture shown is a reduced one.
+  bool reduced() const { return reduced_; }
   /// The next image() renders again (the scene changed).
   void invalidate() { stale_ = true; }
   /// How often the picture was rendered.
@@ -52,7 +59,23 @@ class ViewPicture {
   const Projection& drawn() const { return drawn_; }
 
  private:
+  // The atoms that show in at least one pixel of the last exact picture, with their
+  // places and bonds, found when a reduced picture is first asked for.
+  struct ShownAtoms {
+    std::uint64_t generation = 0;
+    std::vector<int> atoms;  // ascending
+    std::vector<double> x, y, z, depth;
+    std::vector<int> order;
+    std::vector<Bond> bonds;  // those with an end among the atoms
+    DepthSortScratch scratch;
+  };
+  bool findShownAtoms();
+  void renderReduced(const PictureInput& full, const SurfaceRect& rect);
+
   QImage image_;
+  bool reduced_ = false;
+  bool exactDrawn_ = false;  // drawn_ holds the discs of an exact picture
+  ShownAtoms shown_;
   bool stale_ = true;
   QColor windowColour_;
   PictureKey key_;

@@ -23,6 +23,7 @@
 #include "app/save_as_command.h"
 #include "app/view_commands.h"
 #include "dialogs/dialog_coordinator.h"
+#include "model/geometry.h"
 #include "model/scene_bonds.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
@@ -47,6 +48,9 @@ CZeltoView::CZeltoView(CommandDispatcher& dispatcher, QPrinter& printer, QWidget
   setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent erases the whole area itself
   setDialogHost(this);
   registerCommands();
+  dragSettle_.setSingleShot(true);
+  dragSettle_.setInterval(kDragSettleMs);
+  connect(&dragSettle_, &QTimer::timeout, this, &CZeltoView::endReducedDrag);
 }
 
 CZeltoView::~CZeltoView() {
@@ -218,6 +222,7 @@ void CZeltoView::mouseMoveEvent(QMouseEvent* event) {
   if (event->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
   const QPoint p = event->position().toPoint();
   if (pressed_ && p != pressedAt_.toPoint()) dragged_ = true;
+  if ((flags & MK_LBUTTON) && dragged_) holdForDrag();
   onViewMouseMove(flags, p.x(), p.y(), width(), height());
   if (flags == 0 || flags == MK_SHIFT || flags == MK_CONTROL) {
     // Resting the pointer: the atom under it, else what the chosen atoms measure.
@@ -263,7 +268,10 @@ void CZeltoView::mousePressEvent(QMouseEvent* event) {
 
 void CZeltoView::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = event->button() == Qt::LeftButton && pressed_ && !dragged_ && event->position() == pressedAt_;
-  if (event->button() == Qt::LeftButton) pressed_ = false;
+  if (event->button() == Qt::LeftButton) {
+    pressed_ = false;
+    endReducedDrag();
+  }
   if (click && scene().lastAtom != -1) {
     chosenAtoms();
     const int atom = atomUnder(event->position());
@@ -277,6 +285,23 @@ void CZeltoView::mouseReleaseEvent(QMouseEvent* event) {
     update();
   }
   QWidget::mouseReleaseEvent(event);
+}
+
+void CZeltoView::holdForDrag() {
+  if (scene().lastAtom + 1 < reducedDragAtoms) return;
+  holdGeometry();
+  dragSettle_.start();  // again at every movement
+}
+
+void CZeltoView::endReducedDrag() {
+  dragSettle_.stop();
+  // The order of every atom, then the exact picture; the same as a picture never dragged.
+  const bool wasHeld = geometryHeld();
+  releaseGeometry();
+  if (wasHeld || picture_.reduced()) {
+    picture_.invalidate();
+    update();
+  }
 }
 
 void CZeltoView::paintRings(QPainter& painter) {

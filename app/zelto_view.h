@@ -3,6 +3,7 @@
 // handles the view's commands (close, redraw, copy, save as, print, help, dialogs).
 
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,12 @@ class CZeltoView final : public QWidget {
   /// The chosen atoms (picking), in the order they were chosen.
   const std::vector<int>& chosenAtoms();
 
+  /// A drag of a scene of at least this many atoms shows a reduced picture while the
+  /// mouse moves (tests lower it).
+  static inline int reducedDragAtoms = 500'000;
+  /// The exact picture follows this long after the last movement of a drag, or at the release.
+  static constexpr int kDragSettleMs = 150;
+
  signals:
   /// The status bar's text changed (empty: "Ready").
   void statusTextChanged(const QString& text);
@@ -82,6 +89,9 @@ class CZeltoView final : public QWidget {
   void copyStatusText();
   // After a print or an export: the status bar names atoms the picture left out.
   void sayWhatThePictureLeftOut();
+  // A drag of a large scene: the reduced pictures start (the geometry held) and end.
+  void holdForDrag();
+  void endReducedDrag();
 
   CommandDispatcher& dispatcher_;
   QPrinter& printer_;
@@ -94,6 +104,7 @@ class CZeltoView final : public QWidget {
   std::uint64_t chosenFrom_ = 0;  // SceneState::generation of the atoms chosen from
   QPointF pressedAt_;
   bool pressed_ = false, dragged_ = false;
+  QTimer dragSettle_;  // the exact picture once the mouse rests
 };
 
 /// Draws the printed page on printer (nothing when it cannot be started).

@@ -72,7 +72,7 @@ std::string makeFccAtomText(int atoms, unsigned seed) {
 }
 
 void loadFccScene(int atoms, unsigned seed) {
-  atoms = std::clamp(atoms, 0, kAtomCapacity);
+  atoms = std::clamp(atoms, 0, kSceneAtomLimit);
   resetScene();
   SceneState& s = scene();
   ensureAtomSlots(atoms);

@@ -6,14 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <cstdlib>
 
 #include "app/mouse.h"
+#include "app/view_picture.h"
 #include "bench_data.h"
 #include "dialogs/dialog_coordinator.h"
+#include "model/geometry.h"
 #include "model/scene_bonds.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
@@ -75,7 +78,69 @@ void dragStep(benchmark::State& state) {
   resetScene();
 }
 
+// The drag of a large scene as the window draws it: while the mouse moves, the reduced
+// picture of the atoms the last exact picture showed ("shown" counts them), the full
+// order waiting; "first_ms" is the first step, which finds them, and "exact_ms" the
+// exact picture when the mouse stops (the full order, then the picture).
+void reducedDragStep(benchmark::State& state) {
+  application();
+  const int atoms = static_cast<int>(state.range(0));
+  loadFccScene(atoms, 11);
+  QWidget view;
+  view.resize(kSide, kSide);
+  view.show();
+  setDialogHost(&view);
+  bool repaintRequested = false;
+  shellHooks().sendCommand = [&](int id) {
+    if (id == cmd::ID_OPTION_VIEW_PARAMS) toggleViewDialog();
+    if (id == cmd::ID_REDRAW) repaintRequested = true;
+  };
+  ViewPicture picture;
+  auto paint = [&] {
+    picture.invalidate();
+    return picture.image(QSize(kSide, kSide), 1.0, Qt::white).constBits();
+  };
+  paint();  // the exact picture the drag starts from
+  constexpr int y = kSide / 2;
+  onViewMouseMove(MK_LBUTTON, 400, y, kSide, kSide);
+  onViewMouseMove(MK_LBUTTON, 400, y, kSide, kSide);
+  holdGeometry();
+  QElapsedTimer clock;
+  clock.start();
+  onViewMouseMove(MK_LBUTTON, 390, y, kSide, kSide);
+  paint();
+  state.counters["first_ms"] = double(clock.nsecsElapsed()) / 1e6;
+  if (!picture.reduced()) state.SkipWithError("the drag did not draw a reduced picture");
+  state.counters["shown"] = static_cast<double>(picture.drawn().discs.size());
+  int x = 390;
+  for (auto _ : state) {
+    x = x == 400 ? 390 : 400;
+    repaintRequested = false;
+    onViewMouseMove(MK_LBUTTON, x, y, kSide, kSide);
+    if (!repaintRequested) state.SkipWithError("the drag step did not turn the model");
+    benchmark::DoNotOptimize(paint());
+  }
+  clock.restart();
+  releaseGeometry();
+  paint();
+  state.counters["exact_ms"] = double(clock.nsecsElapsed()) / 1e6;
+  state.counters["atoms"] = static_cast<double>(atoms);
+  state.counters["peak_MB"] = peakResidentMegabytes();
+  destroyDialogWindows();
+  setDialogHost(nullptr);
+  shellHooks().sendCommand = nullptr;
+  resetScene();
+}
+
 }  // namespace
+
+BENCHMARK(reducedDragStep)
+    ->ArgName("atoms")
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
 
 BENCHMARK(dragStep)
     ->ArgNames({"atoms", "bonds"})

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "app/background_load.h"
+#include "app/view_picture.h"
+#include "formats/trajectory.h"
 #include "bench_data.h"
 #include "model/scene_state.h"
 #include "offscreen_main.h"
@@ -60,10 +62,55 @@ void loadWhileTicking(benchmark::State& state, bool firstLoad) {
   state.counters["longest_gap_ms"] = longest;
 }
 
+// An XYZ file of state.range(0) atoms opened as the window opens a file of another
+// format (its first frame read, fitted and committed off the window's thread), with the
+// same ticking timer; "first_paint_ms" is the view's first 800 x 800 picture after it.
+void BM_LoadXyz(benchmark::State& state) {
+  const int atoms = static_cast<int>(state.range(0));
+  const std::string path = "/tmp/zelto_load_bench_" + std::to_string(::getpid()) + "_big.xyz";
+  std::ofstream(path, std::ios::binary) << makeFccExtendedXyz(atoms, 5);
+  double longest = 0, paint = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    resetScene();
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 gap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const qint64 now = clock.nsecsElapsed();
+      gap = std::max(gap, now - last);
+      last = now;
+    });
+    state.ResumeTiming();
+    clock.start();
+    ticker.start();
+    ForeignFileOpen open = openForeignFileInBackground(path, FormatId::Xyz);
+    const qint64 end = clock.nsecsElapsed();
+    gap = std::max(gap, end - last);  // the commit, after the last tick
+    ticker.stop();
+    if (!open.trajectory) state.SkipWithError("not loaded");
+    longest = std::max(longest, double(gap) / 1e6);
+    state.PauseTiming();
+    ViewPicture picture;
+    clock.restart();
+    benchmark::DoNotOptimize(picture.image(QSize(800, 800), 1.0, Qt::white).constBits());
+    paint = std::max(paint, double(clock.nsecsElapsed()) / 1e6);
+    state.ResumeTiming();
+  }
+  std::remove(path.c_str());
+  state.counters["longest_gap_ms"] = longest;
+  state.counters["first_paint_ms"] = paint;
+  state.counters["peak_MB"] = peakResidentMegabytes();
+  resetScene();
+}
+
 void BM_FirstLoad(benchmark::State& state) { loadWhileTicking(state, true); }
 void BM_LaterLoad(benchmark::State& state) { loadWhileTicking(state, false); }
 BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_LaterLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadXyz)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 

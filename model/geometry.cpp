@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "model/parallel_parts.h"
@@ -283,7 +284,33 @@ void sortByDepth() {
   assert(onSceneThread());
   sortByDepth(scene());
 }
+
+namespace {
+bool geometryHold = false;
+bool heldUpdate = false;  // an update came while held
+}  // namespace
+
 void updateGeometry() {
   assert(onSceneThread());
+  if (geometryHold) {
+    computeRotation(scene());
+    heldUpdate = true;
+    return;
+  }
   updateGeometry(scene());
+}
+
+void holdGeometry() {
+  assert(onSceneThread());
+  geometryHold = true;
+}
+
+bool geometryHeld() { return geometryHold; }
+
+bool releaseGeometry() {
+  assert(onSceneThread());
+  geometryHold = false;
+  if (!std::exchange(heldUpdate, false)) return false;
+  updateGeometry(scene());
+  return true;
 }

@@ -44,4 +44,14 @@ void updateGeometry(SceneState& s);
 void computeRotation();
 void computeDepths();
 void sortByDepth();
+/// While the geometry is held, only computeRotation; the rest waits for releaseGeometry.
 void updateGeometry();
+
+/// A drag turning a very large scene shows a reduced picture of its own while the mouse
+/// moves: the depths and the order of every atom wait until it stops. While held,
+/// updateGeometry() of the process-wide scene computes only the rotation. On the
+/// scene's thread only.
+void holdGeometry();
+bool geometryHeld();
+/// Ends the hold and runs the updateGeometry() it put off, if any; true when one ran.
+bool releaseGeometry();

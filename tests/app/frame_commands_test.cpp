@@ -439,6 +439,72 @@ TEST_F(FrameCommands, FramesAreReadAndTheirBondsFoundOffTheWindowsThread) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// What a frame put into the scene.
+struct ShownFrame {
+  std::vector<double> x, y, z, depth;
+  std::vector<int> species, order;
+  std::vector<Bond> bonds;
+  int phi = 0, theta = 0;
+  bool operator==(const ShownFrame&) const = default;
+};
+ShownFrame shownFrame() {
+  const SceneState& s = scene();
+  const auto n = static_cast<std::ptrdiff_t>(s.lastAtom + 1);
+  return {{s.atomX.begin(), s.atomX.begin() + n},
+          {s.atomY.begin(), s.atomY.begin() + n},
+          {s.atomZ.begin(), s.atomZ.begin() + n},
+          {s.atomDepth.begin(), s.atomDepth.begin() + n},
+          {s.atomSpecies.begin(), s.atomSpecies.begin() + n},
+          {s.drawOrder.begin(), s.drawOrder.begin() + n},
+          s.bonds.bonds,
+          s.phi,
+          s.theta};
+}
+
+// Frames of 4 to 6 atoms of water-like groups, each frame's places its own.
+std::string movingTrajectory(int frames) {
+  std::string text;
+  for (int k = 0; k < frames; ++k) {
+    const int atoms = 4 + k % 3;
+    text += std::to_string(atoms) + "\nframe=" + std::to_string(k) + "\n";
+    for (int a = 0; a < atoms; ++a)
+      text += std::string(a % 3 ? "H " : "O ") + std::to_string(0.9 * a + 0.1 * k) + " " +
+              std::to_string((a * 7 + k * 3) % 5 * 0.31) + " " + std::to_string((a * 3 + k) % 4 * 0.47) + "\n";
+  }
+  return text;
+}
+
+TEST_F(FrameCommands, FramesReadAheadAreTheFramesReadWhenAskedFor) {
+  constexpr int kFrames = 6;
+  openTrajectory("moving.xyz", movingTrajectory(kFrames));
+  ASSERT_TRUE(scene().showBonds);
+  // Stepping on: each next frame is read ahead; the view turns between two steps.
+  std::vector<ShownFrame> stepped{shownFrame()};
+  for (int k = 1; k < kFrames; ++k) {
+    EXPECT_EQ(frames().readingAhead(), std::optional<std::size_t>(k)) << k;
+    if (k == 3) {
+      scene().theta += 40;  // the frame read ahead was prepared for the view before
+      send(ID_REDRAW);
+    }
+    send(ID_FRAME_NEXT);
+    stepped.push_back(shownFrame());
+  }
+  EXPECT_EQ(frames().readingAhead(), std::nullopt) << "the last frame has none after it";
+  send(ID_FRAME_PREVIOUS);
+  EXPECT_EQ(stepped[kFrames - 2], shownFrame());
+  EXPECT_EQ(frames().readingAhead(), std::optional<std::size_t>(kFrames - 3)) << "a step back reads back";
+  // Each frame again, read when asked for (none read ahead is the one asked for), with
+  // the view it was shown with.
+  for (int k : {0, 5, 2, 4, 1, 3}) {
+    SCOPED_TRACE(k);
+    ASSERT_NE(frames().readingAhead(), std::optional<std::size_t>(k));
+    scene().theta = stepped[static_cast<std::size_t>(k)].theta;
+    ASSERT_TRUE(frames().goTo(static_cast<std::size_t>(k)));
+    EXPECT_EQ(stepped[static_cast<std::size_t>(k)], shownFrame());
+  }
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST_F(FrameCommands, BondsKeyTogglesThemAndEveryFrameFindsItsOwn) {
   // Water; in the second frame one hydrogen has left.
   const std::string text =
