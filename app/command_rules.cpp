@@ -37,6 +37,7 @@ bool commandChecked(int id, const SceneState& s) {
     case CheckRule::ShowCell: return s.cell && s.showCell != 0;
     case CheckRule::ShowBonds: return s.showBonds;
     case CheckRule::BondsDialogOpen: return bondsDialogOpen();
+    case CheckRule::ColourByDialogOpen: return colourByDialogOpen();
     case CheckRule::Playing: return trajectoryStatus().playing;
   }
   return false;

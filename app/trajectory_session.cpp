@@ -5,6 +5,7 @@
 
 #include "app/background_work.h"
 #include "app/trajectory_status.h"
+#include "dialogs/dialog_coordinator.h"
 #include "formats/trajectory.h"
 #include "model/commit_frame.h"
 #include "model/expression_values.h"
@@ -180,8 +181,12 @@ bool TrajectorySession::goTo(std::size_t index) {
   }
   if (commit.atoms == 0) commit.messages.push_back(trajectory_->emptyFrameNotice(index));
   current_ = index;
+  // Coloured as the frame before, over the same range.
+  const bool coloured = s.colourChoice.quantity.has_value();
+  const std::string colourNotice = colourNewAtoms(s, true);
+  if (coloured && !s.colourChoice.quantity) refreshColourByDialog();  // the frame lacks the quantity
   // Notices about one frame go to the status bar: message boxes would stop Play at every frame.
-  showStatus(commit.messages.empty() ? "" : commit.messages.front().text);
+  showStatus(commit.messages.empty() ? colourNotice : commit.messages.front().text);
   sendCommand(cmd::ID_REDRAW);
   if (s.lastSpecies != speciesBefore) refreshOpenDialogs();
   emit frameShown();

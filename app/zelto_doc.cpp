@@ -6,6 +6,7 @@
 #include "app/background_work.h"
 #include "app/command_dispatcher.h"
 #include "app/trajectory_session.h"
+#include "dialogs/dialog_coordinator.h"
 #include "formats/trajectory.h"
 #include "model/commit_frame.h"
 #include "model/defaults.h"
@@ -145,6 +146,9 @@ void CZeltoDoc::loadForeignFile(const std::string& path, FormatId format) {
 void CZeltoDoc::showLoadedFile(const std::string& path, bool fitted, bool fitAllInstead) {
   platform().addRecentFile(absoluteFilePath(path));
   showStatus(fitAllInstead ? kFitAllInsteadText : "");
+  // Coloured by the quantity chosen before, over the new file's own range, when it has it.
+  if (const std::string notice = colourNewAtoms(scene(), false); !notice.empty()) showStatus(notice);
+  refreshColourByDialog();
   // A first load set every parameter: the open dialogs show the new values.
   if (fitted) {
     sendCommand(ID_REDRAW);

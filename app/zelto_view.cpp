@@ -98,6 +98,7 @@ void CZeltoView::registerCommands() {
   on(ID_VIEW_SHOW_BONDS, [this] { toggleBonds(); });
   on(ID_VIEW_BONDS_DIALOG, [] { toggleBondsDialog(); });
   on(ID_VIEW_FIND_BONDS, [this] { findBondsAgain(); });
+  on(ID_VIEW_COLOUR_BY_DIALOG, [] { toggleColourByDialog(); });
   on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
@@ -114,6 +115,7 @@ void CZeltoView::onFileClose() {
   if (s.atomDlgOpen == 1) toggleAtomDialog();
   if (s.backDlgOpen == 1) toggleBackDialog();
   if (bondsDialogOpen()) toggleBondsDialog();
+  if (colourByDialogOpen()) toggleColourByDialog();
   window()->setWindowTitle(QStringLiteral("(No file) - Zelto"));
 }
 

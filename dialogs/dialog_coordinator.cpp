@@ -25,7 +25,8 @@ QPointer<QWidget>& host() {
 std::vector<QRect> otherDialogFrames(const ParamDialog& dialog) {
   std::vector<QRect> frames;
   for (ParamDialog* other : {static_cast<ParamDialog*>(&viewParamDlg()), static_cast<ParamDialog*>(&atomParamDlg()),
-                             static_cast<ParamDialog*>(&backParamDlg()), static_cast<ParamDialog*>(&bondsDlg())}) {
+                             static_cast<ParamDialog*>(&backParamDlg()), static_cast<ParamDialog*>(&bondsDlg()),
+                             static_cast<ParamDialog*>(&colourByDlg())}) {
     const QWidget* window = other != &dialog ? other->window() : nullptr;
     if (window == nullptr || !window->isVisible()) continue;
     if (const std::optional<QRect> frame = placedFrame(*window)) frames.push_back(*frame);
@@ -76,6 +77,11 @@ CBondsDlg& bondsDlg() {
   return dialog;
 }
 
+CColourByDlg& colourByDlg() {
+  static CColourByDlg dialog;
+  return dialog;
+}
+
 void setDialogHost(QWidget* view) { host() = view; }
 
 void toggleViewDialog() { toggle(viewParamDlg(), scene().viewDlgOpen); }
@@ -91,6 +97,15 @@ void toggleBondsDialog() {
 bool bondsDialogOpen() { return bondsDlg().window() != nullptr; }
 
 void refreshBondsDialog() { bondsDlg().refreshControls(); }
+
+void toggleColourByDialog() {
+  int open = colourByDialogOpen() ? 1 : 0;
+  toggle(colourByDlg(), open);
+}
+
+bool colourByDialogOpen() { return colourByDlg().window() != nullptr; }
+
+void refreshColourByDialog() { colourByDlg().refreshControls(); }
 
 void setupAllDialogs() {
   const SceneState& s = scene();
@@ -111,6 +126,7 @@ void destroyDialogWindows() {
   atomParamDlg().destroyWindowNow();
   backParamDlg().destroyWindowNow();
   bondsDlg().destroyWindowNow();
+  colourByDlg().destroyWindowNow();
 }
 
 void sendToViewDialog(int id) { viewParamDlg().onCommand(id); }

@@ -4,6 +4,7 @@
 #include "dialogs/atom_param_dlg.h"
 #include "dialogs/back_param_dlg.h"
 #include "dialogs/bonds_dlg.h"
+#include "dialogs/colour_by_dlg.h"
 #include "dialogs/view_param_dlg.h"
 
 /// The view parameter dialog object.
@@ -14,3 +15,5 @@ CAtomParamDlg& atomParamDlg();
 CBackParamDlg& backParamDlg();
 /// The Bonds dialog object.
 CBondsDlg& bondsDlg();
+/// The Colour by dialog object.
+CColourByDlg& colourByDlg();

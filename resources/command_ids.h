@@ -1,6 +1,6 @@
 #pragma once
 // Command ids of the menu, toolbar, accelerators and the program's own code.
-// The program's own commands are 32784..32827; the standard ones are 57600 and above.
+// The program's own commands are 32784..32828; the standard ones are 57600 and above.
 
 namespace cmd {
 inline constexpr int ID_FILE_READ_PARAM = 32784;
@@ -40,6 +40,8 @@ inline constexpr int ID_VIEW_SHOW_BONDS = 32824;
 // The Bonds dialog, and finding the bonds again after it changed their lengths.
 inline constexpr int ID_VIEW_BONDS_DIALOG = 32826;
 inline constexpr int ID_VIEW_FIND_BONDS = 32827;
+// The Colour by dialog: the atoms coloured by a quantity, with a legend.
+inline constexpr int ID_VIEW_COLOUR_BY_DIALOG = 32828;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

@@ -94,4 +94,14 @@ inline constexpr int IDC_SHOW_BONDS = 1069;
 inline constexpr int IDC_BOND_RADIUS_EDIT = 1070;
 inline constexpr int IDC_BOND_LENGTHS = 1071;  ///< the table of species pairs
 
+// Template 134, the Colour by dialog (its settings are the session's).
+inline constexpr int IDD_COLOUR_BY = 134;
+inline constexpr int IDC_COLOUR_QUANTITY = 1072;  ///< editable: a name or an expression, or "none"
+inline constexpr int IDC_COLOUR_MAP = 1073;
+inline constexpr int IDC_COLOUR_FROM = 1074;
+inline constexpr int IDC_COLOUR_TO = 1075;
+inline constexpr int IDC_COLOUR_LEGEND = 1076;
+inline constexpr int IDC_COLOUR_APPLY = 1077;
+inline constexpr int IDC_COLOUR_MESSAGE = 1078;  ///< what was refused, or the range in use
+
 }  // namespace dlg
