@@ -40,8 +40,10 @@ std::optional<double> finiteNumber(const std::string& text) {
 
 // The names the scene's atoms can be coloured by: the derived ones and the file's.
 std::vector<std::string> sceneQuantityNames(const SceneState& s) {
+  // The names alone, each with an empty column of a frame without atoms.
   Frame names;
   names.quantities.names = s.atomQuantities.names;
+  names.quantities.columns.resize(names.quantities.names.size());
   std::vector<std::string> list = quantityNames(names);
   std::erase(list, std::string("species"));  // a label, not a number
   return list;
@@ -92,7 +94,7 @@ void CColourByDlg::refreshControls() {
     const std::optional<ColourRange> used = choice.range ? choice.range : choice.kept;
     if (used)
       say("Coloured from " + shortNumber(used->low) + " to " + shortNumber(used->high) +
-          (choice.range ? "." : ", the first frame's range, kept for the other frames."));
+          (choice.range ? "." : ", the range when chosen, kept for the other frames."));
   }
   if (m_message != nullptr) m_message->setText(QString::fromStdString(message_));
 }

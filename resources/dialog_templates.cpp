@@ -121,10 +121,10 @@ constexpr ControlTemplate kBondsControls[] = {
 
 constexpr ControlTemplate kColourByControls[] = {
     {IDC_STATIC, K::Label, "Quantity :", 7, 9, 70, 8},
-    {IDC_COLOUR_QUANTITY, K::ComboBox, "", 80, 7, 130, 120},
+    {IDC_COLOUR_QUANTITY, K::ComboBox, "", 80, 7, 130, 12},
     {IDC_STATIC, K::Label, "(a name of the list, an expression such as vx * 2, or none)", 7, 22, 203, 8},
     {IDC_STATIC, K::Label, "Colour map :", 7, 38, 70, 8},
-    {IDC_COLOUR_MAP, K::DropDownList, "", 80, 36, 130, 80},
+    {IDC_COLOUR_MAP, K::DropDownList, "", 80, 36, 130, 12},
     {IDC_STATIC, K::Label, "Range from :", 7, 55, 50, 8},
     {IDC_COLOUR_FROM, K::Edit, "", 60, 53, 55, 12},
     {IDC_STATIC, K::Label, "to :", 122, 55, 16, 8},
@@ -132,10 +132,10 @@ constexpr ControlTemplate kColourByControls[] = {
     {IDC_STATIC, K::Label, "Empty: the range of the frame shown when chosen, kept", 7, 70, 203, 8},
     {IDC_STATIC, K::Label, "for the other frames so that their colours compare.", 7, 79, 203, 8},
     {IDC_COLOUR_LEGEND, K::CheckBox, "Show the legend", 7, 94, 100, 10},
-    {IDC_COLOUR_MESSAGE, K::Label, "", 7, 109, 203, 26},
+    {IDC_COLOUR_MESSAGE, K::Label, "", 7, 109, 203, 36},
     {IDOK, K::PushButton, "OK", 120, 94, 10, 14, kHidden},
-    {IDC_COLOUR_APPLY, K::PushButton, "Apply", 7, 140, 60, 15},
-    {IDCANCEL, K::PushButton, "Close", 150, 140, 60, 15},
+    {IDC_COLOUR_APPLY, K::PushButton, "Apply", 7, 150, 60, 15},
+    {IDCANCEL, K::PushButton, "Close", 150, 150, 60, 15},
 };
 
 constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191,
@@ -143,7 +143,7 @@ constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( glob
 constexpr DialogTemplate kAtom{IDD_ATOM_PARAMS, "Setting Atom Parameters", 400, 10, 158, 326, kAtomControls};
 constexpr DialogTemplate kBack{IDD_BACK_PARAMS, "Back Ground Color", 400, 400, 151, 213, kBackControls};
 constexpr DialogTemplate kBonds{IDD_BONDS, "Bonds", 170, 10, 214, 192, kBondsControls};
-constexpr DialogTemplate kColourBy{IDD_COLOUR_BY, "Colour by", 170, 210, 217, 162, kColourByControls};
+constexpr DialogTemplate kColourBy{IDD_COLOUR_BY, "Colour by", 170, 210, 217, 172, kColourByControls};
 
 }  // namespace
 

@@ -23,16 +23,17 @@
 
 namespace {
 
-// Two frames of four atoms with a per-atom energy: frame 2 spans a wider range.
+// Two frames of four atoms with a per-atom energy and velocities: frame 2's energies
+// span a wider range.
 std::string energyDump() {
   auto frame = [](int step, const char* atoms) {
     return "ITEM: TIMESTEP\n" + std::to_string(step) +
            "\nITEM: NUMBER OF ATOMS\n4\nITEM: BOX BOUNDS pp pp pp\n0 10\n0 10\n0 10\n"
-           "ITEM: ATOMS id type x y z c_pe\n" +
+           "ITEM: ATOMS id type x y z c_pe vx vy vz\n" +
            atoms;
   };
-  return frame(0, "1 1 1 1 5 -3\n2 2 4 1 5 -1\n3 1 1 6 5 -2.5\n4 2 6 6 5 -2\n") +
-         frame(100, "1 1 1 1 5 -6\n2 2 4 1 5 0\n3 1 1 6 5 -2.5\n4 2 6 6 5 -2\n");
+  return frame(0, "1 1 1 1 5 -3 0 0 0\n2 2 4 1 5 -1 3 4 0\n3 1 1 6 5 -2.5 0 0 1\n4 2 6 6 5 -2 1 0 0\n") +
+         frame(100, "1 1 1 1 5 -6 0 0 0\n2 2 4 1 5 0 3 4 0\n3 1 1 6 5 -2.5 0 0 1\n4 2 6 6 5 -2 1 0 0\n");
 }
 
 class ColourByTest : public AppFixture {
@@ -94,7 +95,8 @@ TEST_F(ColourByTest, AQuantityColoursTheAtomsInValueOrderWithTheLegendInThePictu
   // The list offers the file's columns with the derived names.
   QComboBox* quantity = control<QComboBox>(dlg::IDC_COLOUR_QUANTITY);
   EXPECT_EQ(quantity->currentText(), "none");
-  for (const char* name : {"none", "x", "id", "type", "c_pe"}) EXPECT_GE(quantity->findText(name), 0) << name;
+  for (const char* name : {"none", "x", "id", "type", "c_pe", "vx", "|v|"})
+    EXPECT_GE(quantity->findText(name), 0) << name;
   // Chosen from the list: applied at once.
   quantity->setCurrentIndex(quantity->findText("c_pe"));
   emit quantity->activated(quantity->currentIndex());
