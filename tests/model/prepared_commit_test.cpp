@@ -71,6 +71,7 @@ TEST_F(PreparedCommitTest, AChangedSceneRefusesTheSwapAndGetsTheFrameBack) {
       [](SceneState& s) { s.phi += 5; },
       [](SceneState& s) { s.fillR[0] = 7; },
       [](SceneState& s) { s.hiddenSpeciesNames.push_back("O"); },
+      [](SceneState& s) { s.colourChoice.map = ColourMap::Grey; },  // the Colour by dialog meanwhile
       [](SceneState& s) {
         Frame other = grid(30, 3.0);
         commitFrame(s, other, FrameSource::NextFrame);
