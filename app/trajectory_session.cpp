@@ -10,6 +10,7 @@
 #include "model/commit_frame.h"
 #include "model/expression_values.h"
 #include "model/prepared_commit.h"
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"

@@ -13,6 +13,7 @@
 #include "model/element_colours.h"
 #include "model/fit_all.h"
 #include "model/open_data.h"
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "paramfile/param_file.h"

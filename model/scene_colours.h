@@ -26,20 +26,6 @@ std::optional<ExpressionError> colourSceneAtoms(SceneState& s, const AtomExpress
 /// Back to the species' colours, without a legend.
 void clearSceneColours(SceneState& s);
 
-/// How the window colours the atoms (its Colour by dialog): a setting of the session,
-/// which the parameter file does not hold, applied again to every frame shown.
-struct ColourChoice {
-  std::optional<AtomExpression> quantity;  ///< none: the species' colours
-  ColourMap map = ColourMap::Viridis;
-  std::optional<ColourRange> range;  ///< the range as given; none: the first frame's
-  bool legend = true;
-  /// Without a range given: the range of the first frame coloured, which the frames
-  /// after it keep so that their colours compare (none until a frame was coloured).
-  std::optional<ColourRange> kept;
-
-  bool operator==(const ColourChoice& other) const;
-};
-
 /// Colours s's atoms as s.colourChoice says (none: the species' colours) over its range,
 /// else over the range kept, else over the atoms' own range, which is then kept. An
 /// unknown name is the error, and s is then left as it was. out says the range used and

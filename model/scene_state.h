@@ -12,7 +12,7 @@
 #include "model/bonds.h"
 #include "model/frame.h"
 #include "model/geometry.h"
-#include "model/scene_colours.h"
+#include "model/colour_choice.h"
 
 // The native atom file reads at most this many atoms; frames of other formats are kept whole.
 inline constexpr int kAtomCapacity = 1'000'000;

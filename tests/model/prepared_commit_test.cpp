@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "model/colour_maps.h"
 #include "model/geometry.h"
 #include "model/scene_state.h"
 #include "tests/support/scene_atoms.h"
