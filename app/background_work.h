@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "io/cancel_flag.h"
+#include "platform/shell_hooks.h"  // kBusyText, said when work cannot start because other work runs
 
 /// What the work is given: the cancel flag to watch and a place for its progress.
 class WorkControl {
@@ -79,9 +80,6 @@ class BackgroundWork final : public QObject {
   WorkControl* control_ = nullptr;
   QString what_;
 };
-
-/// The status text when work cannot start because other work runs.
-inline constexpr const char* kBusyText = "Other work is running: wait for it or cancel it (Esc).";
 
 /// The application's one runner of background work.
 BackgroundWork& backgroundWork();

@@ -61,4 +61,8 @@ void refreshOpenDialogsBySending(const std::function<void(int)>& send) {
     send(cmd::ID_VIEW_BONDS_DIALOG);
     send(cmd::ID_VIEW_BONDS_DIALOG);
   }
+  if (colourByDialogOpen()) {
+    send(cmd::ID_VIEW_COLOUR_BY_DIALOG);
+    send(cmd::ID_VIEW_COLOUR_BY_DIALOG);
+  }
 }

@@ -38,6 +38,7 @@ bool commandChecked(int id, const SceneState& s) {
     case CheckRule::ShowBonds: return s.showBonds;
     case CheckRule::BondsDialogOpen: return bondsDialogOpen();
     case CheckRule::SlabDialogOpen: return slabDialogOpen();
+    case CheckRule::ColourByDialogOpen: return colourByDialogOpen();
     case CheckRule::Playing: return trajectoryStatus().playing;
   }
   return false;

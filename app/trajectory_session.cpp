@@ -6,10 +6,12 @@
 
 #include "app/background_work.h"
 #include "app/trajectory_status.h"
+#include "dialogs/dialog_coordinator.h"
 #include "formats/trajectory.h"
 #include "model/commit_frame.h"
 #include "model/expression_values.h"
 #include "model/prepared_commit.h"
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 #include "platform/platform.h"
 #include "platform/shell_hooks.h"
@@ -248,8 +250,12 @@ bool TrajectorySession::goTo(std::size_t index) {
   steppedBack_ = index < current_;
   current_ = index;
   box_ = box;
+  // Coloured as the frame before, over the same range.
+  const bool coloured = s.colourChoice.quantity.has_value();
+  const std::string colourNotice = colourNewAtoms(s, true);
+  if (coloured && !s.colourChoice.quantity) refreshColourByDialog();  // the frame lacks the quantity
   // Notices about one frame go to the status bar: message boxes would stop Play at every frame.
-  showStatus(commit.messages.empty() ? "" : commit.messages.front().text);
+  showStatus(commit.messages.empty() ? colourNotice : commit.messages.front().text);
   sendCommand(cmd::ID_REDRAW);
   if (s.lastSpecies != speciesBefore) refreshOpenDialogs();
   emit frameShown();

@@ -82,6 +82,7 @@ PictureKey PictureKey::of(const SceneState& s) {
   k.bondRadius = s.bondRadius;
   k.bondsGeneration = s.bondsGeneration;
   k.bondCount = s.bonds.bonds.size();
+  k.colouring = s.colouring;
   return k;
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct PictureKey {
   double bondRadius = 0.0;
   std::uint64_t bondsGeneration = 0;  // which atoms the bonds were found for
   std::size_t bondCount = 0;
+  // The atoms' colours by a quantity (none: the species'); held, so that its address
+  // cannot be reused by other colours while the key lives.
+  std::shared_ptr<const AtomColouring> colouring;
 
   static PictureKey of(const SceneState& s);
   bool operator==(const PictureKey&) const = default;

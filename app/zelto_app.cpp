@@ -53,6 +53,7 @@ void CZeltoApp::installHooks() {
   hooks.showStatus = [this](const std::string& text) {
     if (CZeltoView* v = view()) v->showStatus(text);
   };
+  hooks.workRunning = [] { return backgroundWork().busy(); };
 }
 
 bool CZeltoApp::initInstance(const std::vector<std::string>& args) {

@@ -14,6 +14,7 @@
 #include "model/element_colours.h"
 #include "model/fit_all.h"
 #include "model/open_data.h"
+#include "model/scene_colours.h"
 #include "model/scene_state.h"
 #include "platform/shell_hooks.h"
 #include "paramfile/param_file.h"
@@ -155,6 +156,9 @@ void CZeltoDoc::loadForeignFile(const std::string& path, FormatId format) {
 void CZeltoDoc::showLoadedFile(const std::string& path, bool fitted, bool fitAllInstead) {
   platform().addRecentFile(absoluteFilePath(path));
   showStatus(fitAllInstead ? kFitAllInsteadText : "");
+  // Coloured by the quantity chosen before, over the new file's own range, when it has it.
+  if (const std::string notice = colourNewAtoms(scene(), false); !notice.empty()) showStatus(notice);
+  refreshColourByDialog();
   // A first load set every parameter: the open dialogs show the new values.
   if (fitted) {
     sendCommand(ID_REDRAW);

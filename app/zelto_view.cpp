@@ -103,6 +103,7 @@ void CZeltoView::registerCommands() {
   on(ID_VIEW_BONDS_DIALOG, [] { toggleBondsDialog(); });
   on(ID_VIEW_FIND_BONDS, [this] { findBondsAgain(); });
   on(ID_VIEW_SLAB_DIALOG, [] { toggleSlabDialog(); });
+  on(ID_VIEW_COLOUR_BY_DIALOG, [] { toggleColourByDialog(); });
   on(ID_VIEW_FIT_ALL, [this] { showStatus(fitAllView()); });
   on(ID_NEXT_PANE, [] {});  // disabled by its rule: the view has no panes
   on(ID_PREV_PANE, [] {});
@@ -120,6 +121,7 @@ void CZeltoView::onFileClose() {
   if (s.backDlgOpen == 1) toggleBackDialog();
   if (bondsDialogOpen()) toggleBondsDialog();
   if (slabDialogOpen()) toggleSlabDialog();
+  if (colourByDialogOpen()) toggleColourByDialog();
   window()->setWindowTitle(QStringLiteral("(No file) - Zelto"));
 }
 

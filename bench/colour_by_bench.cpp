@@ -1,7 +1,7 @@
 // Colouring by a quantity at 10^6 atoms: the 1M-atom FCC block as a 1000 x 1000 PNG and
 // as SVG (in memory), without colouring (coloured 0) and coloured by a column of random
 // values with the legend (coloured 1), the colouring of the scene's atoms included.
-// The quantity is timed alone too. Run with --benchmark_repetitions=5
+// The quantity is timed alone too, and as the window colours each frame. Run with --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 
@@ -71,6 +71,19 @@ void BM_ColourSceneAtoms(benchmark::State& state) {
   clearSceneColours(scene());
 }
 BENCHMARK(BM_ColourSceneAtoms)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the window does on the window's thread for each frame while its Colour by dialog
+// has chosen a quantity: the new atoms coloured over the range kept.
+void BM_ColourNewFrame(benchmark::State& state) {
+  loadScene();
+  SceneState& s = scene();
+  s.colourChoice.quantity = quantity();
+  colourNewAtoms(s, false);  // keeps the first range
+  for (auto _ : state) colourNewAtoms(s, true);
+  s.colourChoice = ColourChoice{};
+  clearSceneColours(s);
+}
+BENCHMARK(BM_ColourNewFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -26,7 +26,7 @@ std::vector<QRect> otherDialogFrames(const ParamDialog& dialog) {
   std::vector<QRect> frames;
   for (ParamDialog* other : {static_cast<ParamDialog*>(&viewParamDlg()), static_cast<ParamDialog*>(&atomParamDlg()),
                              static_cast<ParamDialog*>(&backParamDlg()), static_cast<ParamDialog*>(&bondsDlg()),
-                             static_cast<ParamDialog*>(&slabDlg())}) {
+                             static_cast<ParamDialog*>(&slabDlg()), static_cast<ParamDialog*>(&colourByDlg())}) {
     const QWidget* window = other != &dialog ? other->window() : nullptr;
     if (window == nullptr || !window->isVisible()) continue;
     if (const std::optional<QRect> frame = placedFrame(*window)) frames.push_back(*frame);
@@ -82,6 +82,11 @@ CSlabDlg& slabDlg() {
   return dialog;
 }
 
+CColourByDlg& colourByDlg() {
+  static CColourByDlg dialog;
+  return dialog;
+}
+
 void setDialogHost(QWidget* view) { host() = view; }
 
 void toggleViewDialog() { toggle(viewParamDlg(), scene().viewDlgOpen); }
@@ -106,6 +111,14 @@ void toggleSlabDialog() {
 bool slabDialogOpen() { return slabDlg().window() != nullptr; }
 
 void refreshSlabDialog() { slabDlg().refreshControls(); }
+void toggleColourByDialog() {
+  int open = colourByDialogOpen() ? 1 : 0;
+  toggle(colourByDlg(), open);
+}
+
+bool colourByDialogOpen() { return colourByDlg().window() != nullptr; }
+
+void refreshColourByDialog() { colourByDlg().refreshControls(); }
 
 void setupAllDialogs() {
   const SceneState& s = scene();
@@ -127,6 +140,7 @@ void destroyDialogWindows() {
   backParamDlg().destroyWindowNow();
   bondsDlg().destroyWindowNow();
   slabDlg().destroyWindowNow();
+  colourByDlg().destroyWindowNow();
 }
 
 void sendToViewDialog(int id) { viewParamDlg().onCommand(id); }

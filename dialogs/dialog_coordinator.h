@@ -28,6 +28,12 @@ void toggleSlabDialog();
 bool slabDialogOpen();
 /// Shows in the Slab dialog, when it is open, whether a slab is applied.
 void refreshSlabDialog();
+/// Opens the Colour by dialog when closed, closes it when open.
+void toggleColourByDialog();
+/// True while the Colour by dialog is open.
+bool colourByDialogOpen();
+/// Shows the session's colouring and the frame's names in the Colour by dialog, when open.
+void refreshColourByDialog();
 
 /// Opens every closed dialog, or closes all three when all three are open.
 void setupAllDialogs();

@@ -5,6 +5,7 @@
 #include "dialogs/back_param_dlg.h"
 #include "dialogs/bonds_dlg.h"
 #include "dialogs/slab_dlg.h"
+#include "dialogs/colour_by_dlg.h"
 #include "dialogs/view_param_dlg.h"
 
 /// The view parameter dialog object.
@@ -17,3 +18,5 @@ CBackParamDlg& backParamDlg();
 CBondsDlg& bondsDlg();
 /// The Slab dialog object.
 CSlabDlg& slabDlg();
+/// The Colour by dialog object.
+CColourByDlg& colourByDlg();

@@ -1,6 +1,7 @@
 #include "dialogs/dialog_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,17 @@ QWidget* DialogWindow::createControl(const dlg::ControlTemplate& control) {
       connect(table, &QTableWidget::itemChanged, this,
               [this, id](QTableWidgetItem* item) { events_.onCellEdited(id, item->row(), item->column()); });
       return table;
+    }
+    case ControlKind::ComboBox:
+    case ControlKind::DropDownList: {
+      auto* combo = new QComboBox(this);
+      combo->setEditable(control.kind == ControlKind::ComboBox);
+      combo->setInsertPolicy(QComboBox::NoInsert);  // a typed text is applied, not added
+      combo->setMaxVisibleItems(16);
+      combo->setFocusPolicy(Qt::StrongFocus);
+      // An entry chosen from the list; a typed text is applied by Enter (IDOK).
+      connect(combo, &QComboBox::activated, this, [this, id](int) { events_.onCommand(id); });
+      return combo;
     }
   }
   return new QWidget(this);

@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "model/atom_expression.h"
+#include "model/colour_choice.h"
 #include "model/colour_maps.h"
 #include "model/frame.h"
-
-struct ColourRange {
-  double low = 0.0, high = 1.0;
-};
 
 /// Reads "MIN:MAX" (two finite numbers, MIN below MAX); "" or what is wrong.
 std::string readColourRange(const std::string& text, ColourRange& range);

@@ -64,7 +64,7 @@ bool sameParameters(const SceneState& a, const SceneState& b) {
          a.backR == b.backR && a.backG == b.backG && a.backB == b.backB && a.showAxes == b.showAxes &&
          sameCell(a.cell, b.cell) && a.showCell == b.showCell && a.cellR == b.cellR && a.cellG == b.cellG &&
          a.cellB == b.cellB && a.showBonds == b.showBonds && a.bondRadius == b.bondRadius &&
-         a.bondLengths == b.bondLengths && a.bondsChosen == b.bondsChosen;
+         a.bondLengths == b.bondLengths && a.bondsChosen == b.bondsChosen && a.colourChoice == b.colourChoice;
 }
 
 PreparedCommit::PreparedCommit(SceneState& s)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "model/expression_values.h"
@@ -62,3 +63,45 @@ std::optional<ExpressionError> colourSceneAtoms(SceneState& s, const AtomExpress
 }
 
 void clearSceneColours(SceneState& s) { s.colouring.reset(); }
+
+namespace {
+
+bool sameRange(const std::optional<ColourRange>& a, const std::optional<ColourRange>& b) {
+  return a.has_value() == b.has_value() && (!a || (a->low == b->low && a->high == b->high));
+}
+
+}  // namespace
+
+bool ColourChoice::operator==(const ColourChoice& other) const {
+  const bool sameQuantity =
+      quantity.has_value() == other.quantity.has_value() && (!quantity || quantity->source == other.quantity->source);
+  return sameQuantity && map == other.map && sameRange(range, other.range) && legend == other.legend &&
+         sameRange(kept, other.kept);
+}
+
+std::optional<ExpressionError> colourSceneAsChosen(SceneState& s, AtomColours& out) {
+  ColourChoice& choice = s.colourChoice;
+  if (!choice.quantity) {
+    clearSceneColours(s);
+    out = AtomColours{};
+    return std::nullopt;
+  }
+  const std::optional<ColourRange> range = choice.range ? choice.range : choice.kept;
+  if (auto error = colourSceneAtoms(s, *choice.quantity, choice.map, range, choice.legend, out)) return error;
+  if (!choice.range && s.lastAtom >= 0) choice.kept = out.range;
+  return std::nullopt;
+}
+
+std::string colourNewAtoms(SceneState& s, bool sameFile) {
+  ColourChoice& choice = s.colourChoice;
+  if (!choice.quantity) return "";
+  if (!sameFile) choice.kept.reset();
+  AtomColours colours;
+  if (const std::optional<ExpressionError> error = colourSceneAsChosen(s, colours)) {
+    const std::string name = choice.quantity->source;
+    choice = ColourChoice{};
+    clearSceneColours(s);
+    return "Colour by " + name + ": " + error->describe() + "; the atoms take their species' colours.";
+  }
+  return notFiniteNotice(choice.quantity->source, colours.notFinite);
+}

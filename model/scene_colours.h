@@ -26,3 +26,15 @@ std::optional<ExpressionError> colourSceneAtoms(SceneState& s, const AtomExpress
 
 /// Back to the species' colours, without a legend.
 void clearSceneColours(SceneState& s);
+
+/// Colours s's atoms as s.colourChoice says (none: the species' colours) over its range,
+/// else over the range kept, else over the atoms' own range, which is then kept. An
+/// unknown name is the error, and s is then left as it was. out says the range used and
+/// the atoms without a finite value.
+std::optional<ExpressionError> colourSceneAsChosen(SceneState& s, AtomColours& out);
+
+/// New atoms are in s: colours them as s.colourChoice says. A frame of the same file
+/// keeps the range kept; the first frame of another file (sameFile false) has its own.
+/// Atoms that lack the quantity take the species' colours, and the choice is dropped.
+/// What the status bar should say ("" when nothing).
+std::string colourNewAtoms(SceneState& s, bool sameFile);

@@ -32,6 +32,7 @@ void closeScene(SceneState& s) {
   s.atomIdentity.clear();
   s.atomQuantities.clear();
   s.colouring.reset();
+  s.colourChoice = ColourChoice{};
   s.bonds = BondList{};
   s.lastSpecies = -1;
   s.hiddenSpeciesNames.clear();

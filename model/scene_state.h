@@ -12,6 +12,7 @@
 #include "model/bonds.h"
 #include "model/frame.h"
 #include "model/geometry.h"
+#include "model/colour_choice.h"
 
 // The native atom file reads at most this many atoms; frames of other formats are kept whole.
 inline constexpr int kAtomCapacity = 1'000'000;
@@ -49,6 +50,9 @@ struct SceneState {
   // (model/scene_colours.h); none: the species' colours. Every change of the atoms drops
   // them. Shared, never changed, with the pictures being drawn of them.
   std::shared_ptr<const AtomColouring> colouring;
+  // What the window colours the atoms by (its Colour by dialog), applied again to each
+  // frame. A setting of the session: the parameter file does not hold it.
+  ColourChoice colourChoice;
 
   // Species table: all kSpeciesCapacity slots always exist.
   char speciesName[kSpeciesCapacity][kSpeciesNameSize] = {};

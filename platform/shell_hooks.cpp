@@ -27,6 +27,8 @@ void showStatus(const std::string& text) {
   if (shellHooks().showStatus) shellHooks().showStatus(text);
 }
 
+bool workRunning() { return shellHooks().workRunning && shellHooks().workRunning(); }
+
 void showMessages(const Messages& messages) {
   for (const Message& message : messages) showMessage(message);
 }

@@ -16,7 +16,13 @@ struct ShellHooks {
   std::function<void(const Message&)> showMessage;
   /// Puts text into the status bar ("" for "Ready"). Default: does nothing.
   std::function<void(const std::string&)> showStatus;
+  /// True while work off the window's thread reads the scene's atoms, which the
+  /// dialogs then leave as they are. Default: false.
+  std::function<bool()> workRunning;
 };
+
+/// What is said when a command waits for other work.
+inline constexpr const char* kBusyText = "Other work is running: wait for it or cancel it (Esc).";
 
 /// The installed hooks (replace members to install).
 ShellHooks& shellHooks();
@@ -27,3 +33,4 @@ void showMessage(const Message& message);
 /// Each message in order.
 void showMessages(const Messages& messages);
 void showStatus(const std::string& text);
+bool workRunning();

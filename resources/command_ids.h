@@ -1,6 +1,6 @@
 #pragma once
 // Command ids of the menu, toolbar, accelerators and the program's own code.
-// The program's own commands are 32784..32827; the standard ones are 57600 and above.
+// The program's own commands are 32784..32828; the standard ones are 57600 and above.
 
 namespace cmd {
 inline constexpr int ID_FILE_READ_PARAM = 32784;
@@ -42,6 +42,8 @@ inline constexpr int ID_VIEW_BONDS_DIALOG = 32826;
 inline constexpr int ID_VIEW_FIND_BONDS = 32827;
 // The Slab dialog: only the atoms within a slab, in every frame.
 inline constexpr int ID_VIEW_SLAB_DIALOG = 32831;
+// The Colour by dialog: the atoms coloured by a quantity, with a legend.
+inline constexpr int ID_VIEW_COLOUR_BY_DIALOG = 32828;
 
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;

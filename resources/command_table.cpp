@@ -91,6 +91,9 @@ constexpr CommandInfo kCommands[] = {
     {ID_VIEW_BONDS_DIALOG, V, atoms, CheckRule::BondsDialogOpen,
      "Set the radius of the sticks and the bond lengths of pairs of species.\nBonds..."},
     {ID_VIEW_FIND_BONDS, V, atoms, none, nullptr},
+    {ID_VIEW_COLOUR_BY_DIALOG, V, atoms, CheckRule::ColourByDialogOpen,
+     "Colour the atoms by a quantity of the file (a column, x, |v| ...) in a colour map, with a legend.\n"
+     "Colour by..."},
     {ID_HELP_HOW_TO_USE, V, always, none, "How to use...\nHowToUse"},
     {ID_APP_ABOUT, A, always, none, "Display program information, version number and copyright\nAbout"},
     // The view has no split panes, so its default handler keeps these disabled.
@@ -159,6 +162,7 @@ constexpr MenuItem kViewMenu[] = {
     {"S&lab...", ID_VIEW_SLAB_DIALOG},
     {"&Bonds\tB", ID_VIEW_SHOW_BONDS},
     {"Bo&nds...", ID_VIEW_BONDS_DIALOG},
+    {"C&olour by...", ID_VIEW_COLOUR_BY_DIALOG},
 };
 
 constexpr MenuItem kFrameMenu[] = {

@@ -26,14 +26,15 @@ enum class CheckRule {
   AtomDialogOpen,
   BackDialogOpen,
   AllDialogsOpen,
-  LeaveOutHidden,   ///< the picture settings leave hidden atoms out
-  ShadingFlat,      ///< flat discs
-  ShadingSpheres,   ///< shaded spheres
-  ShowCell,         ///< the cell's edges are drawn
-  ShowBonds,        ///< the bonds are drawn
-  BondsDialogOpen,  ///< the Bonds dialog is open
-  SlabDialogOpen,   ///< the Slab dialog is open
-  Playing,          ///< the frames are being played
+  LeaveOutHidden,      ///< the picture settings leave hidden atoms out
+  ShadingFlat,         ///< flat discs
+  ShadingSpheres,      ///< shaded spheres
+  ShowCell,            ///< the cell's edges are drawn
+  ShowBonds,           ///< the bonds are drawn
+  BondsDialogOpen,     ///< the Bonds dialog is open
+  SlabDialogOpen,      ///< the Slab dialog is open
+  ColourByDialogOpen,  ///< the Colour by dialog is open
+  Playing,             ///< the frames are being played
 };
 
 /// One handled command.

@@ -103,5 +103,14 @@ inline constexpr int IDC_SLAB_NZ = 1093;
 inline constexpr int IDC_SLAB_OFFSET = 1094;
 inline constexpr int IDC_SLAB_OFFSET_SLIDER = 1095;  ///< the offset across the frame's atoms
 inline constexpr int IDC_SLAB_WIDTH = 1096;
+// Template 134, the Colour by dialog (its settings are the session's).
+inline constexpr int IDD_COLOUR_BY = 134;
+inline constexpr int IDC_COLOUR_QUANTITY = 1072;  ///< editable: a name or an expression, or "none"
+inline constexpr int IDC_COLOUR_MAP = 1073;
+inline constexpr int IDC_COLOUR_FROM = 1074;
+inline constexpr int IDC_COLOUR_TO = 1075;
+inline constexpr int IDC_COLOUR_LEGEND = 1076;
+inline constexpr int IDC_COLOUR_APPLY = 1077;
+inline constexpr int IDC_COLOUR_MESSAGE = 1078;  ///< what was refused, or the range in use
 
 }  // namespace dlg

@@ -135,12 +135,32 @@ constexpr ControlTemplate kSlabControls[] = {
     {IDCANCEL, K::PushButton, "Close", 145, 106, 60, 15},
 };
 
+constexpr ControlTemplate kColourByControls[] = {
+    {IDC_STATIC, K::Label, "Quantity :", 7, 9, 70, 8},
+    {IDC_COLOUR_QUANTITY, K::ComboBox, "", 80, 7, 130, 12},
+    {IDC_STATIC, K::Label, "(a name of the list, an expression such as vx * 2, or none)", 7, 22, 203, 8},
+    {IDC_STATIC, K::Label, "Colour map :", 7, 38, 70, 8},
+    {IDC_COLOUR_MAP, K::DropDownList, "", 80, 36, 130, 12},
+    {IDC_STATIC, K::Label, "Range from :", 7, 55, 50, 8},
+    {IDC_COLOUR_FROM, K::Edit, "", 60, 53, 55, 12},
+    {IDC_STATIC, K::Label, "to :", 122, 55, 16, 8},
+    {IDC_COLOUR_TO, K::Edit, "", 140, 53, 70, 12},
+    {IDC_STATIC, K::Label, "Empty: the range of the frame shown when chosen, kept", 7, 70, 203, 8},
+    {IDC_STATIC, K::Label, "for the other frames so that their colours compare.", 7, 79, 203, 8},
+    {IDC_COLOUR_LEGEND, K::CheckBox, "Show the legend", 7, 94, 100, 10},
+    {IDC_COLOUR_MESSAGE, K::Label, "", 7, 109, 203, 36},
+    {IDOK, K::PushButton, "OK", 120, 94, 10, 14, kHidden},
+    {IDC_COLOUR_APPLY, K::PushButton, "Apply", 7, 150, 60, 15},
+    {IDCANCEL, K::PushButton, "Close", 150, 150, 60, 15},
+};
+
 constexpr DialogTemplate kView{IDD_VIEW_PARAMS, "Setting View Parameters. ( globe-like moving )", 5, 500, 361, 191,
                                kViewControls};
 constexpr DialogTemplate kAtom{IDD_ATOM_PARAMS, "Setting Atom Parameters", 400, 10, 158, 326, kAtomControls};
 constexpr DialogTemplate kBack{IDD_BACK_PARAMS, "Back Ground Color", 400, 400, 151, 213, kBackControls};
 constexpr DialogTemplate kBonds{IDD_BONDS, "Bonds", 170, 10, 214, 192, kBondsControls};
 constexpr DialogTemplate kSlab{IDD_SLAB, "Slab", 170, 210, 212, 128, kSlabControls};
+constexpr DialogTemplate kColourBy{IDD_COLOUR_BY, "Colour by", 170, 210, 217, 172, kColourByControls};
 
 }  // namespace
 
@@ -149,6 +169,7 @@ const DialogTemplate& atomParamTemplate() { return kAtom; }
 const DialogTemplate& backParamTemplate() { return kBack; }
 const DialogTemplate& bondsTemplate() { return kBonds; }
 const DialogTemplate& slabTemplate() { return kSlab; }
+const DialogTemplate& colourByTemplate() { return kColourBy; }
 
 const ControlTemplate* findControl(const DialogTemplate& dialog, int id) {
   for (const ControlTemplate& control : dialog.controls)

@@ -20,6 +20,8 @@ enum class ControlKind {
   SliderV,       ///< vertical slider, lowest value at the top, ticks left, tab stop
   ListBox,       ///< bordered sorted list with a vertical scroll bar, tab stop
   Table,         ///< bordered grid of text cells, its column headers in the text split at '|', tab stop
+  ComboBox,      ///< drop-down list whose text may also be typed, tab stop
+  DropDownList,  ///< drop-down list to choose from, tab stop
 };
 
 /// One control of a template; position and size in dialog units.
@@ -50,6 +52,8 @@ const DialogTemplate& backParamTemplate();
 const DialogTemplate& bondsTemplate();
 /// Template 136, "Slab".
 const DialogTemplate& slabTemplate();
+/// Template 134, "Colour by".
+const DialogTemplate& colourByTemplate();
 
 /// The control with this id in a template, or nullptr.
 const ControlTemplate* findControl(const DialogTemplate& dialog, int id);

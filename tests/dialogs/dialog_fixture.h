@@ -93,6 +93,7 @@ class DialogFixture : public ::testing::Test {
       case cmd::ID_OPTION_SETUP_ALL: setupAllDialogs(); break;
       case cmd::ID_VIEW_BONDS_DIALOG: toggleBondsDialog(); break;
       case cmd::ID_VIEW_SLAB_DIALOG: toggleSlabDialog(); break;
+      case cmd::ID_VIEW_COLOUR_BY_DIALOG: toggleColourByDialog(); break;
       case cmd::ID_OPTION_INIT_VIEW: initViewParams(); break;
       case cmd::ID_OPTION_INIT_ATOM: initAtomParams(); break;
       case cmd::ID_OPTION_INIT_BACKGROUND: initBackground(); break;

@@ -2,6 +2,7 @@
 // rectangles, readable texts, hidden buttons, tool windows that are never modal.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,11 @@ TEST_P(DialogWindowTest, EveryControlStandsAtItsTemplateRectangle) {
         for (int k = 0; k < table->columnCount(); ++k) EXPECT_EQ(table->horizontalHeaderItem(k)->text(), headers[k]);
         break;
       }
+      case dlg::ControlKind::ComboBox:
+      case dlg::ControlKind::DropDownList:
+        ASSERT_NE(qobject_cast<QComboBox*>(w), nullptr);
+        EXPECT_EQ(qobject_cast<QComboBox*>(w)->isEditable(), c.kind == dlg::ControlKind::ComboBox);
+        break;
     }
   }
   // Labels without an id are there too, in template order.
@@ -237,7 +243,8 @@ TEST_P(DialogWindowTest, EnterAppliesAndEscAsksToCloseWithoutClosing) {
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogWindowTest,
                          testing::Values(&dlg::viewParamTemplate(), &dlg::atomParamTemplate(),
-                                         &dlg::backParamTemplate(), &dlg::bondsTemplate(), &dlg::slabTemplate()),
+                                         &dlg::backParamTemplate(), &dlg::bondsTemplate(), &dlg::slabTemplate(),
+                                         &dlg::colourByTemplate()),
                          [](const testing::TestParamInfo<const dlg::DialogTemplate*>& row) {
                            return std::to_string(row.param->id);
                          });

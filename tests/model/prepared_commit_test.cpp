@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "model/colour_maps.h"
 #include "model/geometry.h"
 #include "model/scene_state.h"
 #include "tests/support/scene_atoms.h"
@@ -71,6 +72,7 @@ TEST_F(PreparedCommitTest, AChangedSceneRefusesTheSwapAndGetsTheFrameBack) {
       [](SceneState& s) { s.phi += 5; },
       [](SceneState& s) { s.fillR[0] = 7; },
       [](SceneState& s) { s.hiddenSpeciesNames.push_back("O"); },
+      [](SceneState& s) { s.colourChoice.map = ColourMap::Grey; },  // the Colour by dialog meanwhile
       [](SceneState& s) {
         Frame other = grid(30, 3.0);
         commitFrame(s, other, FrameSource::NextFrame);
