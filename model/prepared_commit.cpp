@@ -12,6 +12,7 @@ struct AtomArrays {
   std::vector<double> x, y, z, depth;
   std::vector<int> species, order;
   AtomIdentity identity;
+  AtomQuantities quantities;
   DepthSortScratch scratch;
   BondList bonds;
   std::vector<std::array<std::int32_t, 2>> fileBonds;
@@ -24,6 +25,7 @@ struct AtomArrays {
     species.swap(s.atomSpecies);
     order.swap(s.drawOrder);
     std::swap(identity, s.atomIdentity);
+    std::swap(quantities, s.atomQuantities);
     std::swap(scratch, s.sortScratch);
     std::swap(bonds, s.bonds);
     fileBonds.swap(s.fileBonds);
@@ -98,6 +100,7 @@ Frame PreparedCommit::takeFrame() {
   for (int i = 0; i <= state_.lastSpecies; ++i) frame.names.emplace_back(state_.speciesName[i]);
   frame.cell = state_.cell;
   frame.identity = std::move(state_.atomIdentity);
+  frame.quantities = std::move(state_.atomQuantities);
   frame.bondPairs = std::move(state_.fileBonds);
   state_ = before_;
   prepared_ = false;

@@ -64,9 +64,10 @@ TEST_F(PreparedCommitTest, AppliedOnTheSceneEqualsADirectCommit) {
 }
 
 // A scene changed after the copy (the view turned, another load) is left alone, and the
-// frame comes back whole for a commit on the scene as it now is.
+// frame comes back whole (with the file's columns) for a commit on the scene as it now is.
 TEST_F(PreparedCommitTest, AChangedSceneRefusesTheSwapAndGetsTheFrameBack) {
   Frame first = grid(40, 0.0);
+  first.quantities.add("c_pe").assign(40, -1.0);
   commitFrame(scene(), first);
   const std::vector<std::function<void(SceneState&)>> changes = {
       [](SceneState& s) { s.phi += 5; },
@@ -83,7 +84,13 @@ TEST_F(PreparedCommitTest, AChangedSceneRefusesTheSwapAndGetsTheFrameBack) {
     PreparedCommit prepared(scene());
     Frame next = grid(60, 1.0);
     next.addAtom(9, 9, 9, "Xx");
-    prepared.prepare([&](SceneState& s) { return commitFrame(s, next, FrameSource::NextFrame); });
+    std::vector<double>& energy = next.quantities.add("c_pe");
+    for (int i = 0; i < 61; ++i) energy.push_back(i);
+    prepared.prepare([&](SceneState& s) {
+      // The copy holds the parameters, not the shown frame's columns.
+      EXPECT_TRUE(s.atomQuantities.empty());
+      return commitFrame(s, next, FrameSource::NextFrame);
+    });
     changes[k](scene());
     const int lastAtom = scene().lastAtom;
     EXPECT_FALSE(prepared.applyTo(scene()));
@@ -94,6 +101,8 @@ TEST_F(PreparedCommitTest, AChangedSceneRefusesTheSwapAndGetsTheFrameBack) {
     EXPECT_EQ(back.names[static_cast<std::size_t>(back.species[60])], "Xx");
     EXPECT_EQ(back.names[static_cast<std::size_t>(back.species[1])], "O");
     EXPECT_EQ(back.x[1], 2.0);
+    ASSERT_NE(back.quantities.find("c_pe"), nullptr);
+    EXPECT_EQ(back.quantities.find("c_pe")->at(60), 60.0);
   }
 }
 
