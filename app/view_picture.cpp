@@ -106,13 +106,7 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   if (reduce) {
     renderReduced(in, rect);  // the notice stays the exact picture's
   } else {
-    if (pictureSettings().shaded) {
-      paintShadedView(image_, in, drawn_);
-    } else {
-      QPainter painter(&image_);
-      PainterSurface surface(painter);
-      renderPicture(surface, in, rect, 0, -1, &drawn_);
-    }
+    drawIntoImage(in, rect);
     const std::optional<PictureFrame> frame = pictureFrame(in, rect, 0, -1);
     notice_ = frame ? pictureNotice(pictureShortfall(in, *frame, drawn_, 0, 0, rect.right, rect.bottom)) : "";
     exactDrawn_ = true;
@@ -175,6 +169,11 @@ void ViewPicture::renderReduced(const PictureInput& full, const SurfaceRect& rec
     in.bonds = shown_.bonds.data();
     in.bondCount = static_cast<int>(shown_.bonds.size());
   }
+  drawIntoImage(in, rect);
+  exactDrawn_ = false;
+}
+
+void ViewPicture::drawIntoImage(const PictureInput& in, const SurfaceRect& rect) {
   if (pictureSettings().shaded) {
     paintShadedView(image_, in, drawn_);
   } else {
@@ -182,5 +181,4 @@ void ViewPicture::renderReduced(const PictureInput& full, const SurfaceRect& rec
     PainterSurface surface(painter);
     renderPicture(surface, in, rect, 0, -1, &drawn_);
   }
-  exactDrawn_ = false;
 }

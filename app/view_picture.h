@@ -75,6 +75,8 @@ class ViewPicture {
   };
   bool findShownAtoms();
   void renderReduced(const PictureInput& full, const SurfaceRect& rect);
+  // Draws in into the image, shaded or flat as the settings say, noting the discs drawn.
+  void drawIntoImage(const PictureInput& in, const SurfaceRect& rect);
 
   QImage image_;
   bool reduced_ = false;
