@@ -170,11 +170,12 @@ class AtomGrid {
     const std::size_t kept = order_.size();
     if (!smallAxes_) {
       // Zeros past the last atom, for the last block of distances.
-      assignLarge(relX_, kept + kBlock, 0.0f);
-      assignLarge(relY_, kept + kBlock, 0.0f);
-      assignLarge(relZ_, kept + kBlock, 0.0f);
+      for (LargeVector<float>* rel : {&relX_, &relY_, &relZ_}) {
+        resizeLarge(*rel, kept + kBlock);
+        std::fill(rel->begin() + static_cast<std::ptrdiff_t>(kept), rel->end(), 0.0f);
+      }
     }
-    speciesInBin_.resize(kept);
+    resizeLarge(speciesInBin_, kept);
     if (anyWrap_) resizeLarge(wraps_, kept);
     runInParts(parts, [&](int part) {
       for (std::uint32_t k = binStart_[firstBin(part, parts)]; k < binStart_[firstBin(part + 1, parts)]; ++k) {
