@@ -43,6 +43,8 @@ constexpr int kPlaceBits = 11;
 constexpr std::uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
 // Distances worked out at once (the compiler's vectors take them together).
 constexpr std::uint32_t kBlock = 8;
+// Rows of bins whose corners are kept (a few hundred kilobytes at most).
+constexpr std::int64_t kMostCorners = 1 << 16;
 // Bonds an atom starts (to later atoms) that the first room for codes allows for.
 constexpr int kCodesPerAtom = 8;
 
@@ -421,6 +423,12 @@ class AtomGrid {
     // With each atom's bin, its place from its row's corner, here where the atoms are
     // read in their order rather than in bin order, far apart.
     resizeLarge(placed_, n);
+    // The rows' corners, worked out once each where they are fewer than the atoms.
+    std::vector<Vec> corners;
+    const std::int64_t rowCount = std::int64_t{bins_[1]} * bins_[2];
+    if (!smallAxes_ && rowCount <= std::min<std::int64_t>(atoms_.count / 4, kMostCorners))
+      for (int z = 0; z < bins_[2]; ++z)
+        for (int y = 0; y < bins_[1]; ++y) corners.push_back(cornerOf({0, y, z}));
     std::vector<double> largest(partCount, 0.0), farthest(partCount, 0.0);
     runInParts(parts, [&](int part) {
       bool any = false;
@@ -434,7 +442,9 @@ class AtomGrid {
         at.species = static_cast<std::uint8_t>(atoms_.species[i]);
         if (smallAxes_) continue;
         row[0] = 0;
-        const Vec corner = cornerOf(row), p = movedBy(i, wrap);
+        const Vec corner =
+            corners.empty() ? cornerOf(row) : corners[static_cast<std::size_t>(row[1] + bins_[1] * row[2])];
+        const Vec p = movedBy(i, wrap);
         const Vec d{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]};
         at.rel = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
         for (std::size_t e = 0; e < 3; ++e) {
