@@ -423,7 +423,7 @@ class AtomGrid {
     // With each atom's bin, its place from its row's corner, here where the atoms are
     // read in their order rather than in bin order, far apart.
     resizeLarge(placed_, n);
-    // The rows' corners, worked out once each where they are fewer than the atoms.
+    // The rows' corners, worked out once each where the rows are far fewer than the atoms.
     std::vector<Vec> corners;
     const std::int64_t rowCount = std::int64_t{bins_[1]} * bins_[2];
     if (!smallAxes_ && rowCount <= std::min<std::int64_t>(atoms_.count / 4, kMostCorners))
