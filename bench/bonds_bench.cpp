@@ -1,7 +1,10 @@
 // Bond search timings: FCC copper, 12 neighbours an atom, in a periodic cube and as a
 // free cluster, at 10^5 and 10^6 atoms. "extra_MB" is the most resident memory the
-// search took beyond what the process held before it (VmHWM reset before each run).
+// search took beyond what the process held before it (VmHWM reset before each run);
+// "cpu_ms" the processor time of all its threads, a steadier figure than the real time
+// when other work shares the cores.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <fstream>
@@ -50,21 +53,31 @@ double statusMegabytes(const std::string& field) {
   return 0.0;
 }
 
+// Processor time of the whole process (all threads, user and system), in milliseconds.
+double processorMilliseconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void run(benchmark::State& state, bool periodic) {
   const Copper& c = copper(static_cast<int>(state.range(0)));
   const BondAtoms atoms{c.x.data(), c.y.data(), c.z.data(), c.species.data(), static_cast<std::int64_t>(c.x.size())};
   const BondCutoffs cutoffs = bondCutoffsFor({"Cu"}, {});
-  double extra = 0.0;
+  double extra = 0.0, processor = 0.0;
   std::size_t bonds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     resetPeak();
     const double before = statusMegabytes("VmRSS");
+    const double started = processorMilliseconds();
     state.ResumeTiming();
     BondSearch search = findBonds(atoms, periodic ? &c.cell : nullptr, cutoffs);
     state.PauseTiming();
+    processor += processorMilliseconds() - started;
     extra = std::max(extra, statusMegabytes("VmHWM") - before);
     bonds = search.list.bonds.size();
     search = BondSearch{};
@@ -73,6 +86,7 @@ void run(benchmark::State& state, bool periodic) {
   state.counters["atoms"] = static_cast<double>(c.x.size());
   state.counters["bonds"] = static_cast<double>(bonds);
   state.counters["extra_MB"] = extra;
+  state.counters["cpu_ms"] = processor / static_cast<double>(state.iterations());
 }
 
 void BM_bondsPeriodicFcc(benchmark::State& state) { run(state, true); }

@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +43,8 @@ constexpr int kPlaceBits = 11;
 constexpr std::uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
 // Distances worked out at once (the compiler's vectors take them together).
 constexpr std::uint32_t kBlock = 8;
+// Rows of bins whose corners are kept (a few hundred kilobytes at most).
+constexpr std::int64_t kMostCorners = 1 << 16;
 // Bonds an atom starts (to later atoms) that the first room for codes allows for.
 constexpr int kCodesPerAtom = 8;
 
@@ -101,6 +105,21 @@ struct NeighbourAtoms {
   Image cells;
   std::uint8_t offset;
 };
+// The cells and offset of an entry stored as one word: stored byte by byte and read
+// back as words, they would wait for the stores to reach the cache (the processor
+// passes a store on to a load only when the load lies within it).
+inline void setCellsAndOffset(NeighbourAtoms& to, const Image& cells, std::uint8_t offset) {
+  if constexpr (std::endian::native == std::endian::little && offsetof(NeighbourAtoms, offset) == 11 &&
+                offsetof(NeighbourAtoms, cells) == 8) {
+    const std::uint32_t word = std::uint32_t{static_cast<std::uint8_t>(cells[0])} |
+                               std::uint32_t{static_cast<std::uint8_t>(cells[1])} << 8 |
+                               std::uint32_t{static_cast<std::uint8_t>(cells[2])} << 16 | std::uint32_t{offset} << 24;
+    std::memcpy(reinterpret_cast<unsigned char*>(&to) + 8, &word, sizeof word);
+  } else {
+    to.cells = cells;
+    to.offset = offset;
+  }
+}
 // Nine rows around a bin, each of at most two stretches (one of them across the cell's face).
 using Neighbours = std::array<NeighbourAtoms, 18>;
 
@@ -153,11 +172,12 @@ class AtomGrid {
     const std::size_t kept = order_.size();
     if (!smallAxes_) {
       // Zeros past the last atom, for the last block of distances.
-      assignLarge(relX_, kept + kBlock, 0.0f);
-      assignLarge(relY_, kept + kBlock, 0.0f);
-      assignLarge(relZ_, kept + kBlock, 0.0f);
+      for (LargeVector<float>* rel : {&relX_, &relY_, &relZ_}) {
+        resizeLarge(*rel, kept + kBlock);
+        std::fill(rel->begin() + static_cast<std::ptrdiff_t>(kept), rel->end(), 0.0f);
+      }
     }
-    speciesInBin_.resize(kept);
+    resizeLarge(speciesInBin_, kept);
     if (anyWrap_) resizeLarge(wraps_, kept);
     runInParts(parts, [&](int part) {
       for (std::uint32_t k = binStart_[firstBin(part, parts)]; k < binStart_[firstBin(part + 1, parts)]; ++k) {
@@ -238,10 +258,10 @@ class AtomGrid {
       const Rows::Row& row = rows.row[static_cast<std::size_t>(r)];
       for (int k = 0; k < stretchCount; ++k) {
         const Stretch& st = stretches[static_cast<std::size_t>(k)];
-        out[static_cast<std::size_t>(count++)] = {start[row.start + st.first],
-                                                  start[row.start + st.last + 1],
-                                                  {st.cells, row.cellsY, row.cellsZ},
-                                                  static_cast<std::uint8_t>(row.offset + st.cells + 1)};
+        NeighbourAtoms& to = out[static_cast<std::size_t>(count++)];
+        to.begin = start[row.start + st.first];
+        to.end = start[row.start + st.last + 1];
+        setCellsAndOffset(to, {st.cells, row.cellsY, row.cellsZ}, static_cast<std::uint8_t>(row.offset + st.cells + 1));
       }
     }
     return count;
@@ -371,19 +391,22 @@ class AtomGrid {
     // The extent of the bondable atoms along each edge.
     std::vector<Vec> lows(partCount, Vec{HUGE_VAL, HUGE_VAL, HUGE_VAL});
     std::vector<Vec> highs(partCount, Vec{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
-    runInParts(parts, [&](int part) {
-      Vec lo = lows[static_cast<std::size_t>(part)], hi = highs[static_cast<std::size_t>(part)];
-      for (std::int64_t i = firstAtom(part, parts); i < firstAtom(part + 1, parts); ++i) {
-        if (!bondable(i)) continue;
-        const Vec f = fractional(i);
-        for (std::size_t e = 0; e < 3; ++e) {
-          lo[e] = std::min(lo[e], f[e]);
-          hi[e] = std::max(hi[e], f[e]);
+    // Along repeating edges the bins span the cell, whatever the atoms' extent.
+    const bool allPeriodic = periodic_[0] && periodic_[1] && periodic_[2];
+    if (!allPeriodic)
+      runInParts(parts, [&](int part) {
+        Vec lo = lows[static_cast<std::size_t>(part)], hi = highs[static_cast<std::size_t>(part)];
+        for (std::int64_t i = firstAtom(part, parts); i < firstAtom(part + 1, parts); ++i) {
+          if (!bondable(i)) continue;
+          const Vec f = fractional(i);
+          for (std::size_t e = 0; e < 3; ++e) {
+            lo[e] = std::min(lo[e], f[e]);
+            hi[e] = std::max(hi[e], f[e]);
+          }
         }
-      }
-      lows[static_cast<std::size_t>(part)] = lo;
-      highs[static_cast<std::size_t>(part)] = hi;
-    });
+        lows[static_cast<std::size_t>(part)] = lo;
+        highs[static_cast<std::size_t>(part)] = hi;
+      });
     Vec lo = lows[0], hi = highs[0];
     for (std::size_t k = 1; k < partCount; ++k)
       for (std::size_t e = 0; e < 3; ++e) {
@@ -400,6 +423,12 @@ class AtomGrid {
     // With each atom's bin, its place from its row's corner, here where the atoms are
     // read in their order rather than in bin order, far apart.
     resizeLarge(placed_, n);
+    // The rows' corners, worked out once each where the rows are far fewer than the atoms.
+    std::vector<Vec> corners;
+    const std::int64_t rowCount = std::int64_t{bins_[1]} * bins_[2];
+    if (!smallAxes_ && rowCount <= std::min<std::int64_t>(atoms_.count / 4, kMostCorners))
+      for (int z = 0; z < bins_[2]; ++z)
+        for (int y = 0; y < bins_[1]; ++y) corners.push_back(cornerOf({0, y, z}));
     std::vector<double> largest(partCount, 0.0), farthest(partCount, 0.0);
     runInParts(parts, [&](int part) {
       bool any = false;
@@ -413,7 +442,9 @@ class AtomGrid {
         at.species = static_cast<std::uint8_t>(atoms_.species[i]);
         if (smallAxes_) continue;
         row[0] = 0;
-        const Vec corner = cornerOf(row), p = movedBy(i, wrap);
+        const Vec corner =
+            corners.empty() ? cornerOf(row) : corners[static_cast<std::size_t>(row[1] + bins_[1] * row[2])];
+        const Vec p = movedBy(i, wrap);
         const Vec d{p[0] - corner[0], p[1] - corner[1], p[2] - corner[2]};
         at.rel = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
         for (std::size_t e = 0; e < 3; ++e) {
@@ -787,6 +818,32 @@ std::array<std::int8_t, 3> negated(const std::array<std::int8_t, 3>& image) {
           static_cast<std::int8_t>(-image[2])};
 }
 
+// A partner and image as one number that orders as (partner, image) does: each image
+// component moved from a signed to an unsigned byte.
+std::uint64_t sortKey(std::int32_t b, const Image& image) {
+  auto byte = [](std::int8_t v) { return std::uint64_t{static_cast<std::uint8_t>(v) ^ 0x80u}; };
+  return (std::uint64_t{static_cast<std::uint32_t>(b)} << 24) | (byte(image[0]) << 16) | (byte(image[1]) << 8) |
+         byte(image[2]);
+}
+// Writes the bond of a and a key at to, in two stores of whole words (a bond put
+// together byte by byte and copied would be read back before its bytes are stored).
+void writeBond(Bond* to, std::int32_t a, std::uint64_t key) {
+  const auto b = static_cast<std::int32_t>(key >> 24);
+  const auto low = static_cast<std::uint32_t>(key) ^ 0x808080u;  // images as signed bytes
+  if constexpr (std::endian::native == std::endian::little && sizeof(Bond) == 12 && offsetof(Bond, image) == 8) {
+    const std::uint64_t ab = std::uint64_t{static_cast<std::uint32_t>(a)} | std::uint64_t{static_cast<std::uint32_t>(b)}
+                                                                                << 32;
+    const std::uint32_t image = (low >> 16 & 0xFFu) | (low & 0xFF00u) | (low & 0xFFu) << 16;
+    std::memcpy(reinterpret_cast<unsigned char*>(to), &ab, sizeof ab);
+    std::memcpy(reinterpret_cast<unsigned char*>(to) + 8, &image, sizeof image);
+  } else {
+    to->a = a;
+    to->b = b;
+    to->image = {static_cast<std::int8_t>(low >> 16 & 0xFFu), static_cast<std::int8_t>(low >> 8 & 0xFFu),
+                 static_cast<std::int8_t>(low & 0xFFu)};
+  }
+}
+
 // Calls visit(k, around, count) for each binned atom of part's bins, in bin order.
 template <class Visit>
 void forEachAtomOfPart(const AtomGrid& grid, int part, int parts, const Visit& visit) {
@@ -906,12 +963,19 @@ BondSearch findBonds(const BondAtoms& atoms, const Cell* cell, const BondCutoffs
       if (later == 0) return;
       Bond* const out = bonds.data() + startOf(static_cast<std::size_t>(a));
       if (compact) {
+        // Sorted as single numbers, partner then image, by insertion (a few of them).
+        std::array<std::uint64_t, kMaxBondsPerAtom> keys;
         for (int i = 0; i < later; ++i) {
-          out[i].a = a;
-          grid.decode(*code++, k, around, out[i].b, out[i].image);
+          std::int32_t b = 0;
+          Image image{};
+          grid.decode(*code++, k, around, b, image);
+          const std::uint64_t key = sortKey(b, image);
+          int at = i;
+          for (; at > 0 && keys[static_cast<std::size_t>(at - 1)] > key; --at)
+            keys[static_cast<std::size_t>(at)] = keys[static_cast<std::size_t>(at - 1)];
+          keys[static_cast<std::size_t>(at)] = key;
         }
-        std::sort(out, out + later,
-                  [](const Bond& p, const Bond& q) { return p.b != q.b ? p.b < q.b : p.image < q.image; });
+        for (int i = 0; i < later; ++i) writeBond(out + i, a, keys[static_cast<std::size_t>(i)]);
         return;
       }
       if (mark & kCappedFlag) {

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 /// Hints that the memory [data, data + bytes) is best backed by large pages; only whole
@@ -17,7 +19,10 @@ void adviseLargePages(void* data, std::size_t bytes);
 void* allocateLarge(std::size_t bytes);
 void freeLarge(void* data, std::size_t bytes);
 
-/// An allocator for arrays of megabytes: whole pages from the system, none kept.
+/// An allocator for arrays of megabytes: whole pages from the system, none kept. Growing
+/// an array leaves elements of plain types unset (default-initialised, not zeroed), so
+/// that the parts that fill it touch its pages first, at once, and once: they are to be
+/// written before they are read.
 template <class T>
 struct LargeAllocator {
   using value_type = T;
@@ -26,6 +31,14 @@ struct LargeAllocator {
   LargeAllocator(const LargeAllocator<U>&) {}  // converting, as allocators are
   T* allocate(std::size_t count) { return static_cast<T*>(allocateLarge(count * sizeof(T))); }
   void deallocate(T* data, std::size_t count) { freeLarge(data, count * sizeof(T)); }
+  template <class U>
+  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
   template <class U>
   bool operator==(const LargeAllocator<U>&) const {
     return true;
@@ -43,7 +56,7 @@ void reserveLarge(std::vector<T, A>& v, std::size_t count) {
   adviseLargePages(v.data(), v.capacity() * sizeof(T));
 }
 
-/// v with count elements (value-initialised), in room from reserveLarge.
+/// v with count elements (new ones of plain types unset), in room from reserveLarge.
 template <class T, class A>
 void resizeLarge(std::vector<T, A>& v, std::size_t count) {
   if (v.capacity() < count) reserveLarge(v, count);
