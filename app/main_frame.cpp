@@ -20,6 +20,7 @@
 
 #include "app/command_dispatcher.h"
 #include "app/command_rules.h"
+#include "app/selection_bar.h"
 #include "app/status_panes.h"
 #include "app/background_work.h"
 #include "app/toolbar_icons.h"
@@ -53,6 +54,7 @@ CMainFrame::CMainFrame(CommandDispatcher& dispatcher, QPrinter& printer, QWidget
   buildMenuBar();
   buildToolBar();
   buildFrameToolBar();
+  buildSelectionBar();
   buildStatusBar();
   buildAccelerators();
 
@@ -190,8 +192,18 @@ void CMainFrame::buildFrameToolBar() {
   addToolBar(Qt::TopToolBarArea, frameToolBar_);
 }
 
+void CMainFrame::buildSelectionBar() {
+  selectionBar_ = new SelectionBar(this);
+  // A row of its own: the field is as wide as the window, however narrow that is.
+  addToolBarBreak(Qt::TopToolBarArea);
+  addToolBar(Qt::TopToolBarArea, selectionBar_);
+  connect(selectionBar_, &SelectionBar::done, this, [this] { view_->setFocus(); });
+}
+
 void CMainFrame::followFrames(TrajectorySession& frames) {
   frames_ = &frames;
+  selectionBar_->follow(frames);
+  dispatcher_.setHandler(CommandObject::Frame, cmd::ID_VIEW_SELECT_ATOMS, [this] { selectionBar_->focusField(); });
   connect(&frames, &TrajectorySession::changed, this, &CMainFrame::showFramePosition);
   // Dragging reads the frames passed over; a frame that cannot be read leaves the slider
   // where the frame shown is.
@@ -245,6 +257,7 @@ void CMainFrame::updateCommandUi() {
     action->setEnabled(dispatcher_.isEnabled(id));
     if (action->isCheckable()) action->setChecked(commandChecked(id, s));
   }
+  selectionBar_->setFieldEnabled(dispatcher_.isEnabled(cmd::ID_VIEW_SELECT_ATOMS));
   statusPanes_->showKeyLocks(platform().keyLocks());
 }
 

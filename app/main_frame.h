@@ -19,6 +19,7 @@ class QSlider;
 class QTimer;
 class TrajectorySession;
 class QToolBar;
+class SelectionBar;
 class StatusPanes;
 class WorkIndicator;
 
@@ -37,9 +38,12 @@ class CMainFrame final : public QMainWindow {
   /// The toolbar of the frames, with the frame slider.
   QToolBar* frameToolBar() const { return frameToolBar_; }
   QSlider* frameSlider() const { return frameSlider_; }
+  /// The selection field's bar, under the toolbars.
+  SelectionBar* selectionBar() const { return selectionBar_; }
   /// "Frame i of n" in the status bar, empty when no file of frames is open.
   QString framePositionText() const;
-  /// Shows the position of frames in the status bar and on the slider; the slider goes to frames.
+  /// Shows the position of frames in the status bar and on the slider; the slider goes to
+  /// frames, and so does the selection field, which Select atoms puts the keyboard into.
   void followFrames(TrajectorySession& frames);
 
   /// The toolbar button action of id, nullptr when none.
@@ -80,6 +84,7 @@ class CMainFrame final : public QMainWindow {
   void addCommandButtons(QToolBar* bar, std::span<const int> ids);
   void buildToolBar();
   void buildFrameToolBar();
+  void buildSelectionBar();
   void showFramePosition();
   void buildStatusBar();
   void buildAccelerators();
@@ -93,6 +98,7 @@ class CMainFrame final : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   QToolBar* frameToolBar_ = nullptr;
   QSlider* frameSlider_ = nullptr;
+  SelectionBar* selectionBar_ = nullptr;
   TrajectorySession* frames_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   StatusPanes* statusPanes_ = nullptr;

@@ -367,32 +367,11 @@ bool TrajectorySession::setSlab(std::optional<Slab> slab) {
   return false;
 }
 
-void TrajectorySession::askSelection() {
-  if (!trajectory_) return;
-  TextRequest request;
-  request.title = "Select atoms";
-  const std::string label =
-      "Show the atoms for which this is true (empty: all atoms),\n"
-      "e.g. type == 2 and z > 10, species == \"O\", not (c_pe > -3):";
-  request.label = label;
-  request.text = selectionText();
-  request.cursor = request.text.size();
-  for (;;) {
-    const std::optional<std::string> answer = platform().textDialog(request);
-    if (!answer) return;
-    std::optional<ExpressionError> error;
-    if (answer->find_first_not_of(" \t") == std::string::npos) {
-      error = setSelection(std::nullopt);
-    } else {
-      AtomExpression expression;
-      error = parseAtomExpression(*answer, expression);
-      if (!error) error = setSelection(std::move(expression));
-    }
-    if (!error) return;
-    request.label = label + "\n\n" + error->describe() + ".";
-    request.text = *answer;
-    request.cursor = error->column - 1;
-  }
+std::optional<ExpressionError> TrajectorySession::applySelectionText(const std::string& text) {
+  if (text.find_first_not_of(" \t") == std::string::npos) return setSelection(std::nullopt);
+  AtomExpression expression;
+  if (std::optional<ExpressionError> error = parseAtomExpression(text, expression)) return error;
+  return setSelection(std::move(expression));
 }
 
 void TrajectorySession::togglePlay() {

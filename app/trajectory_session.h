@@ -63,10 +63,10 @@ class TrajectorySession final : public QObject {
   void askRate();
   int framesPerSecond() const { return framesPerSecond_; }
 
-  /// Select atoms...: asks for the expression that chooses the atoms shown in every
-  /// frame (empty: all of them), again with the error shown and the cursor at its place
-  /// until it is one the frame can use or the dialog is cancelled.
-  void askSelection();
+  /// The selection field's Enter: text blank shows every atom, else it is read as the
+  /// expression choosing the atoms shown in every frame. The error, with nothing changed,
+  /// when it cannot be read or names what the frame shown lacks.
+  std::optional<ExpressionError> applySelectionText(const std::string& text);
   /// Shows only the atoms expression selects (nullopt: all); the frame shown is read
   /// again. The error (the selection then as it was) when the frame lacks a name.
   std::optional<ExpressionError> setSelection(std::optional<AtomExpression> expression);

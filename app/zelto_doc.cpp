@@ -87,7 +87,6 @@ CZeltoDoc::CZeltoDoc(CommandDispatcher& dispatcher, std::function<void(const std
   on(ID_FRAME_GO_TO, [&frames] { frames.askAndGoTo(); });
   on(ID_FRAME_PLAY, [&frames] { frames.togglePlay(); });
   on(ID_FRAME_RATE, [&frames] { frames.askRate(); });
-  on(ID_VIEW_SELECT_ATOMS, [&frames] { frames.askSelection(); });
   // The Slab dialog works on the file of frames: its slab, the box round the frame's atoms.
   slabHooks().shown = [&frames] { return frames.slab(); };
   slabHooks().frameBox = [&frames] { return frames.frameBox(); };

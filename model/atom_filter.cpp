@@ -79,6 +79,16 @@ std::array<double, 2> offsetsAcross(const AtomBox& box, const std::array<double,
 }
 
 void keepAtoms(Frame& frame, const std::vector<char>& keep) {
+  if (keep.size() != frame.atomCount() || std::all_of(keep.begin(), keep.end(), [](char k) { return k != 0; })) return;
+  // Each atom left keeps its place in the file, by which it is numbered.
+  std::vector<std::uint32_t>& places = frame.identity.fileIndex;
+  if (places.size() != keep.size()) {
+    places.clear();
+    for (std::size_t i = 0; i < keep.size(); ++i)
+      if (keep[i]) places.push_back(static_cast<std::uint32_t>(i));
+  } else {
+    compact(places, keep);
+  }
   compact(frame.x, keep);
   compact(frame.y, keep);
   compact(frame.z, keep);

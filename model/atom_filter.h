@@ -40,7 +40,8 @@ std::optional<AtomBox> boxOfAtoms(std::span<const double> x, std::span<const dou
 std::array<double, 2> offsetsAcross(const AtomBox& box, const std::array<double, 3>& normal);
 
 /// Keeps the atoms whose keep entry is not 0, with everything the frame says about them,
-/// in order. The labels stay (a species without atoms keeps its place).
+/// in order, and notes each one's place in the file (identity.fileIndex) when some go.
+/// The labels stay (a species without atoms keeps its place).
 void keepAtoms(Frame& frame, const std::vector<char>& keep);
 
 /// What leaves atoms out: a selection expression, a slab, or both.

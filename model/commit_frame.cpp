@@ -23,6 +23,7 @@ std::string speciesNameOf(const std::string& label) { return label.substr(0, kSp
 // A per-atom vector that does not hold one entry per atom cannot be matched to the atoms.
 void dropUnevenIdentity(AtomIdentity& who, std::size_t atoms) {
   if (who.ids.size() != atoms) who.ids.clear();
+  if (who.fileIndex.size() != atoms) who.fileIndex.clear();
   const bool namesFit =
       who.atomNames.size() == atoms && std::all_of(who.atomNames.begin(), who.atomNames.end(),
                                                    [&](std::uint32_t k) { return k < who.nameTable.size(); });
@@ -102,6 +103,7 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
       if (!who.ids.empty()) who.ids[kept] = who.ids[a];
       if (!who.atomNames.empty()) who.atomNames[kept] = who.atomNames[a];
       if (!who.residues.empty()) who.residues[kept] = who.residues[a];
+      if (!who.fileIndex.empty()) who.fileIndex[kept] = who.fileIndex[a];
       for (std::vector<double>& column : frame.quantities.columns)
         if (column.size() == n) column[kept] = column[a];
       ++kept;
@@ -113,6 +115,7 @@ Messages commitAtoms(SceneState& s, Frame& frame) {
     if (!who.ids.empty()) who.ids.resize(kept);
     if (!who.atomNames.empty()) who.atomNames.resize(kept);
     if (!who.residues.empty()) who.residues.resize(kept);
+    if (!who.fileIndex.empty()) who.fileIndex.resize(kept);
     for (std::vector<double>& column : frame.quantities.columns)
       if (column.size() == n) column.resize(kept);
   }

@@ -23,6 +23,7 @@ struct BoundNode {
   double number = 0.0;
   const double* column = nullptr;
   const std::int64_t* ids = nullptr;
+  const std::uint32_t* places = nullptr;  ///< Index, IndexPlusOne: the atoms' places in the file, or none
   std::array<const double*, 3> parts{};
   std::vector<double> perSpecies;  ///< PerSpecies: the value of each species index
   int left = -1, right = -1;
@@ -147,10 +148,12 @@ class Binder {
       b.column = position->data();
     } else if (name == "index") {
       b.source = Source::Index;
+      b.places = placesInFile();
     } else if (name == "id") {
       const bool ids = frame_.identity.ids.size() == frame_.atomCount();
       b.source = ids ? Source::Ids : Source::IndexPlusOne;
       b.ids = frame_.identity.ids.data();
+      b.places = placesInFile();
     } else if (column) {
       b.source = Source::Column;
       b.column = column->data();
@@ -160,6 +163,12 @@ class Binder {
     } else {
       throw Failure{{n.column, "unknown name \"" + name + "\" (known: " + knownNames(frame_) + ")"}};
     }
+  }
+
+  // A frame some of whose atoms were left out numbers the others as the file does.
+  const std::uint32_t* placesInFile() const {
+    const std::vector<std::uint32_t>& places = frame_.identity.fileIndex;
+    return places.size() == frame_.atomCount() && !places.empty() ? places.data() : nullptr;
   }
 
   const AtomExpression& e_;
@@ -204,7 +213,12 @@ class Evaluator {
         break;
       case Source::Index:
       case Source::IndexPlusOne: {
-        const double first = static_cast<double>(firstIndex_ + begin) + (b.source == Source::IndexPlusOne ? 1.0 : 0.0);
+        const double plus = b.source == Source::IndexPlusOne ? 1.0 : 0.0;
+        if (b.places) {
+          for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<double>(b.places[begin + k]) + plus;
+          break;
+        }
+        const double first = static_cast<double>(firstIndex_ + begin) + plus;
         for (std::size_t k = 0; k < count; ++k) out[k] = first + static_cast<double>(k);
         break;
       }

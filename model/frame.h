@@ -43,6 +43,9 @@ struct AtomIdentity {
   std::vector<std::string> nameTable;
   std::vector<std::uint32_t> residues;  ///< per atom: index into residueTable
   std::vector<ResidueLabel> residueTable;
+  /// Per atom: its place among the atoms of the file's frame, from 0, once a selection or
+  /// a slab left atoms out; empty while every atom is there in the file's order.
+  std::vector<std::uint32_t> fileIndex;
 
   bool empty() const { return ids.empty() && atomNames.empty() && residues.empty(); }
   void clear() { *this = AtomIdentity{}; }

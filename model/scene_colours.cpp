@@ -36,9 +36,11 @@ auto withSceneFrame(SceneState& s, Use&& use) {
   for (int sp = 0; sp <= s.lastSpecies && sp < kSpeciesCapacity; ++sp)
     frame.names.emplace_back(s.speciesName[sp], strnlen(s.speciesName[sp], kSpeciesNameSize));
   frame.identity.ids.swap(s.atomIdentity.ids);
+  frame.identity.fileIndex.swap(s.atomIdentity.fileIndex);
   frame.quantities = std::move(s.atomQuantities);
   auto result = use(static_cast<const Frame&>(frame));
   s.atomQuantities = std::move(frame.quantities);
+  frame.identity.fileIndex.swap(s.atomIdentity.fileIndex);
   frame.identity.ids.swap(s.atomIdentity.ids);
   takeBack(frame.x, s.atomX, n);
   takeBack(frame.y, s.atomY, n);

@@ -32,9 +32,19 @@ bool hasIds(const SceneState& s) {
   return s.atomIdentity.ids.size() >= static_cast<std::size_t>(s.lastAtom + 1) && !s.atomIdentity.ids.empty();
 }
 
-// The atom's number: its id in the file, else its index from 1.
+// Where the atoms of s are among the file's atoms, when a selection or a slab left some
+// out; nullptr when they are all there.
+const std::vector<std::uint32_t>* placesInFile(const SceneState& s) {
+  const std::vector<std::uint32_t>& places = s.atomIdentity.fileIndex;
+  return places.size() >= static_cast<std::size_t>(s.lastAtom + 1) && !places.empty() ? &places : nullptr;
+}
+
+// The atom's number: its id in the file, else its place in the file from 1.
 std::string number(const SceneState& s, int atom) {
-  if (hasIds(s)) return std::to_string(s.atomIdentity.ids[static_cast<std::size_t>(atom)]);
+  const auto i = static_cast<std::size_t>(atom);
+  if (hasIds(s)) return std::to_string(s.atomIdentity.ids[i]);
+  if (const std::vector<std::uint32_t>* places = placesInFile(s))
+    return std::to_string(std::uint64_t{(*places)[i]} + 1);
   return std::to_string(atom + 1);
 }
 
@@ -73,6 +83,7 @@ double valueAt(const SceneState& s, int atom, const std::string& quantity) {
   one.species = {s.atomSpecies[i]};
   for (int sp = 0; sp <= s.lastSpecies && sp < kSpeciesCapacity; ++sp) one.names.emplace_back(speciesNameOf(s, sp));
   if (hasIds(s)) one.identity.ids = {s.atomIdentity.ids[i]};
+  if (const std::vector<std::uint32_t>* places = placesInFile(s)) one.identity.fileIndex = {(*places)[i]};
   const AtomQuantities& q = s.atomQuantities;
   for (std::size_t k = 0; k < q.names.size(); ++k)
     one.quantities.add(q.names[k]).push_back(i < q.columns[k].size() ? q.columns[k][i] : std::nan(""));
@@ -103,13 +114,13 @@ int atomAt(const Projection& drawn, double x, double y) {
 
 void AtomSelection::choose(int atom) {
   atoms_.clear();
-  ids_.clear();
+  keys_.clear();
   if (atom >= 0) atoms_.push_back(atom);
 }
 
 void AtomSelection::extend(int atom) {
   if (atom < 0) return;
-  ids_.clear();  // rememberIds notes them again
+  keys_.clear();  // rememberIds notes them again
   if (const auto it = std::find(atoms_.begin(), atoms_.end(), atom); it != atoms_.end()) {
     atoms_.erase(it);
     return;
@@ -119,26 +130,34 @@ void AtomSelection::extend(int atom) {
 }
 
 void AtomSelection::rememberIds(const SceneState& s) {
-  ids_.clear();
-  if (!hasIds(s)) return;
+  keys_.clear();
+  keysAreIds_ = hasIds(s);
+  if (!std::all_of(atoms_.begin(), atoms_.end(), [&](int a) { return valid(s, a); })) return;
+  const std::vector<std::uint32_t>* places = placesInFile(s);
   for (int a : atoms_) {
-    if (!valid(s, a)) {
-      ids_.clear();
-      return;
-    }
-    ids_.push_back(s.atomIdentity.ids[static_cast<std::size_t>(a)]);
+    const auto i = static_cast<std::size_t>(a);
+    keys_.push_back(keysAreIds_ ? s.atomIdentity.ids[i] : places ? std::int64_t{(*places)[i]} : std::int64_t{a});
   }
 }
 
 bool AtomSelection::follow(const SceneState& s) {
   if (atoms_.empty()) return true;
-  if (!ids_.empty() && hasIds(s)) {
-    // One pass over the frame's ids finds every chosen one (the first atom of an id).
-    std::vector<int> found(ids_.size(), -1);
-    const std::vector<std::int64_t>& ids = s.atomIdentity.ids;
-    for (int i = 0; i <= s.lastAtom; ++i)
-      for (std::size_t k = 0; k < ids_.size(); ++k)
-        if (found[k] < 0 && ids[static_cast<std::size_t>(i)] == ids_[k]) found[k] = i;
+  const bool ids = hasIds(s);
+  const std::vector<std::uint32_t>* places = ids ? nullptr : placesInFile(s);
+  if (!keys_.empty() && keysAreIds_ == ids) {
+    std::vector<int> found(keys_.size(), -1);
+    if (ids || places) {
+      // One pass over the frame finds every chosen one (the first atom of an id).
+      for (int i = 0; i <= s.lastAtom; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const std::int64_t key = ids ? s.atomIdentity.ids[at] : std::int64_t{(*places)[at]};
+        for (std::size_t k = 0; k < keys_.size(); ++k)
+          if (found[k] < 0 && key == keys_[k]) found[k] = i;
+      }
+    } else {  // every atom of the file is there, in its order
+      for (std::size_t k = 0; k < keys_.size(); ++k)
+        if (keys_[k] <= s.lastAtom) found[k] = static_cast<int>(keys_[k]);
+    }
     if (std::find(found.begin(), found.end(), -1) != found.end()) {
       clear();
       return false;

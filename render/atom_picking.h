@@ -24,20 +24,23 @@ class AtomSelection {
   void extend(int atom);
   void clear() {
     atoms_.clear();
-    ids_.clear();
+    keys_.clear();
   }
   const std::vector<int>& atoms() const { return atoms_; }
 
-  /// After a choice: notes the ids the file gave the chosen atoms of s, if it gave any.
+  /// After a choice: notes what finds the chosen atoms of s in another frame: the ids the
+  /// file gave them, else their places among the file's atoms.
   void rememberIds(const SceneState& s);
   /// Another frame of the file is in s: each chosen atom is found again by its id when
   /// both frames give ids (the lines of a trajectory need not keep their order), else by
-  /// its index. False, and nothing chosen, when one of them is not in s.
+  /// its place in the file (a selection or a slab may leave other atoms out), else by its
+  /// index. False, and nothing chosen, when one of them is not in s.
   bool follow(const SceneState& s);
 
  private:
   std::vector<int> atoms_;
-  std::vector<std::int64_t> ids_;  // the ids of atoms_, or empty
+  std::vector<std::int64_t> keys_;  // the ids or the places in the file of atoms_, or empty
+  bool keysAreIds_ = false;
 };
 
 /// "Atom 12: Si (1.5, 0, 0)": the atom's number (the file's id, else its index from 1),

@@ -83,8 +83,9 @@ constexpr CommandInfo kCommands[] = {
     {ID_FRAME_RATE, D, always, none, "Choose how many frames a second Play shows.\nFrames per second"},
     {ID_VIEW_SHOW_CELL, V, EnableRule::CellKnown, CheckRule::ShowCell,
      "Draw the edges of the periodic cell.\nShow cell"},
-    {ID_VIEW_SELECT_ATOMS, D, EnableRule::FramesFileShown, none,
-     "Show only the atoms for which an expression is true, in every frame.\nSelect atoms"},
+    // The window's frame holds the selection field, which the command puts the keyboard into.
+    {ID_VIEW_SELECT_ATOMS, CommandObject::Frame, EnableRule::FramesFileShown, none,
+     "Type the expression choosing the atoms shown in every frame into the selection field.\nSelect atoms"},
     {ID_VIEW_SLAB_DIALOG, V, EnableRule::FramesFileShown, CheckRule::SlabDialogOpen,
      "Show only the atoms within a slab, in every frame.\nSlab..."},
     {ID_VIEW_SHOW_BONDS, V, atoms, CheckRule::ShowBonds, "Draw the bonds between the atoms.\nBonds"},
@@ -158,7 +159,7 @@ constexpr MenuItem kViewMenu[] = {
     {"&Reset view\t0", ID_VIEW_RESET},
     kSeparator,
     {"Show &cell", ID_VIEW_SHOW_CELL},
-    {"&Select atoms...", ID_VIEW_SELECT_ATOMS},
+    {"&Select atoms\tCtrl+F", ID_VIEW_SELECT_ATOMS},
     {"S&lab...", ID_VIEW_SLAB_DIALOG},
     {"&Bonds\tB", ID_VIEW_SHOW_BONDS},
     {"Bo&nds...", ID_VIEW_BONDS_DIALOG},
@@ -225,6 +226,7 @@ constexpr Accelerator kAccelerators[] = {
     {"Home", ID_FRAME_FIRST},
     {"End", ID_FRAME_LAST},
     {"Ctrl+G", ID_FRAME_GO_TO},
+    {"Ctrl+F", ID_VIEW_SELECT_ATOMS},
     {"Space", ID_FRAME_PLAY},
 };
 

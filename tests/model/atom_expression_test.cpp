@@ -181,11 +181,26 @@ TEST(AtomExpression, SelectionAndSlabMatchBruteForce) {
   }
   ASSERT_GT(expected.size(), 100u);
   ASSERT_EQ(frame.atomCount(), expected.size());
+  // Each atom left keeps its place in the file, and index and id (no ids in the file)
+  // number it by that place.
+  const std::vector<double> index = valuesOf("index", frame), id = valuesOf("id", frame);
+  ASSERT_EQ(frame.identity.fileIndex.size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(frame.x[k], whole.x[expected[k]]);
     EXPECT_EQ(frame.species[k], whole.species[expected[k]]);
     EXPECT_EQ(frame.quantities.columns[0][k], whole.quantities.columns[0][expected[k]]);
+    EXPECT_EQ(frame.identity.fileIndex[k], expected[k]);
+    EXPECT_EQ(index[k], static_cast<double>(expected[k]));
+    EXPECT_EQ(id[k], static_cast<double>(expected[k] + 1));
   }
+
+  // A filter that leaves every atom costs no places.
+  Frame all = whole;
+  filter.select.reset();
+  filter.slab = Slab{{0, 0, 1}, 10.0, 100.0};
+  ASSERT_FALSE(applyAtomFilter(filter, all));
+  EXPECT_EQ(all.atomCount(), whole.atomCount());
+  EXPECT_TRUE(all.identity.fileIndex.empty());
 }
 
 TEST(AtomExpression, UnknownNameLeavesTheFrameWhole) {

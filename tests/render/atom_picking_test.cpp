@@ -168,6 +168,26 @@ TEST(AtomPicking, AChoiceFollowsIdsElseIndexes) {
   EXPECT_EQ(chosen.atoms(), std::vector<int>{2});
   s.lastAtom = 1;
   EXPECT_FALSE(chosen.follow(s));
+
+  // Atoms a selection left, without ids: numbered and followed by their places in the file,
+  // whichever others the next frame leaves out, and when it leaves out none.
+  setAtoms({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  s.atomIdentity.fileIndex = {1, 3, 4, 6};
+  chosen.choose(1);
+  chosen.extend(3);
+  chosen.rememberIds(s);
+  EXPECT_EQ(selectionText(s, chosen.atoms()), "Distance 4-7: 2");
+  s.atomIdentity.fileIndex = {3, 5, 6, 7};
+  ASSERT_TRUE(chosen.follow(s));
+  EXPECT_EQ(chosen.atoms(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(selectionText(s, chosen.atoms()), "Distance 4-7: 2");
+  setAtoms({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}});
+  s.atomIdentity.fileIndex.clear();
+  ASSERT_TRUE(chosen.follow(s));
+  EXPECT_EQ(chosen.atoms(), (std::vector<int>{3, 6}));
+  s.atomIdentity.fileIndex = {0, 1, 2, 4, 5, 6};
+  s.lastAtom = 5;
+  EXPECT_FALSE(chosen.follow(s));  // place 3 is left out
   resetScene();
 }
 
