@@ -112,28 +112,58 @@ std::uint64_t PictureDrawer::draw(const SceneState& s, PictureRequest request) {
     return wanted_;
   }
   // Other atoms: copied anew, in slices between events, into a copy of their own (the
-  // drawing thread may still read the last one).
-  atoms_.reset();
-  copying_ = std::make_shared<AtomCopy>();
-  copying_->generation = s.generation;
-  const std::size_t n = atomsHeld(s);
-  copying_->x.resize(n);
-  copying_->y.resize(n);
-  copying_->z.resize(n);
-  copying_->species.resize(n);
+  // drawing thread may still read the last one) made there.
+  copyGeneration_ = s.generation;
+  Job job;
+  job.ticket = wanted_;
+  job.atoms = std::move(atoms_);
+  job.allocate = atomsHeld(s);
+  job.stop = std::make_shared<CancelFlag>();
+  {
+    std::lock_guard lock(mutex_);
+    next_ = std::move(job);
+  }
+  wake_.notify_one();
+  return wanted_;
+}
+
+void PictureDrawer::takeAllocation() {
+  std::optional<std::pair<std::uint64_t, std::shared_ptr<AtomCopy>>> allocated;
+  {
+    std::lock_guard lock(mutex_);
+    allocated.swap(allocated_);
+  }
+  if (!allocated) return;
+  if (allocated->first != wanted_ || !copyingFor_) {
+    dispose({std::nullopt, std::move(allocated->second)});
+    return;
+  }
+  copying_ = std::move(allocated->second);
+  copying_->generation = copyGeneration_;
   copied_ = 0;
   copyNextSlice();
-  return wanted_;
+}
+
+void PictureDrawer::dispose(Trash trash) {
+  {
+    std::lock_guard lock(mutex_);
+    trash_.push_back(std::move(trash));
+  }
+  wake_.notify_one();
 }
 
 void PictureDrawer::drop() {
   wanted_ = 0;
   copyingFor_.reset();
   copySlices_.stop();
-  std::lock_guard lock(mutex_);
-  next_.reset();
-  ready_.reset();
-  if (running_) running_->requestCancel();
+  if (copying_) dispose({std::nullopt, std::move(copying_)});
+  std::optional<Job> waiting;
+  {
+    std::lock_guard lock(mutex_);
+    waiting.swap(next_);
+    if (running_) running_->requestCancel();
+  }
+  if (waiting && waiting->atoms) dispose({std::nullopt, std::move(waiting->atoms)});
 }
 
 void PictureDrawer::copyNextSlice() {
@@ -142,7 +172,7 @@ void PictureDrawer::copyNextSlice() {
   const std::size_t n = copying_->x.size();
   // The atoms changed meanwhile: the request was of others; a new one follows.
   if (s.generation != copying_->generation || atomsHeld(s) != n) {
-    copying_.reset();
+    dispose({std::nullopt, std::move(copying_)});
     drop();
     return;
   }
@@ -179,13 +209,36 @@ void PictureDrawer::startJob() {
 void PictureDrawer::run() {
   for (;;) {
     Job job;
+    std::vector<Trash> trash;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return quit_ || next_.has_value(); });
+      wake_.wait(lock, [this] { return quit_ || next_.has_value() || !trash_.empty(); });
       if (quit_) return;
+      trash.swap(trash_);
+      if (!next_) continue;  // the trash goes as this scope ends
       job = std::move(*next_);
       next_.reset();
       running_ = job.stop;
+    }
+    trash.clear();
+    if (job.allocate) {
+      std::shared_ptr<AtomCopy> room;
+      try {
+        job.atoms.reset();  // the last copy, if nothing else holds it
+        room = std::make_shared<AtomCopy>();
+        room->x.resize(*job.allocate);
+        room->y.resize(*job.allocate);
+        room->z.resize(*job.allocate);
+        room->species.resize(*job.allocate);
+      } catch (const std::bad_alloc&) {  // no picture: the last one stays
+        room.reset();
+      }
+      std::lock_guard lock(mutex_);
+      running_.reset();
+      if (!room || job.stop->cancelled()) continue;
+      allocated_.emplace(job.ticket, std::move(room));
+      QMetaObject::invokeMethod(this, &PictureDrawer::takeAllocation, Qt::QueuedConnection);
+      continue;
     }
     if (beforeDrawing) beforeDrawing();
     std::optional<DrawnPicture> drawn;
@@ -245,7 +298,10 @@ void PictureDrawer::deliver() {
     std::lock_guard lock(mutex_);
     drawn.swap(ready_);
   }
-  if (!drawn || drawn->ticket != wanted_) return;  // superseded meanwhile
-  wanted_ = 0;
-  if (arrived) arrived(*drawn);
+  if (!drawn) return;
+  if (drawn->ticket == wanted_) {  // else superseded meanwhile
+    wanted_ = 0;
+    if (arrived) arrived(*drawn);  // swaps in what it keeps
+  }
+  dispose({std::move(drawn), nullptr});
 }

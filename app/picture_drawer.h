@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "io/cancel_flag.h"
@@ -87,7 +88,17 @@ class PictureDrawer final : public QObject {
     std::shared_ptr<const AtomCopy> atoms;
     PictureRequest request;
     std::shared_ptr<CancelFlag> stop;
+    // Not a picture: room for a copy of this many atoms, made on the drawing thread
+    // (fresh memory is slow to touch the first time).
+    std::optional<std::size_t> allocate;
   };
+  // What the window's thread is done with, freed on the drawing thread.
+  struct Trash {
+    std::optional<DrawnPicture> picture;
+    std::shared_ptr<const AtomCopy> atoms;
+  };
+  void dispose(Trash trash);
+  void takeAllocation();
   void copyNextSlice();
   void startJob();
   void run();
@@ -100,6 +111,7 @@ class PictureDrawer final : public QObject {
   std::optional<PictureRequest> copyingFor_;  // the request the copy is made for
   std::shared_ptr<AtomCopy> copying_;         // being filled
   std::size_t copied_ = 0;
+  std::uint64_t copyGeneration_ = 0;       // the generation the copy is made of
   std::shared_ptr<const AtomCopy> atoms_;  // the last complete copy
   const SceneState* source_ = nullptr;     // the scene copied from
   QTimer copySlices_;
@@ -110,6 +122,8 @@ class PictureDrawer final : public QObject {
   std::optional<Job> next_;
   std::shared_ptr<CancelFlag> running_;  // the stop of the job being drawn
   std::optional<DrawnPicture> ready_;
+  std::optional<std::pair<std::uint64_t, std::shared_ptr<AtomCopy>>> allocated_;
+  std::vector<Trash> trash_;
   bool quit_ = false;
   std::thread thread_;
 };

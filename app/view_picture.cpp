@@ -167,8 +167,9 @@ void ViewPicture::requestExact(const Wanted& wanted) {
 
 void ViewPicture::takeDrawn(DrawnPicture& drawn) {
   if (!inFlight_) return;
-  image_ = std::move(drawn.image);
-  drawn_ = std::move(drawn.drawn);
+  // Swapped: the old picture goes back to be freed off the window's thread.
+  std::swap(image_, drawn.image);
+  std::swap(drawn_, drawn.drawn);
   notice_ = std::move(drawn.notice);
   reduced_ = false;
   exactDrawn_ = true;
