@@ -88,7 +88,6 @@ void drawViewImage(QImage& image, const PictureInput& in, bool shaded, Projectio
 PictureDrawer::PictureDrawer() {
   copySlices_.setInterval(0);
   connect(&copySlices_, &QTimer::timeout, this, &PictureDrawer::copyNextSlice);
-  thread_ = std::thread([this] { run(); });
 }
 
 PictureDrawer::~PictureDrawer() {
@@ -99,11 +98,12 @@ PictureDrawer::~PictureDrawer() {
     if (running_) running_->requestCancel();
   }
   wake_.notify_one();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 std::uint64_t PictureDrawer::draw(const SceneState& s, PictureRequest request) {
   drop();
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });  // at the first picture
   wanted_ = ++tickets_;
   source_ = &s;
   copyingFor_ = std::move(request);
@@ -150,6 +150,11 @@ void PictureDrawer::dispose(Trash trash) {
     trash_.push_back(std::move(trash));
   }
   wake_.notify_one();
+}
+
+void PictureDrawer::setBeforeDrawing(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  beforeDrawing_ = std::move(hook);
 }
 
 void PictureDrawer::drop() {
@@ -210,6 +215,7 @@ void PictureDrawer::run() {
   for (;;) {
     Job job;
     std::vector<Trash> trash;
+    std::function<void()> beforeDrawing;
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return quit_ || next_.has_value() || !trash_.empty(); });
@@ -219,6 +225,7 @@ void PictureDrawer::run() {
       job = std::move(*next_);
       next_.reset();
       running_ = job.stop;
+      beforeDrawing = beforeDrawing_;
     }
     trash.clear();
     if (job.allocate) {

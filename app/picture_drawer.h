@@ -63,7 +63,7 @@ class PictureDrawer final : public QObject {
   Q_OBJECT
  public:
   PictureDrawer();
-  /// Stops the drawing thread (a picture under way is dropped).
+  /// Stops the drawing thread, started with the first picture (a picture under way is dropped).
   ~PictureDrawer() override;
 
   /// Draws request of scene s's atoms; returns its ticket. The request before, if any,
@@ -76,8 +76,8 @@ class PictureDrawer final : public QObject {
 
   /// Called on the window's thread with each picture that was not superseded.
   std::function<void(DrawnPicture&)> arrived;
-  /// Tests: called on the drawing thread as it takes a request, before drawing it.
-  std::function<void()> beforeDrawing;
+  /// Tests: hook is called on the drawing thread as it takes a request, before drawing it.
+  void setBeforeDrawing(std::function<void()> hook);
 
   /// Atoms copied between two events while the atoms are copied.
   static constexpr std::size_t kCopySlice = std::size_t{1} << 20;
@@ -125,5 +125,6 @@ class PictureDrawer final : public QObject {
   std::optional<std::pair<std::uint64_t, std::shared_ptr<AtomCopy>>> allocated_;
   std::vector<Trash> trash_;
   bool quit_ = false;
+  std::function<void()> beforeDrawing_;
   std::thread thread_;
 };

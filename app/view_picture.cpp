@@ -102,7 +102,7 @@ bool ViewPicture::drawsOffThread(const SceneState& s) const {
 bool ViewPicture::drawing() const { return drawer_ != nullptr && drawer_->busy(); }
 
 void ViewPicture::setBeforeDrawing(std::function<void()> hook) {
-  if (drawer_) drawer_->beforeDrawing = std::move(hook);
+  if (drawer_) drawer_->setBeforeDrawing(std::move(hook));
 }
 
 const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QColor windowColour) {

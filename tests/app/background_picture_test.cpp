@@ -2,8 +2,8 @@
 // arrives is the one the window draws at once, and a picture superseded before it was
 // done never shows.
 
-#include <QSemaphore>
 #include <QTest>
+#include <semaphore>
 #include <string>
 
 #include "app/view_picture.h"
@@ -93,7 +93,7 @@ TEST_F(BackgroundPicture, ThePictureThatArrivesIsTheOneDrawnAtOnce) {
 
 TEST_F(BackgroundPicture, ASupersededPictureNeverShows) {
   const QImage first = view->picture().image();
-  QSemaphore entered, go;
+  std::counting_semaphore<4> entered(0), go(0);
   view->picture().setBeforeDrawing([&] {
     entered.release();
     go.acquire();
