@@ -244,7 +244,7 @@ void PictureDrawer::run() {
       running_.reset();
       if (!room || job.stop->cancelled()) continue;
       allocated_.emplace(job.ticket, std::move(room));
-      QMetaObject::invokeMethod(this, &PictureDrawer::takeAllocation, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, "takeAllocation", Qt::QueuedConnection);
       continue;
     }
     if (beforeDrawing) beforeDrawing();
@@ -259,7 +259,7 @@ void PictureDrawer::run() {
     if (!drawn || job.stop->cancelled()) continue;
     ready_ = std::move(drawn);
     // Told by an event: the picture is taken on the window's thread, under the lock.
-    QMetaObject::invokeMethod(this, &PictureDrawer::deliver, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection);
   }
 }
 

@@ -98,13 +98,18 @@ class PictureDrawer final : public QObject {
     std::shared_ptr<const AtomCopy> atoms;
   };
   void dispose(Trash trash);
-  void takeAllocation();
   void copyNextSlice();
   void startJob();
   void run();
-  void deliver();
   static DrawnPicture drawJob(Job& job);
 
+ private slots:
+  // Called by name from the drawing thread: the queued call then stays inside Qt, whose
+  // locks ThreadSanitizer sees, instead of a slot object shared between the threads.
+  void takeAllocation();
+  void deliver();
+
+ private:
   // The window's thread.
   std::uint64_t tickets_ = 0;
   std::uint64_t wanted_ = 0;                  // the ticket whose picture is awaited (0: none)
