@@ -1,13 +1,12 @@
 #include "app/view_picture.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "app/picture_drawer.h"
 #include "app/picture_renderings.h"
 #include "app/picture_settings.h"
 #include "model/scene_state.h"
-#include "platform/painter_surface.h"
 #include "render/picture_notice.h"
 #include "render/renderer.h"
 
@@ -86,6 +85,26 @@ PictureKey PictureKey::of(const SceneState& s) {
   return k;
 }
 
+ViewPicture::ViewPicture() = default;
+ViewPicture::~ViewPicture() = default;
+
+void ViewPicture::drawOffThread(std::function<void()> arrived) {
+  arrived_ = std::move(arrived);
+  if (drawer_) return;
+  drawer_ = std::make_unique<PictureDrawer>();
+  drawer_->arrived = [this](DrawnPicture& drawn) { takeDrawn(drawn); };
+}
+
+bool ViewPicture::drawsOffThread(const SceneState& s) const {
+  return drawer_ != nullptr && s.lastAtom >= 0 && s.lastAtom + 1 >= offThreadAtoms;
+}
+
+bool ViewPicture::drawing() const { return drawer_ != nullptr && drawer_->busy(); }
+
+void ViewPicture::setBeforeDrawing(std::function<void()> hook) {
+  if (drawer_) drawer_->setBeforeDrawing(std::move(hook));
+}
+
 const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QColor windowColour) {
   const QSize pixels(int(std::lround(logicalSize.width() * devicePixelRatio)),
                      int(std::lround(logicalSize.height() * devicePixelRatio)));
@@ -95,6 +114,17 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   const bool current = !stale_ && reduce == reduced_ && image_.size() == pixels &&
                        image_.devicePixelRatio() == devicePixelRatio && windowColour_ == windowColour && key_ == key;
   if (current || pixels.isEmpty()) return image_;
+  if (!reduce && drawsOffThread(scene())) {
+    // The last picture is shown until the drawing thread has the new one.
+    Wanted wanted{std::move(key), pixels, devicePixelRatio, windowColour};
+    if (stale_ || !inFlight_ || !(*inFlight_ == wanted)) requestExact(wanted);
+    stale_ = false;
+    return image_;
+  }
+  if (inFlight_) {  // drawn here now: what the drawing thread draws is of an older scene
+    drawer_->drop();
+    inFlight_.reset();
+  }
   // Rendered at device pixels with a ratio of 1, where the painter surface writes the
   // circles straight into the pixels; the ratio set afterwards shows it 1:1 on screen.
   if (image_.size() != pixels) image_ = QImage(pixels, QImage::Format_RGB32);
@@ -104,9 +134,9 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   const PictureInput in = pictureInput(scene());
   const SurfaceRect rect{0, 0, pixels.width(), pixels.height()};
   if (reduce) {
-    renderReduced(in, rect);  // the notice stays the exact picture's
+    renderReduced(in);  // the notice stays the exact picture's
   } else {
-    drawIntoImage(in, rect);
+    drawIntoImage(in);
     const std::optional<PictureFrame> frame = pictureFrame(in, rect, 0, -1);
     notice_ = frame ? pictureNotice(pictureShortfall(in, *frame, drawn_, 0, 0, rect.right, rect.bottom)) : "";
     exactDrawn_ = true;
@@ -120,6 +150,40 @@ const QImage& ViewPicture::image(QSize logicalSize, qreal devicePixelRatio, QCol
   stale_ = false;
   ++renders_;
   return image_;
+}
+
+void ViewPicture::requestExact(const Wanted& wanted) {
+  const SceneState& s = scene();
+  PictureRequest request;
+  request.in = pictureInput(s);
+  if (request.in.bonds != nullptr) request.bonds.assign(request.in.bonds, request.in.bonds + request.in.bondCount);
+  request.shaded = wanted.key.shaded;
+  request.pixels = wanted.pixels;
+  request.devicePixelRatio = wanted.devicePixelRatio;
+  request.windowColour = wanted.windowColour;
+  drawer_->draw(s, std::move(request));
+  inFlight_ = wanted;
+}
+
+void ViewPicture::takeDrawn(DrawnPicture& drawn) {
+  if (!inFlight_) return;
+  // Swapped: the old picture goes back to be freed off the window's thread.
+  std::swap(image_, drawn.image);
+  std::swap(drawn_, drawn.drawn);
+  notice_ = std::move(drawn.notice);
+  reduced_ = false;
+  exactDrawn_ = true;
+  shown_.atoms.clear();
+  shown_.generation = 0;
+  windowColour_ = inFlight_->windowColour;
+  key_ = std::move(inFlight_->key);
+  inFlight_.reset();
+  ++renders_;
+  // The order of every atom that a drag left waiting, found with the picture, when the
+  // atoms and the view are still those it was drawn of.
+  if (geometryPending() && !geometryHeld() && key_ == PictureKey::of(scene()) && !drawn.order.empty())
+    takePendingGeometry(drawn.depth, drawn.order);
+  if (arrived_) arrived_();
 }
 
 bool ViewPicture::findShownAtoms() {
@@ -153,7 +217,7 @@ bool ViewPicture::findShownAtoms() {
   return !shown_.atoms.empty();
 }
 
-void ViewPicture::renderReduced(const PictureInput& full, const SurfaceRect& rect) {
+void ViewPicture::renderReduced(const PictureInput& full) {
   // The shown atoms' depths under the turned view, far to near; ties by atom number
   // as in the full order, since the atoms are ascending.
   PictureInput in = full;
@@ -169,16 +233,8 @@ void ViewPicture::renderReduced(const PictureInput& full, const SurfaceRect& rec
     in.bonds = shown_.bonds.data();
     in.bondCount = static_cast<int>(shown_.bonds.size());
   }
-  drawIntoImage(in, rect);
+  drawIntoImage(in);
   exactDrawn_ = false;
 }
 
-void ViewPicture::drawIntoImage(const PictureInput& in, const SurfaceRect& rect) {
-  if (pictureSettings().shaded) {
-    paintShadedView(image_, in, drawn_);
-  } else {
-    QPainter painter(&image_);
-    PainterSurface surface(painter);
-    renderPicture(surface, in, rect, 0, -1, &drawn_);
-  }
-}
+void ViewPicture::drawIntoImage(const PictureInput& in) { drawViewImage(image_, in, pictureSettings().shaded, drawn_); }

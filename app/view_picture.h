@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,30 @@ struct PictureKey {
   bool operator==(const PictureKey&) const = default;
 };
 
+class PictureDrawer;
+struct DrawnPicture;
+
 class ViewPicture {
  public:
+  ViewPicture();
+  ~ViewPicture();
+  ViewPicture(const ViewPicture&) = delete;
+  ViewPicture& operator=(const ViewPicture&) = delete;
+
+  /// From now on the exact picture of a scene of at least offThreadAtoms atoms is drawn
+  /// off the window's thread: image() gives the last picture meanwhile, and arrived is
+  /// called on the window's thread once the new one is in (the view repaints). Without
+  /// it, image() always draws at once.
+  void drawOffThread(std::function<void()> arrived);
+  /// Scenes of this many atoms and more are drawn off the window's thread (tests lower it).
+  static inline int offThreadAtoms = 100'000;
+  /// True when the exact picture of s is drawn off the window's thread.
+  bool drawsOffThread(const SceneState& s) const;
+  /// True while a picture is being drawn off the window's thread.
+  bool drawing() const;
+  /// Tests: the drawing thread calls it as it takes a picture to draw.
+  void setBeforeDrawing(std::function<void()> hook);
+
   /// The picture for a view of logicalSize on a screen of devicePixelRatio, behind
   /// which the window colour shows where the picture draws nothing. While the geometry
   /// is held (a drag of a large scene), a reduced picture: only the atoms that showed in
@@ -55,6 +79,8 @@ class ViewPicture {
   void invalidate() { stale_ = true; }
   /// How often the picture was rendered.
   int renders() const { return renders_; }
+  /// What the last picture was drawn of.
+  const PictureKey& key() const { return key_; }
   /// The last picture (null before the first).
   const QImage& image() const { return image_; }
   /// What the last picture left out of the atoms ("" when it shows them).
@@ -74,9 +100,21 @@ class ViewPicture {
     DepthSortScratch scratch;
   };
   bool findShownAtoms();
-  void renderReduced(const PictureInput& full, const SurfaceRect& rect);
+  void renderReduced(const PictureInput& full);
   // Draws in into the image, shaded or flat as the settings say, noting the discs drawn.
-  void drawIntoImage(const PictureInput& in, const SurfaceRect& rect);
+  void drawIntoImage(const PictureInput& in);
+  // What a picture is asked for: the scene's values, the size and the window colour.
+  struct Wanted {
+    PictureKey key;
+    QSize pixels;
+    qreal devicePixelRatio = 1.0;
+    QColor windowColour;
+    bool operator==(const Wanted&) const = default;
+  };
+  // Asks the drawing thread for the exact picture wanted.
+  void requestExact(const Wanted& wanted);
+  // Takes in a picture the drawing thread drew.
+  void takeDrawn(DrawnPicture& drawn);
 
   QImage image_;
   bool reduced_ = false;
@@ -88,4 +126,7 @@ class ViewPicture {
   Projection drawn_;
   std::string notice_;
   int renders_ = 0;
+  std::unique_ptr<PictureDrawer> drawer_;  // none: every picture drawn at once
+  std::function<void()> arrived_;
+  std::optional<Wanted> inFlight_;  // the picture the drawing thread draws
 };

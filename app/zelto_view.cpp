@@ -51,6 +51,7 @@ CZeltoView::CZeltoView(CommandDispatcher& dispatcher, QPrinter& printer, QWidget
   dragSettle_.setSingleShot(true);
   dragSettle_.setInterval(kDragSettleMs);
   connect(&dragSettle_, &QTimer::timeout, this, &CZeltoView::endReducedDrag);
+  picture_.drawOffThread([this] { update(); });
 }
 
 CZeltoView::~CZeltoView() {
@@ -201,9 +202,16 @@ void CZeltoView::paintEvent(QPaintEvent* event) {
   // Exposes repaint from the kept picture; it renders again only when the scene or the
   // size changed.
   const QImage& image = picture_.image(size(), devicePixelRatioF(), palette().window().color());
-  if (image.isNull()) return;
   QPainter painter(this);
   painter.setClipRegion(event->region());
+  if (picture_.drawing() && picture_.key().generation != scene().generation) {
+    // The first picture of these atoms is under way: no picture of other atoms meanwhile.
+    painter.fillRect(rect(), palette().window());
+    painter.setPen(palette().windowText().color());
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drawing the picture..."));
+    return;
+  }
+  if (image.isNull()) return;
   painter.drawImage(QPointF(0, 0), image);  // its pixel ratio maps it 1:1 onto the device
   paintRings(painter);
   // A picture that leaves atoms out says so, until a picture shows them all again.
@@ -299,7 +307,11 @@ void CZeltoView::endReducedDrag() {
   dragSettle_.stop();
   // The order of every atom, then the exact picture; the same as a picture never dragged.
   const bool wasHeld = geometryHeld();
-  releaseGeometry();
+  // A scene drawn off the window's thread has its order found there with the picture.
+  if (wasHeld && picture_.drawsOffThread(scene()))
+    endGeometryHold();
+  else
+    releaseGeometry();
   if (wasHeld || picture_.reduced()) {
     picture_.invalidate();
     update();

@@ -41,6 +41,7 @@ class CZeltoView final : public QWidget {
 
   /// The kept picture (tests: how often it was rendered).
   const ViewPicture& picture() const { return picture_; }
+  ViewPicture& picture() { return picture_; }
 
   /// Puts text into the status bar (empty: "Ready").
   void showStatus(const std::string& text);
@@ -62,7 +63,7 @@ class CZeltoView final : public QWidget {
 
   /// A drag of a scene of at least this many atoms shows a reduced picture while the
   /// mouse moves (tests lower it).
-  static inline int reducedDragAtoms = 500'000;
+  static inline int reducedDragAtoms = 100'000;
   /// The exact picture follows this long after the last movement of a drag, or at the release.
   static constexpr int kDragSettleMs = 150;
 

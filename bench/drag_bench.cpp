@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "app/mouse.h"
 #include "app/view_picture.h"
 #include "bench_data.h"
+#include "event_loop_gaps.h"
 #include "dialogs/dialog_coordinator.h"
 #include "model/geometry.h"
 #include "model/scene_bonds.h"
@@ -132,7 +134,58 @@ void reducedDragStep(benchmark::State& state) {
   resetScene();
 }
 
+// The exact picture when a drag of a large scene stops, the stall probe ticking: drawn
+// at once on the window's thread (offThread 0: the order of every atom, then the
+// picture), or off it (1: the order found there with the picture). "longest_gap_ms" is
+// the longest pause of the event loop until the picture is in.
+void dragStop(benchmark::State& state) {
+  application();
+  const int atoms = static_cast<int>(state.range(0));
+  const bool offThread = state.range(1) != 0;
+  loadFccScene(atoms, 11);
+  ViewPicture picture;
+  QEventLoop waiting;
+  if (offThread) picture.drawOffThread([&] { waiting.quit(); });
+  auto paint = [&] {
+    picture.invalidate();
+    picture.image(QSize(kSide, kSide), 1.0, Qt::white);
+    if (picture.drawing()) waiting.exec();
+  };
+  paint();  // the exact picture the drag starts from
+  double longest = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    holdGeometry();
+    scene().theta += 7;
+    updateGeometry();
+    paint();  // reduced
+    if (!picture.reduced()) state.SkipWithError("the drag did not draw a reduced picture");
+    state.ResumeTiming();
+    EventLoopGaps gaps;
+    if (offThread)
+      endGeometryHold();
+    else
+      releaseGeometry();
+    paint();
+    longest = std::max(longest, gaps.longestMs());
+    if (geometryPending() || picture.reduced()) state.SkipWithError("the drag stop left the order waiting");
+  }
+  state.counters["longest_gap_ms"] = longest;
+  state.counters["peak_MB"] = peakResidentMegabytes();
+  resetScene();
+}
+
 }  // namespace
+
+BENCHMARK(dragStop)
+    ->ArgNames({"atoms", "offThread"})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Args({10'000'000, 0})
+    ->Args({10'000'000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 BENCHMARK(reducedDragStep)
     ->ArgName("atoms")

@@ -12,10 +12,13 @@
 #include <unistd.h>
 
 #include "app/background_load.h"
+#include <QEventLoop>
+
 #include "app/view_picture.h"
 #include "formats/trajectory.h"
 #include "bench_data.h"
 #include "model/scene_state.h"
+#include "event_loop_gaps.h"
 #include "offscreen_main.h"
 
 namespace {
@@ -106,10 +109,49 @@ void BM_LoadXyz(benchmark::State& state) {
   resetScene();
 }
 
+// The same file opened, then its first 800 x 800 picture drawn as the window draws it
+// (off its thread), the probe ticking throughout: "longest_gap_ms" is the longest pause
+// of the window's event loop from the open until the picture is in; "picture_ms" the
+// time from the load's end until then.
+void BM_LoadAndFirstPicture(benchmark::State& state) {
+  const int atoms = static_cast<int>(state.range(0));
+  const std::string path = "/tmp/zelto_load_bench_" + std::to_string(::getpid()) + "_first.xyz";
+  std::ofstream(path, std::ios::binary) << makeFccExtendedXyz(atoms, 5);
+  double longest = 0, pictureMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    resetScene();
+    ViewPicture picture;
+    QEventLoop waiting;
+    picture.drawOffThread([&] { waiting.quit(); });
+    state.ResumeTiming();
+    EventLoopGaps gaps;
+    const ForeignFileOpen open = openForeignFileInBackground(path, FormatId::Xyz);
+    if (!open.trajectory) state.SkipWithError("not loaded");
+    const double loaded = gaps.elapsedMs();
+    picture.image(QSize(800, 800), 1.0, Qt::white);
+    if (picture.drawing()) waiting.exec();
+    if (picture.image().isNull()) state.SkipWithError("no picture");
+    pictureMs = std::max(pictureMs, gaps.elapsedMs() - loaded);
+    longest = std::max(longest, gaps.longestMs());
+  }
+  std::remove(path.c_str());
+  state.counters["longest_gap_ms"] = longest;
+  state.counters["picture_ms"] = pictureMs;
+  state.counters["peak_MB"] = peakResidentMegabytes();
+  resetScene();
+}
+
 void BM_FirstLoad(benchmark::State& state) { loadWhileTicking(state, true); }
 void BM_LaterLoad(benchmark::State& state) { loadWhileTicking(state, false); }
 BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_LaterLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadAndFirstPicture)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
 BENCHMARK(BM_LoadXyz)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

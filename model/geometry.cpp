@@ -297,6 +297,7 @@ void updateGeometry() {
     heldUpdate = true;
     return;
   }
+  heldUpdate = false;
   updateGeometry(scene());
 }
 
@@ -312,5 +313,22 @@ bool releaseGeometry() {
   geometryHold = false;
   if (!std::exchange(heldUpdate, false)) return false;
   updateGeometry(scene());
+  return true;
+}
+
+void endGeometryHold() {
+  assert(onSceneThread());
+  geometryHold = false;
+}
+
+bool geometryPending() { return heldUpdate; }
+
+bool takePendingGeometry(std::vector<double>& depth, std::vector<int>& order) {
+  assert(onSceneThread());
+  if (geometryHold || !heldUpdate) return false;
+  SceneState& s = scene();
+  s.atomDepth.swap(depth);
+  s.drawOrder.swap(order);
+  heldUpdate = false;
   return true;
 }

@@ -55,3 +55,13 @@ void holdGeometry();
 bool geometryHeld();
 /// Ends the hold and runs the updateGeometry() it put off, if any; true when one ran.
 bool releaseGeometry();
+/// Ends the hold but lets the update it put off wait on: the window finds the depths and
+/// the order of a very large scene off its thread and hands them in (takePendingGeometry);
+/// releaseGeometry() or updateGeometry() still run it at once when something needs it.
+void endGeometryHold();
+/// True while an update put off by the hold waits.
+bool geometryPending();
+/// The waiting update's depths and order, found elsewhere for the scene's atoms and
+/// view as they are now: swapped into the scene (depth and order get the scene's old
+/// arrays), and nothing waits any more. False, nothing swapped, when nothing waited.
+bool takePendingGeometry(std::vector<double>& depth, std::vector<int>& order);

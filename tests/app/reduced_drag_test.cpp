@@ -32,6 +32,7 @@ class ReducedDrag : public AppFixture {
  protected:
   void SetUp() override {
     AppFixture::SetUp();
+    defaultReducedDragAtoms = CZeltoView::reducedDragAtoms;
     CZeltoView::reducedDragAtoms = 0;  // every scene counts as large
     view = app->mainFrame()->view();
     openData("block.xyz", blockOfAtoms());
@@ -41,7 +42,7 @@ class ReducedDrag : public AppFixture {
     view->grab();  // the exact picture the drag starts from
   }
   void TearDown() override {
-    CZeltoView::reducedDragAtoms = kDefaultReducedDragAtoms;
+    CZeltoView::reducedDragAtoms = defaultReducedDragAtoms;
     AppFixture::TearDown();
   }
   void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
@@ -69,7 +70,7 @@ class ReducedDrag : public AppFixture {
     ViewPicture picture;
     return picture.image(view->size(), view->devicePixelRatioF(), view->palette().window().color());
   }
-  static constexpr int kDefaultReducedDragAtoms = 500'000;
+  int defaultReducedDragAtoms = 0;
   CZeltoView* view = nullptr;
 };
 
@@ -107,6 +108,29 @@ TEST_F(ReducedDrag, ACommandDuringTheDragSeesTheFullOrder) {
   updateGeometry(fresh);
   EXPECT_EQ(fresh.drawOrder, scene().drawOrder);
   mouse(QEvent::MouseButtonRelease, {300, 100}, Qt::NoButton);
+}
+
+// A scene drawn off the window's thread: the release leaves the order of every atom to
+// the drawing thread, which brings it with the exact picture; a command before then
+// finds it at once.
+TEST_F(ReducedDrag, TheOrderOfASceneDrawnOffTheWindowsThreadComesWithItsPicture) {
+  const int defaultOffThreadAtoms = ViewPicture::offThreadAtoms;
+  ViewPicture::offThreadAtoms = 0;
+  for (const bool commandBefore : {false, true}) {
+    SCOPED_TRACE(commandBefore ? "a command before the picture" : "the picture first");
+    dragRight(5);
+    mouse(QEvent::MouseButtonRelease, {300, 100}, Qt::NoButton);
+    EXPECT_FALSE(geometryHeld());
+    EXPECT_TRUE(geometryPending());
+    view->grab();
+    EXPECT_TRUE(view->picture().drawing());
+    if (commandBefore) send(cmd::ID_EDIT_COPY);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->picture().drawing(), 20'000);
+    EXPECT_FALSE(geometryPending());
+    EXPECT_FALSE(view->picture().reduced());
+    EXPECT_EQ(view->picture().image(), undraggedPicture());
+  }
+  ViewPicture::offThreadAtoms = defaultOffThreadAtoms;
 }
 
 TEST_F(ReducedDrag, SmallScenesAreDraggedExactly) {
