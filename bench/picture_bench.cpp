@@ -71,17 +71,16 @@ void BM_PngFile1000Bonds(benchmark::State& state) {
 }
 BENCHMARK(BM_PngFile1000Bonds)->ArgName("bonds")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The picture of the pixels alone, with the bonds: the discs projected and the half bonds
-// that can show made ("halves"; of "all" the files draw).
+// The picture of the pixels alone, with the bonds: the discs projected and the bonds of
+// each atom listed with how far its half bonds reach, which the rasteriser makes as it
+// draws ("all" counts the half bonds the files draw).
 void BM_PixelPictureBonds(benchmark::State& state) {
   loadScene();
   SceneState& s = scene();
   if (s.bonds.bonds.empty()) showBonds(s, true);
   s.showBonds = true;
   const PictureInput in = pictureInput(s);
-  std::size_t halves = 0;
-  for (auto _ : state) halves = pixelPictureOf(in, PictureOptions{}).lines.size();
-  state.counters["halves"] = static_cast<double>(halves);
+  for (auto _ : state) benchmark::DoNotOptimize(pixelPictureOf(in, PictureOptions{}).rasterHalfBonds);
   state.counters["all"] = static_cast<double>(pictureOf(in, PictureOptions{}).lines.size());
   s.showBonds = false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "io/cancel_flag.h"
 #include "io/work_progress.h"
 #include "model/parallel_parts.h"
+#include "render/half_bonds.h"
 #include "render/legend_raster.h"
 #include "render/picture.h"
 #include "render/sphere_shading.h"
@@ -111,6 +113,7 @@ class ExactCircle {
 };
 
 constexpr int kTile = 32;
+static_assert(kTile == 32, "a row of a tile's open pixels is one 32-bit word");
 // The farthest a line's sample (4 x 4 a pixel) lies from its pixel's centre, 3/8 of the
 // diagonal, with room for rounding.
 constexpr double kSampleReach = 0.375 * 1.4142135623730951 + 0.01;
@@ -137,14 +140,42 @@ int ceilSmall(double v) {
   return t + (t < v);
 }
 
-// The pixels a disc's outer circle can touch, clipped to the picture.
-PixelBox discBox(const Disc& d, int width, int height) {
-  if (!(d.r > 0.0)) return {0, -1, 0, -1};
+// Narrows [lo, hi] to the v where a <= c v + d <= b, widened far beyond the rounding of
+// these sums and of the tests they stand for; false when nothing is left.
+bool narrowTo(double c, double d, double a, double b, double& lo, double& hi) {
+  const double room = 1e-6 * (1.0 + std::fabs(a) + std::fabs(b) + std::fabs(d));
+  a -= room, b += room;
+  if (c == 0.0) return d >= a && d <= b;
+  double from = (a - d) / c, to = (b - d) / c;
+  if (c < 0.0) std::swap(from, to);
+  lo = std::max(lo, from);
+  hi = std::min(hi, to);
+  return lo <= hi;
+}
+
+// The pixels of the square (x, y) +- r can touch, clipped to the picture.
+PixelBox squareBox(double x, double y, double r, int width, int height) {
+  if (!(r > 0.0)) return {0, -1, 0, -1};
   const double w = width, h = height;
-  return {std::max(floorSmall(std::clamp(d.x - d.r, -1.0, w)), 0),
-          std::min(ceilSmall(std::clamp(d.x + d.r, -1.0, w)) - 1, width - 1),
-          std::max(floorSmall(std::clamp(d.y - d.r, -1.0, h)), 0),
-          std::min(ceilSmall(std::clamp(d.y + d.r, -1.0, h)) - 1, height - 1)};
+  return {std::max(floorSmall(std::clamp(x - r, -1.0, w)), 0),
+          std::min(ceilSmall(std::clamp(x + r, -1.0, w)) - 1, width - 1),
+          std::max(floorSmall(std::clamp(y - r, -1.0, h)), 0),
+          std::min(ceilSmall(std::clamp(y + r, -1.0, h)) - 1, height - 1)};
+}
+
+// The pixels a disc's outer circle can touch, clipped to the picture.
+PixelBox discBox(const Disc& d, int width, int height) { return squareBox(d.x, d.y, d.r, width, height); }
+
+// The pixels disc i and the half bonds made with it can touch.
+PixelBox listingBox(const Picture& p, std::size_t i, const PixelBox& disc) {
+  const double reach = p.rasterHalfBonds ? p.rasterHalfBonds->reach(i) : 0.0;
+  if (!(reach > 0.0)) return disc;
+  const Disc& d = p.discs[i];
+  const PixelBox halves = squareBox(d.x, d.y, reach, p.width, p.height);
+  if (disc.x0 > disc.x1 || disc.y0 > disc.y1) return halves;
+  if (halves.x0 > halves.x1 || halves.y0 > halves.y1) return disc;
+  return {std::min(disc.x0, halves.x0), std::max(disc.x1, halves.x1), std::min(disc.y0, halves.y0),
+          std::max(disc.y1, halves.y1)};
 }
 
 // A disc as a tile lists it: its place and size, and its pixel box (no initialisers:
@@ -156,8 +187,9 @@ struct TileDisc {
   std::uint32_t index;  // place in the drawing order, for the lines between discs (fewer than 2^31 discs)
 };
 
-// The discs of each tile, nearest first: a disc is listed in every tile its box meets,
-// up to the first disc that covers the whole tile (nothing behind it can show). The lists
+// The discs of each tile, nearest first: a disc is listed in every tile its box, or that
+// of the half bonds the rasteriser makes with it, meets, up to the first disc that
+// covers the whole tile (nothing behind it can show). The lists
 // hold copies, read in order, rather than indices into the depth-ordered discs. Offsets
 // are 64-bit: a large picture of large discs lists billions.
 static_assert(sizeof(TileDisc) == 48, "a disc of the lists takes no more for its place");
@@ -191,8 +223,8 @@ void forEachListing(const Picture& p, int columns, int rowBegin, int rowEnd, con
     const Disc& disc = p.discs[i];
     const TileDisc d{
         disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height), static_cast<std::uint32_t>(i)};
-    const PixelBox& b = d.box;
-    if (b.x0 > b.x1) continue;
+    const PixelBox b = listingBox(p, i, d.box);
+    if (b.x0 > b.x1 || b.y0 > b.y1) continue;
     const int tyEnd = std::min(b.y1 / kTile + 1, rowEnd);
     for (int ty = std::max(b.y0 / kTile, rowBegin); ty < tyEnd; ++ty) {
       const auto row = static_cast<std::size_t>(ty - rowBegin);
@@ -299,6 +331,19 @@ class TileCanvas {
     bottom_ = std::min(top + kTile, p_.height) - 1;
     open_ = (right_ - left_ + 1) * (bottom_ - top_ + 1);
     cleared_ = false;
+    const int columns = right_ - left_ + 1;
+    const std::uint32_t row = columns >= kTile ? ~std::uint32_t{0} : (std::uint32_t{1} << columns) - 1;
+    for (int y = 0; y < kTile; ++y) openBits_[static_cast<std::size_t>(y)] = y <= bottom_ - top_ ? row : 0;
+  }
+
+  /// True when a pixel of the box x0..x1, y0..y1 (clipped to the tile) is not yet fully covered.
+  bool anyOpen(int x0, int x1, int y0, int y1) const {
+    x0 = std::max(x0, left_), x1 = std::min(x1, right_), y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);
+    if (x0 > x1 || y0 > y1) return false;
+    const std::uint32_t columns = columnBits(x0 - left_, x1 - left_);
+    for (int y = y0; y <= y1; ++y)
+      if (openBits_[static_cast<std::size_t>(y - top_)] & columns) return true;
+    return false;
   }
 
   /// True once every pixel of the tile is fully covered: nothing behind can show.
@@ -342,14 +387,21 @@ class TileCanvas {
   // of a shaded picture is shaded across inside it, as a cylinder (at each pixel's centre).
   void line(const Picture::Line& l) {
     const PicturePoint s = l.from, e = l.to;
-    const double dx = e.x - s.x, dy = e.y - s.y, length = std::hypot(dx, dy);
-    if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(l.width)) return;
+    const double dx = e.x - s.x, dy = e.y - s.y;
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(l.width)) return;
     const double half = l.width / 2, innerHalf = l.width > 2.0 ? half - 1.0 : half;
     // Lines whose box misses the tile, or tiles farther from the line than their half
-    // diagonal (and the half width), are passed over.
+    // diagonal (and the half width), are passed over; so are lines over covered pixels.
     if (std::min(s.x, e.x) - half > right_ + 1 || std::max(s.x, e.x) + half < left_ ||
         std::min(s.y, e.y) - half > bottom_ + 1 || std::max(s.y, e.y) + half < top_)
       return;
+    const int x0 = static_cast<int>(std::max(double(left_), std::floor(std::min(s.x, e.x) - half - 1)));
+    const int x1 = static_cast<int>(std::min(double(right_), std::ceil(std::max(s.x, e.x) + half + 1)));
+    const int y0 = static_cast<int>(std::max(double(top_), std::floor(std::min(s.y, e.y) - half - 1)));
+    const int y1 = static_cast<int>(std::min(double(bottom_), std::ceil(std::max(s.y, e.y) + half + 1)));
+    if (x0 > x1 || !anyOpen(x0, x1, y0, y1)) return;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0) || !std::isfinite(length)) return;
     const double nx = -dy / length, ny = dx / length;  // unit normal
     const double cx = (left_ + right_ + 1) / 2.0 - s.x, cy = (top_ + bottom_ + 1) / 2.0 - s.y;
     if (std::fabs(cx * nx + cy * ny) > kTile * 0.75 + half) return;
@@ -359,14 +411,20 @@ class TileCanvas {
     const bool shaded = p_.shaded && l.kind == LineKind::HalfBond && l.width > 2.0;
     const double focus = shaded ? stickFocus(nx, ny) : 0.0;
     const std::array<GradientStop, 3> stops = shaded ? sphereStops(l.colour) : std::array<GradientStop, 3>{};
-    const int x0 = std::max(left_, static_cast<int>(std::floor(std::min(s.x, e.x) - half - 1)));
-    const int x1 = std::min(right_, static_cast<int>(std::ceil(std::max(s.x, e.x) + half + 1)));
-    const int y0 = std::max(top_, static_cast<int>(std::floor(std::min(s.y, e.y) - half - 1)));
-    const int y1 = std::min(bottom_, static_cast<int>(std::ceil(std::max(s.y, e.y) + half + 1)));
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) {
+    for (int y = y0; y <= y1; ++y) {
+      // The columns whose centres may pass the first test below, a little wide.
+      const double rowY = y + 0.5 - s.y;
+      double lo = x0 + 0.5 - s.x, hi = x1 + 0.5 - s.x;
+      if (!narrowTo(dx, rowY * dy, -kSampleReach * length, (length + kSampleReach) * length, lo, hi) ||
+          !narrowTo(nx, rowY * ny, -half - kSampleReach, half + kSampleReach, lo, hi))
+        continue;
+      const int first = std::max(x0, static_cast<int>(std::ceil(lo - 0.5 + s.x))),
+                last = std::min(x1, static_cast<int>(std::floor(hi - 0.5 + s.x)));
+      if (first > last) continue;
+      const std::uint32_t columns = columnBits(first - left_, last - left_);
+      for (std::uint32_t open = openBits_[static_cast<std::size_t>(y - top_)] & columns; open != 0; open &= open - 1) {
+        const int x = left_ + std::countr_zero(open);
         Accum& px = at(x, y);
-        if (px.a >= 1.0f) continue;
         // Every sample lies within kSampleReach of the pixel's centre: a centre that far
         // outside the stick has none on it, and one that far inside its inner part has all.
         const double centreX = x + 0.5 - s.x, centreY = y + 0.5 - s.y;
@@ -378,11 +436,17 @@ class TileCanvas {
         if (centreAlong < kSampleReach || centreAlong > length - kSampleReach ||
             centreAcross > innerHalf - kSampleReach) {
           inside = 0, inner = 0;
+          // A centre that far from both ends has every sample between them.
+          const bool between = centreAlong >= kSampleReach && centreAlong <= length - kSampleReach;
           for (int sy = 0; sy < 4; ++sy)
             for (int sx = 0; sx < 4; ++sx) {
               const double qx = x + (sx + 0.5) / 4 - s.x, qy = y + (sy + 0.5) / 4 - s.y;
-              const double along = (qx * dx + qy * dy) / length, across = std::fabs(qx * nx + qy * ny);
-              const bool onLine = along >= 0 && along <= length;
+              const double across = std::fabs(qx * nx + qy * ny);
+              bool onLine = between;
+              if (!onLine) {
+                const double along = (qx * dx + qy * dy) / length;
+                onLine = along >= 0 && along <= length;
+              }
               inside += onLine && across <= half;
               inner += onLine && across <= innerHalf;
             }
@@ -395,6 +459,7 @@ class TileCanvas {
         const float a = static_cast<float>(inside) / 16.0f, ai = static_cast<float>(inner) / 16.0f, ar = a - ai;
         take(px, ai * c.r + ar * o.r, ai * c.g + ar * o.g, ai * c.b + ar * o.b, a);
       }
+    }
   }
 
   // What is left uncovered takes the colour of the background square or the paper (if
@@ -408,7 +473,7 @@ class TileCanvas {
       std::uint8_t* o = image.bytes.data() + (static_cast<std::size_t>(y) * image.width + left_) * pixelBytes;
       for (int x = left_; x <= right_; ++x) {
         Accum px = cleared_ ? at(x, y) : Accum{};
-        if (paper) take(px, back.r, back.g, back.b, 1.0f);
+        if (paper) takeUnder(px, back.r, back.g, back.b, 1.0f);
         // Stored colours are premultiplied; PNG wants them straight.
         const float scale = image.alpha && px.a > 0.0f ? 1.0f / px.a : 1.0f;
         *o++ = byte(px.r * scale);
@@ -440,7 +505,17 @@ class TileCanvas {
   // Puts colour (already weighted by its coverage) of coverage a under the pixel.
   void take(Accum& px, float r, float g, float b, float a) {
     takeUnder(px, r, g, b, a);
-    if (px.a >= 1.0f) --open_;
+    if (px.a >= 1.0f) {
+      --open_;
+      const auto k = static_cast<std::size_t>(&px - pixels_.data());
+      openBits_[k / kTile] &= ~(std::uint32_t{1} << (k % kTile));
+    }
+  }
+
+  // The bits of the columns first..last of a row.
+  static std::uint32_t columnBits(int first, int last) {
+    const std::uint32_t upTo = last >= kTile - 1 ? ~std::uint32_t{0} : (std::uint32_t{1} << (last + 1)) - 1;
+    return upTo & ~((std::uint32_t{1} << first) - 1);
   }
 
   const Picture& p_;
@@ -448,6 +523,8 @@ class TileCanvas {
   int open_ = 0;
   bool cleared_ = false;
   std::array<Accum, kTile * kTile> pixels_{};
+  // Per row of the tile, a bit for each pixel not yet fully covered.
+  std::array<std::uint32_t, kTile> openBits_{};
   ExactCircle outer_, inner_;
 };
 
@@ -489,6 +566,7 @@ PixelImage rasterisePicture(const Picture& p, std::size_t bandListings) {
   int bandTiles = 0;  // the tiles of the band listed: nextTile .. bandTiles - 1
   auto work = [&](bool reports) {
     TileCanvas canvas(p);
+    std::vector<Picture::Line> halves;
     for (int tile = nextTile++; tile < bandTiles; tile = nextTile++) {
       throwIfCancelled(flag);
       // The calling thread tells the share of the tiles taken; its listener is its own.
@@ -505,6 +583,16 @@ PixelImage rasterisePicture(const Picture& p, std::size_t bandListings) {
       for (std::size_t i = tiles.start[t]; i < tiles.start[t + 1] && !canvas.full(); ++i) {
         linesAfter(listed[i].index);
         canvas.disc(listed[i]);
+        // The disc's half bonds lie under it and over everything drawn before it.
+        if (p.rasterHalfBonds && !canvas.full()) {
+          // Its halves show only where they reach an open pixel.
+          const Disc& d = p.discs[listed[i].index];
+          const PixelBox near = squareBox(d.x, d.y, p.rasterHalfBonds->reach(listed[i].index), p.width, p.height);
+          if (canvas.anyOpen(near.x0, near.x1, near.y0, near.y1)) {
+            p.rasterHalfBonds->halvesOf(p, listed[i].index, halves);
+            for (const Picture::Line& half : halves) canvas.line(half);
+          }
+        }
       }
       if (!canvas.full()) linesAfter(0);
       for (; k > 0 && !canvas.full(); --k) canvas.line(p.lines[mine[k - 1]]);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "model/parallel_parts.h"
 #include "render/disc_batch.h"
@@ -292,7 +294,138 @@ void addVisibleHalfBonds(const PictureInput& in, const PictureFrame& frame, doub
   mergeWithEdges(picture, edges);
 }
 
+namespace {
+
+// Discs a part of the reaches takes at least.
+constexpr std::size_t kDiscsPerPart = 20'000;
+
+// How far beyond a half's own ends, and its half width, the rasteriser may touch a
+// pixel: a unit for its box and one for the rounding to whole pixels, and room for the sums.
+constexpr double kReachMargin = 2.001;
+
+}  // namespace
+
+namespace {
+
+// The longest half of a bond that can be drawn, in model units (0 without any).
+double longestHalf(const PictureInput& in) {
+  const auto count = static_cast<std::size_t>(in.bondCount);
+  const int parts = partsFor(count, kBondsPerPart, kMaxParts);
+  std::vector<double> longest(static_cast<std::size_t>(parts), 0.0);
+  runInParts(parts, [&](int k) {
+    double squared = 0.0;
+    const std::size_t end = count * static_cast<std::size_t>(k + 1) / static_cast<std::size_t>(parts);
+    for (std::size_t j = count * static_cast<std::size_t>(k) / static_cast<std::size_t>(parts); j < end; ++j) {
+      const Bond& bond = in.bonds[j];
+      if (bond.a < 0 || bond.b < 0 || bond.a >= in.atomCount || bond.b >= in.atomCount) continue;
+      const auto a = static_cast<std::size_t>(bond.a), b = static_cast<std::size_t>(bond.b);
+      std::array<double, 3> d{in.x[b] - in.x[a], in.y[b] - in.y[a], in.z[b] - in.z[a]};
+      if (in.cell)
+        for (std::size_t c = 0; c < 3; ++c)
+          d[c] += bond.image[0] * in.cell->a[c] + bond.image[1] * in.cell->b[c] + bond.image[2] * in.cell->c[c];
+      squared = std::max(squared, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    }
+    longest[static_cast<std::size_t>(k)] = squared;
+  });
+  return std::sqrt(*std::max_element(longest.begin(), longest.end())) / 2;
+}
+
+double rowLength(const double (&row)[3]) { return std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]); }
+
+}  // namespace
+
+RasterHalfBonds::RasterHalfBonds(const PictureInput& in, const PictureFrame& frame, double lineOffset,
+                                 const Picture& picture)
+    : in_(in), frame_(frame), lineOffset_(lineOffset) {
+  if (in.bonds == nullptr || in.bondCount <= 0 || picture.discs.empty()) return;
+  BondsPerAtom per = bondsPerAtom(in);
+  if (per.list.empty()) return;
+  start_ = std::move(per.start);
+  list_ = std::move(per.list);
+  // Each disc's reach: the rasteriser lists the disc in every tile its halves may touch.
+  // A half of model length h at most moves its end by at most h along each row of the
+  // rotation (times the row's length) and brings it nearer the eye by as much, where
+  // the perspective factor P is largest; from the disc's centre (the atom's place
+  // scaled by P) its end lies at most |centre - picture centre| (Pfar - P) / P +
+  // scale Pfar h away in x, and the same in y. Atoms near or behind the eye take their
+  // halves' ends one by one.
+  const double h = longestHalf(in);
+  const double across[2] = {rowLength(in.rot[0]) * h, rowLength(in.rot[1]) * h};
+  const double nearer = rowLength(in.rot[2]) * h;
+  const double k = in.zoom * in.eyeDistance * 0.01, scale = std::fabs(frame.scale);
+  const std::vector<Disc>& discs = picture.discs;
+  reach_.assign(discs.size(), 0.0);
+  const int parts = partsFor(discs.size(), kDiscsPerPart, kMaxParts);
+  runInParts(parts, [&](int part) {
+    const std::size_t end = discs.size() * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts);
+    std::vector<Picture::Line> halves;
+    for (std::size_t i = discs.size() * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts); i < end;
+         ++i) {
+      const Disc& d = discs[i];
+      const auto a = static_cast<std::size_t>(d.atom);
+      if (start_[a] == start_[a + 1]) continue;
+      const DiscStick stick = discStickOf(in, frame, d);
+      if (!std::isfinite(stick.width)) continue;
+      const double P = stick.centre.P, far = k / (in.eyeDistance - (stick.centre.t + nearer));
+      double bound = NAN;
+      if (!stick.centre.behindEye && P > 0.0 && far >= P && stick.centre.t + nearer < in.eyeDistance) {
+        const double grow = (far - P) / P;
+        bound = std::max(std::fabs(d.x - frame.cx) * grow + scale * far * across[0],
+                         std::fabs(d.y - frame.cy) * grow + scale * far * across[1]);
+        bound += 1e-9 * (bound + std::fabs(d.x) + std::fabs(d.y));  // room for the sums' rounding
+      }
+      if (!std::isfinite(bound)) {
+        bound = 0.0;
+        reach_[i] = 1.0;  // for halvesOf, which makes the halves of a disc that reaches
+        halvesOf(picture, i, halves);
+        for (const Picture::Line& line : halves)
+          bound = std::max({bound, std::fabs(line.to.x - lineOffset - d.x), std::fabs(line.to.y - lineOffset - d.y)});
+      }
+      reach_[i] = bound + std::fabs(lineOffset) + stick.width / 2 + kReachMargin;
+    }
+  });
+}
+
+void RasterHalfBonds::halvesOf(const Picture& picture, std::size_t disc, std::vector<Picture::Line>& lines) const {
+  lines.clear();
+  if (reach_.empty() || !(reach_[disc] > 0.0)) return;
+  const Disc& d = picture.discs[disc];
+  const auto a = static_cast<std::size_t>(d.atom);
+  const DiscStick stick = discStickOf(in_, frame_, d);
+  if (!std::isfinite(stick.width)) return;
+  // What halfLine makes, made once for all the disc's halves.
+  Picture::Line line;
+  line.from = {d.x + lineOffset_, d.y + lineOffset_};
+  line.colour = picture.fillOf(d);
+  line.kind = LineKind::HalfBond;
+  line.depth = in_.eyeDistance - stick.centre.t;
+  line.afterDiscs = disc;
+  line.width = stick.width;
+  line.outline = picture.line[static_cast<std::size_t>(d.species)];
+  for (int e = start_[a + 1]; e-- > start_[a];) {
+    const std::optional<PicturePoint> end =
+        halfEnd(in_, frame_, a, in_.bonds[static_cast<std::size_t>(list_[static_cast<std::size_t>(e)])]);
+    if (!end || insideOwnDisc(d, *end, stick.width)) continue;
+    line.to = {end->x + lineOffset_, end->y + lineOffset_};
+    lines.push_back(line);
+  }
+}
+
+void addHalfBondsFor(const PictureInput& in, const PictureFrame& frame, double lineOffset,
+                     const std::optional<PixelCulling>& culling, Picture& picture) {
+  picture.rasterHalfBonds.reset();
+  if (!culling) {
+    addHalfBonds(in, frame, lineOffset, picture);
+  } else if (culling->rule == DiscPixels::PixelCentres) {
+    addVisibleHalfBonds(in, frame, lineOffset, *culling, picture);
+  } else {
+    auto halves = std::make_shared<const RasterHalfBonds>(in, frame, lineOffset, picture);
+    if (!halves->empty()) picture.rasterHalfBonds = std::move(halves);
+  }
+}
+
 bool hasHalfBonds(const Picture& picture) {
+  if (picture.rasterHalfBonds) return true;
   return std::any_of(picture.lines.begin(), picture.lines.end(),
                      [](const Picture::Line& line) { return line.kind == LineKind::HalfBond; });
 }

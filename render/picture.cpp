@@ -41,10 +41,7 @@ void describePicture(const PictureInput& in, const PictureCanvas& canvas, Pictur
   out.lines.clear();
   auto moved = [&canvas](PicturePoint q) { return PicturePoint{q.x + canvas.lineOffset, q.y + canvas.lineOffset}; };
   addCellEdges(in, frame, canvas.lineOffset, out);
-  if (culling)
-    addVisibleHalfBonds(in, frame, canvas.lineOffset, *culling, out);
-  else
-    addHalfBonds(in, frame, canvas.lineOffset, out);
+  addHalfBondsFor(in, frame, canvas.lineOffset, culling, out);
   // Without an atom there is no perspective factor to size the axes by, and axes over
   // an empty picture tell nothing: they are left out.
   if (in.showAxes != 0 && out.summary.anyAtom)

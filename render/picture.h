@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct PictureBox {
 /// What a line of the picture shows.
 enum class LineKind { CellEdge, Axis, HalfBond };
 
+class RasterHalfBonds;
+
 /// The place in the drawing order of a line drawn over every disc.
 inline constexpr std::size_t kOverAllDiscs = static_cast<std::size_t>(-1);
 
@@ -100,6 +103,10 @@ struct Picture {
   /// atoms stand in front of them, and each atom's half bonds just before its disc;
   /// then the axes.
   std::vector<Line> lines;
+  /// The half bonds of a picture for the pixel rasteriser, which makes them as it draws
+  /// each disc (render/half_bonds.h) instead of taking them from lines; they belong to
+  /// the discs as described (none: every half bond is a line).
+  std::shared_ptr<const RasterHalfBonds> rasterHalfBonds;
 };
 
 /// Hands the picture's figures to drawDiscs(first, last) (a stretch of the discs) and
@@ -141,7 +148,9 @@ struct PictureCanvas {
 
 /// Describes the picture of in on canvas into out (its buffers are reused). culling, for
 /// a picture drawn in pixels, tells how they take the discs, so that the half bonds they
-/// paint over are never made; without it (the files) every half bond is kept.
+/// paint over are never made: by whole areas (the pixel rasteriser) the half bonds are
+/// left to the rasteriser (rasterHalfBonds, which borrows in's arrays until it draws);
+/// without it (the files) every half bond is kept.
 void describePicture(const PictureInput& in, const PictureCanvas& canvas, Picture& out,
                      const std::optional<PixelCulling>& culling = std::nullopt);
 
@@ -152,8 +161,8 @@ PictureFrame pictureFrameOfSize(const PictureInput& in, int width, int height);
 /// The picture of in for a file of the options (discs as projected, none left out).
 Picture pictureOf(const PictureInput& in, const PictureOptions& options);
 
-/// The same for the pixel rasteriser (render/disc_raster.h): without the half bonds that
-/// cannot show in its pixels, which are those of pictureOf.
+/// The same for the pixel rasteriser (render/disc_raster.h), which makes the half bonds
+/// as it draws (draw it while in's arrays stay as they are): the pixels of pictureOf.
 Picture pixelPictureOf(const PictureInput& in, const PictureOptions& options);
 
 /// Rounds the discs to the hundredths the text files write (so that everything after

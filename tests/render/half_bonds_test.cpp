@@ -237,27 +237,51 @@ TEST(HalfBondsTest, LeavingOutHiddenFiguresDropsCoveredHalfBonds) {
   EXPECT_TRUE(rasterisePicture(withPlainLines(full)).bytes == rasterisePicture(withPlainLines(culled)).bytes);
 }
 
-// The pictures in pixels never make the half bonds nearer discs paint over: the same
-// pixels, flat and shaded, large and small, with the cell's edges among the sticks and
-// bonds across its boundary.
-TEST(HalfBondsTest, PixelPicturesMakeOnlyTheHalfBondsThatCanShow) {
-  loadBondedBlock();
-  SceneState& s = scene();
-  s.cell = Cell{{12.5, 0, 0}, {0, 12.5, 0}, {0, 0, 12.5}, {-6.0, -6.05, -6.25}};
-  s.showCell = 1;
-  s.radiusFactor[1] = 1.1;  // the atoms behind close the gaps: most of their sticks hide
-  // The faces at x = -4.7 and 5.3 bonded across the boundary, to the partners' images.
-  for (int n = 0; n < 125; n += 5) s.bonds.bonds.push_back(Bond{n, n + 4, {-1, 0, 0}});
-  turnBondedBlock();
-  const PictureInput in = pictureInput(s);
-  for (const bool shaded : {false, true})
-    for (const int side : {300, 90}) {
-      SCOPED_TRACE(testing::Message() << side << (shaded ? " shaded" : " flat"));
-      PictureOptions options = squareOf(side);
-      options.shaded = shaded;
-      const Picture all = pictureOf(in, options), shown = pixelPictureOf(in, options);
-      EXPECT_LT(shown.lines.size(), all.lines.size() * 3 / 4);
-      EXPECT_GT(shown.lines.size(), 12u);  // the cell's edges and the sticks in front
-      EXPECT_TRUE(rasterisePicture(all).bytes == rasterisePicture(shown).bytes);
-    }
+bool anyHalfBondLine(const Picture& p) {
+  return std::any_of(p.lines.begin(), p.lines.end(),
+                     [](const Picture::Line& l) { return l.kind == LineKind::HalfBond; });
+}
+
+// The pixel rasteriser makes the half bonds itself, as it draws each disc, and leaves
+// out those nearer discs cover: the same pixels as from every half bond made as a line,
+// flat and shaded, large and small, in bands of any size, with the cell's edges among
+// the sticks, bonds across its boundary, sticks reaching tiles far beyond their small
+// discs, and atoms so near the eye that their halves' ends are found one by one.
+TEST(HalfBondsTest, PixelPicturesDrawTheSameHalfBondsInTheRasteriser) {
+  struct Case {
+    double behindFactor, frontFactor, eyeDistance;
+    int side;
+    bool shaded;
+  };
+  const Case cases[] = {
+      {1.1, 1.0, 1000, 300, false}, {1.1, 1.0, 1000, 300, true},   {1.1, 1.0, 1000, 90, false},
+      {1.1, 1.0, 1000, 90, true},   {0.1, 0.15, 1000, 300, false}, {0.6, 1.0, 9.5, 300, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.behindFactor << " " << c.frontFactor << " eye " << c.eyeDistance << " "
+                                    << c.side << (c.shaded ? " shaded" : " flat"));
+    loadBondedBlock();
+    SceneState& s = scene();
+    s.cell = Cell{{12.5, 0, 0}, {0, 12.5, 0}, {0, 0, 12.5}, {-6.0, -6.05, -6.25}};
+    s.showCell = 1;
+    s.radiusFactor[0] = c.frontFactor;
+    s.radiusFactor[1] = c.behindFactor;  // 1.1: the atoms behind close the gaps, most of their sticks hide
+    s.eyeDistance = c.eyeDistance;
+    // The faces at x = -4.7 and 5.3 bonded across the boundary, to the partners' images.
+    for (int n = 0; n < 125; n += 5) s.bonds.bonds.push_back(Bond{n, n + 4, {-1, 0, 0}});
+    turnBondedBlock();
+    const PictureInput in = pictureInput(s);
+    PictureOptions options = squareOf(c.side);
+    options.shaded = c.shaded;
+    const Picture all = pictureOf(in, options), shown = pixelPictureOf(in, options);
+    ASSERT_TRUE(anyHalfBondLine(all));
+    EXPECT_FALSE(anyHalfBondLine(shown));
+    EXPECT_TRUE(shown.rasterHalfBonds != nullptr);
+    const PixelImage expected = rasterisePicture(all);
+    EXPECT_TRUE(expected.bytes == rasterisePicture(shown).bytes);
+    EXPECT_TRUE(expected.bytes == rasterisePicture(shown, 3).bytes);
+    // The sticks change the picture.
+    s.showBonds = false;
+    EXPECT_FALSE(expected.bytes == rasterisePicture(pixelPictureOf(pictureInput(s), options)).bytes);
+  }
 }
