@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/large_buffers.h"
 #include "model/scene_colours.h"
 #include "model/visibility.h"
 #include "render/disc_batch.h"
@@ -95,6 +96,8 @@ PicturePoint axisEndPoint(const PictureInput& in, const PictureFrame& frame, Mod
 ProjectionSummary projectDiscs(const PictureInput& in, const PictureFrame& frame, std::vector<Disc>& discs) {
   if (projectsInParts(in)) return projectDiscsInParts(in, frame, discs);
   discs.clear();
+  const auto n = static_cast<std::size_t>(std::max(in.drawCount, 0));
+  if (discs.capacity() < n) reserveLarge(discs, n);
   return forEachDisc(in, frame, [&discs](const Disc& disc) { discs.push_back(disc); });
 }
 
