@@ -5,7 +5,6 @@
 #include <cstddef>
 
 #include "render/int_coordinate.h"
-#include "model/large_buffers.h"
 #include "model/parallel_parts.h"
 
 namespace {
@@ -95,9 +94,6 @@ ProjectionSummary projectDiscsInParts(const PictureInput& in, const PictureFrame
   // their atoms would take as much memory again as the discs.
   const bool throughPlaces = atoms <= kMostPlaces;
   if (throughPlaces) ensureSize(buffers.places, atoms);
-  // A fresh picture's discs take tens of megabytes: in large pages they fault in at a
-  // fraction of the cost.
-  if (keep.capacity() < n) reserveLarge(keep, n);
   ensureSize(keep, n);
   AtomPlace* const places = buffers.places.data();
   Disc* const discs = keep.data();

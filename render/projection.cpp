@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "model/large_buffers.h"
 #include "model/scene_colours.h"
 #include "model/visibility.h"
 #include "render/disc_batch.h"
@@ -97,7 +96,7 @@ ProjectionSummary projectDiscs(const PictureInput& in, const PictureFrame& frame
   if (projectsInParts(in)) return projectDiscsInParts(in, frame, discs);
   discs.clear();
   const auto n = static_cast<std::size_t>(std::max(in.drawCount, 0));
-  if (discs.capacity() < n) reserveLarge(discs, n);
+  discs.reserve(n);
   return forEachDisc(in, frame, [&discs](const Disc& disc) { discs.push_back(disc); });
 }
 
