@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/large_buffers.h"
 #include "render/hidden_half_bonds.h"
 #include "render/renderer.h"
 
@@ -52,6 +53,10 @@ ClassicLayout classicLayout(const PictureInput& in, ClassicOutput output) {
 Picture classicPicture(const PictureInput& in, ClassicOutput output, bool leaveOutHidden, int* leftOut) {
   const ClassicLayout layout = classicLayout(in, output);
   Picture picture;
+  // A picture made once takes fresh memory: in large pages its tens of megabytes of
+  // discs fault in at a fraction of the cost. (The window's kept discs stay in small
+  // pages, which it walks faster.)
+  reserveLarge(picture.discs, static_cast<std::size_t>(std::max(in.drawCount, 0)));
   describePicture(in, layout.canvas, picture);
   // The last disc is never hidden: the axes keep the perspective factor they were sized by.
   int removed = 0;

@@ -178,14 +178,27 @@ PixelBox listingBox(const Picture& p, std::size_t i, const PixelBox& disc) {
           std::max(disc.y1, halves.y1)};
 }
 
-// A disc as a tile lists it: its place and size, and its pixel box (no initialisers:
-// the lists are written in full, and clearing a million of them first costs).
+// A disc as a tile lists it: its place and size, its pixel box and its colours (no
+// initialisers: the lists are written in full, and clearing a million of them first
+// costs). The fill is looked up once per disc as it is listed: looking it up per atom
+// as the tiles are drawn would read the discs and the atoms' colours far apart.
 struct TileDisc {
   double x, y, r;
-  int species;
   PixelBox box;
   std::uint32_t index;  // place in the drawing order, for the lines between discs (fewer than 2^31 discs)
+  std::uint32_t look;   // the fill colour in the low 24 bits, the species (below 256) in the high 8
+  std::size_t species() const { return look >> 24; }
+  Colour fill() const { return look & 0xFFFFFFu; }
 };
+
+static_assert(kSpeciesCapacity <= 256, "a species fits the high byte of a listed disc's look");
+
+std::uint32_t lookOf(const Picture& p, const Disc& disc) {
+  const auto sp = static_cast<std::size_t>(std::clamp(disc.species, 0, kSpeciesCapacity - 1));
+  const auto atom = static_cast<std::size_t>(disc.atom);
+  const Colour fill = atom < p.atomFill.size() ? p.atomFill[atom] : p.fill[sp];
+  return (fill & 0xFFFFFFu) | static_cast<std::uint32_t>(sp) << 24;
+}
 
 // The discs of each tile, nearest first: a disc is listed in every tile its box, or that
 // of the half bonds the rasteriser makes with it, meets, up to the first disc that
@@ -221,8 +234,8 @@ void forEachListing(const Picture& p, int columns, int rowBegin, int rowEnd, con
   for (std::size_t i = p.discs.size(); i-- > 0;) {
     if (i % kDiscsPerLook == 0) throwIfCancelled(flag);
     const Disc& disc = p.discs[i];
-    const TileDisc d{
-        disc.x, disc.y, disc.r, disc.species, discBox(disc, p.width, p.height), static_cast<std::uint32_t>(i)};
+    const TileDisc d{disc.x,         disc.y, disc.r, discBox(disc, p.width, p.height), static_cast<std::uint32_t>(i),
+                     lookOf(p, disc)};
     const PixelBox b = listingBox(p, i, d.box);
     if (b.x0 > b.x1 || b.y0 > b.y1) continue;
     const int tyEnd = std::min(b.y1 / kTile + 1, rowEnd);
@@ -360,9 +373,8 @@ class TileCanvas {
     const double ring = std::min(kPictureOutline.width, d.r), inner = d.r - ring;
     outer_.prepare(d.x, d.y, d.r, b.x0, b.x1, b.y0, b.y1);
     if (inner > 0.0) inner_.prepare(d.x, d.y, inner, b.x0, b.x1, b.y0, b.y1);
-    const std::size_t sp = static_cast<std::size_t>(std::clamp(d.species, 0, kSpeciesCapacity - 1));
-    const Rgbf line = toRgbf(p_.line[sp]);
-    const Colour fillColour = p_.atomFill.empty() ? p_.fill[sp] : p_.fillOf(p_.discs[d.index]);
+    const Rgbf line = toRgbf(p_.line[d.species()]);
+    const Colour fillColour = d.fill();
     Rgbf fill = toRgbf(fillColour);
     const std::array<GradientStop, 3> stops = p_.shaded ? sphereStops(fillColour) : std::array<GradientStop, 3>{};
     const double path = paintedCircle(d.r, kPictureOutline).pathRadius;

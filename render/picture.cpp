@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/large_buffers.h"
 #include "model/scene_colours.h"
 #include "render/cell_edges_in_depth.h"
 #include "render/half_bonds.h"
@@ -64,6 +65,8 @@ namespace {
 
 Picture pictureOf(const PictureInput& in, const PictureOptions& options, std::optional<PixelCulling> culling) {
   Picture p;
+  // Fresh memory for a picture made once: its discs in large pages (see classicPicture).
+  reserveLarge(p.discs, static_cast<std::size_t>(std::max(in.drawCount, 0)));
   // The window's lines light the pixels from their start on, whose centres lie half a
   // unit further: the lines here run through those centres.
   describePicture(

@@ -30,11 +30,20 @@ Colour contrasting(Colour c) {
   return luminance > 127.5 ? rgbColour(0, 0, 0) : rgbColour(255, 255, 255);
 }
 
-// Discs whose box meets the rectangle x0..x1, y0..y1 (x0 < x1, y0 < y1).
-std::size_t discsMeeting(const Picture& picture, double x0, double x1, double y0, double y1) {
-  std::size_t count = 0;
+// A rectangle x0..x1, y0..y1 (x0 < x1, y0 < y1).
+struct Area {
+  double x0, x1, y0, y1;
+};
+
+// For each area, the discs whose box meets it: one pass over the discs for all of them.
+template <std::size_t N>
+std::array<std::size_t, N> discsMeeting(const Picture& picture, const std::array<Area, N>& areas) {
+  std::array<std::size_t, N> count{};
   for (const Disc& d : picture.discs)
-    count += d.x + d.r > x0 && d.x - d.r < x1 && d.y + d.r > y0 && d.y - d.r < y1 ? 1 : 0;
+    for (std::size_t k = 0; k < N; ++k) {
+      const Area& a = areas[k];
+      count[k] += d.x + d.r > a.x0 && d.x - d.r < a.x1 && d.y + d.r > a.y0 && d.y - d.r < a.y1 ? 1 : 0;
+    }
   return count;
 }
 
@@ -82,22 +91,20 @@ PictureLegend layOutLegend(const LegendContent& content, const PictureBox& box, 
 
   // The corner whose panel meets the fewest discs: top right, bottom right, top left,
   // bottom left, the first of them on a tie.
-  double bestLeft = 0.0, bestTop = 0.0;
-  std::size_t fewest = SIZE_MAX;
   constexpr std::array<std::pair<bool, bool>, 4> kCorners = {
       {{true, true}, {false, true}, {true, false}, {false, false}}};
-  for (const auto& [top, right] : kCorners) {
-    const double left = right ? x1 - margin - width : x0 + margin;
-    const double panelTop = top ? visualTop + down * margin : visualBottom - down * (margin + height);
-    const double bottom = panelTop + down * height;
-    const std::size_t covered =
-        discsMeeting(picture, left, left + width, std::min(panelTop, bottom), std::max(panelTop, bottom));
-    if (covered < fewest) {
-      fewest = covered;
-      bestLeft = left;
-      bestTop = panelTop;
-    }
+  std::array<double, 4> lefts{}, tops{};
+  std::array<Area, 4> areas{};
+  for (std::size_t k = 0; k < kCorners.size(); ++k) {
+    const auto [top, right] = kCorners[k];
+    lefts[k] = right ? x1 - margin - width : x0 + margin;
+    tops[k] = top ? visualTop + down * margin : visualBottom - down * (margin + height);
+    const double bottom = tops[k] + down * height;
+    areas[k] = {lefts[k], lefts[k] + width, std::min(tops[k], bottom), std::max(tops[k], bottom)};
   }
+  const std::array<std::size_t, 4> covered = discsMeeting(picture, areas);
+  const auto best = static_cast<std::size_t>(std::min_element(covered.begin(), covered.end()) - covered.begin());
+  const double bestLeft = lefts[best], bestTop = tops[best];
   const auto at = [&](double distance) { return bestTop + down * distance; };
   legend.textSize = font;
   legend.lineWidth = std::max(1.0, std::round(font / 16.0));

@@ -95,6 +95,8 @@ PicturePoint axisEndPoint(const PictureInput& in, const PictureFrame& frame, Mod
 ProjectionSummary projectDiscs(const PictureInput& in, const PictureFrame& frame, std::vector<Disc>& discs) {
   if (projectsInParts(in)) return projectDiscsInParts(in, frame, discs);
   discs.clear();
+  const auto n = static_cast<std::size_t>(std::max(in.drawCount, 0));
+  discs.reserve(n);
   return forEachDisc(in, frame, [&discs](const Disc& disc) { discs.push_back(disc); });
 }
 

@@ -277,7 +277,9 @@ void appendLegend(std::string& out, const PictureLegend& legend) {
 
 std::string svgText(const Picture& p) {
   std::string out;
-  out.reserve(1024 + 48 * p.discs.size());
+  // About 48 bytes a circle, and 16 more for a fill of its own: a text outgrowing its
+  // room would be copied whole into a larger one.
+  out.reserve(1024 + (p.atomFill.empty() ? 48 : 64) * p.discs.size());
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"";
   // The physical size in points: 72 per inch.

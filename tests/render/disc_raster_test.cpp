@@ -70,7 +70,7 @@ Rgb over(Rgb below, Rgb colour, double coverage) {
 Rgb paintDisc(Rgb below, const Disc& d, const Picture& p, int x, int y) {
   const double outer = discPixelCoverage(d.x, d.y, d.r, x, y);
   const double inner = d.r > 1 ? discPixelCoverage(d.x, d.y, d.r - 1, x, y) : 0.0;
-  const Rgb fill = rgbOf(p.fill[std::size_t(d.species)]), line = rgbOf(p.line[std::size_t(d.species)]);
+  const Rgb fill = rgbOf(p.fillOf(d)), line = rgbOf(p.line[std::size_t(d.species)]);
   const Rgb disc = outer > 0 ? Rgb{(inner * fill.r + (outer - inner) * line.r) / outer,
                                    (inner * fill.g + (outer - inner) * line.g) / outer,
                                    (inner * fill.b + (outer - inner) * line.b) / outer}
@@ -80,15 +80,20 @@ Rgb paintDisc(Rgb below, const Disc& d, const Picture& p, int x, int y) {
 
 TEST(DiscRasterTest, PixelsAreTheDiscsPaintedFarToNearOverTheBackground) {
   // Discs across tile borders (tiles are 32 pixels), overlapping, one smaller than its
-  // ring, on a picture large enough to be shared out among threads.
+  // ring, on a picture large enough to be shared out among threads; the first atoms with
+  // fills of their own, the others (and one of the last species) with their species'.
   Picture p;
   p.width = 1100, p.height = 1000;
   p.background = true;
   p.backColour = rgbColour(250, 240, 10);
+  constexpr int kLast = kSpeciesCapacity - 1;
   p.fill[0] = rgbColour(200, 30, 30), p.line[0] = rgbColour(0, 0, 90);
   p.fill[1] = rgbColour(30, 200, 90), p.line[1] = rgbColour(10, 10, 10);
-  p.discs = {{31.3, 30.8, 12.4, 0, 0}, {40.1, 25.5, 9.7, 1, 1}, {12.25, 40.5, 0.8, 2, 0},
-             {1099.5, 2, 5, 3, 1},     {640, 512, 150.3, 4, 0}, {700.2, 600.7, 90.1, 5, 1}};
+  p.fill[kLast] = rgbColour(90, 90, 250), p.line[kLast] = rgbColour(250, 250, 250);
+  p.atomFill = {rgbColour(255, 128, 0), rgbColour(0, 128, 255), rgbColour(128, 0, 128), rgbColour(20, 20, 20)};
+  p.discs = {{31.3, 30.8, 12.4, 0, 0},       {40.1, 25.5, 9.7, 1, 1},       {12.25, 40.5, 0.8, 2, 0},
+             {1099.5, 2, 5, 3, 1},           {640, 512, 150.3, 4, 0},       {700.2, 600.7, 90.1, 5, 1},
+             {300.5, 800.5, 60.2, 6, kLast}, {330.5, 780.5, 30.7, 2, kLast}};
   const PixelImage image = rasterisePicture(p);
   ASSERT_EQ(image.width, 1100);
   ASSERT_EQ(image.height, 1000);
