@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(FormatSignificant, ExamplesAndRulings) {
+TEST(FormatSignificant, ExamplesAndEdgeCases) {
   struct Case {
     double value;
     int n;
